@@ -1,48 +1,86 @@
 #include "pictures.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRadialGradient>
+#include <QDir>
+#include <QResource>
+#include <algorithm>
+
+// The embedded pictures live in a static library; registering them by hand
+// keeps the linker from dropping them.
+static void RegisterEmbeddedPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace vantry::qt {
 namespace {
 
-// The plain table felt shown until the generated artwork is embedded.
-QPixmap FeltTable(int width, int height) {
-    QPixmap pixmap(width, height);
-    QPainter p(&pixmap);
-    QRadialGradient felt(width / 2.0, height / 2.4, width * 0.7);
-    felt.setColorAt(0.0, QColor(0x2f, 0x8a, 0x4a));
-    felt.setColorAt(1.0, QColor(0x0f, 0x4a, 0x26));
-    p.fillRect(pixmap.rect(), felt);
-    return pixmap;
+QByteArray EmbeddedBytes(const QString& path) {
+    RegisterEmbeddedPictures();
+    QResource resource(path);
+    if (!resource.isValid() || resource.size() == 0)
+        return {};
+    return resource.uncompressedData();
 }
 
 }  // namespace
+
+QByteArray ResourcePictureBytes(int id) {
+    return EmbeddedBytes(QStringLiteral(":/GIF/%1").arg(id));
+}
+
+QImage DecodeResourcePicture(int id) {
+    const QByteArray bytes = ResourcePictureBytes(id);
+    if (bytes.isEmpty())
+        return {};
+    return QImage::fromData(bytes, "GIF");
+}
+
+QImage DecodeWindowBitmap(std::string_view name) {
+    const QByteArray bytes =
+        EmbeddedBytes(QStringLiteral(":/bitmaps/") +
+                      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (bytes.isEmpty())
+        return {};
+    return QImage::fromData(bytes, "PNG");
+}
+
+std::vector<int> EmbeddedResourceIds() {
+    RegisterEmbeddedPictures();
+    std::vector<int> ids;
+    for (const QString& entry : QDir(QStringLiteral(":/GIF")).entryList(QDir::Files)) {
+        bool ok = false;
+        const int id = entry.toInt(&ok);
+        if (ok)
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+PictureCache::PictureCache() {
+    RegisterEmbeddedPictures();
+}
 
 const QPixmap& PictureCache::Get(const ui::Picture& picture) {
     static const QPixmap none;
     if (picture.resourceId != 0) {
         auto it = byId_.find(picture.resourceId);
         if (it == byId_.end())
-            it = byId_.emplace(picture.resourceId, Make(picture)).first;
+            it = byId_
+                     .emplace(picture.resourceId,
+                              QPixmap::fromImage(DecodeResourcePicture(picture.resourceId)))
+                     .first;
         return it->second;
     }
     if (!picture.bitmap.empty()) {
         auto it = byName_.find(picture.bitmap);
         if (it == byName_.end())
-            it = byName_.emplace(picture.bitmap, Make(picture)).first;
+            it =
+                byName_
+                    .emplace(picture.bitmap, QPixmap::fromImage(DecodeWindowBitmap(picture.bitmap)))
+                    .first;
         return it->second;
     }
     return none;
-}
-
-QPixmap PictureCache::Make(const ui::Picture& picture) const {
-    if (picture.bitmap == "table")
-        return FeltTable(1024, 768);
-    if (picture.bitmap == "table-small")
-        return FeltTable(800, 600);
-    return {};
 }
 
 }  // namespace vantry::qt
