@@ -1,6 +1,7 @@
 #pragma once
 // Loading and shutting down the props plugin, as the table decides it.
 
+#include <cstdint>
 #include <memory>
 
 #include "app/client.h"
@@ -15,5 +16,8 @@ void LoadPlugin(app::Client& client);
 std::unique_ptr<PropPlugin> CreatePluginObject(app::Client& client);
 // Shuts the plugin down (nothing happens when it is not loaded).
 void ShutDownPlugin(app::Client& client);
+// Tells the plugin's storage panel to change state (2: a table window opened
+// over it); nothing happens when the plugin is not loaded.
+void SetBankState(app::Client& client, std::int16_t state);
 
 }  // namespace vantry::props
