@@ -72,6 +72,10 @@ void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     Report(ui::MouseAction::DoubleClick, e);
 }
 
+void ControlWidget::leaveEvent(QEvent*) {
+    sink_(ref_, {ui::MouseAction::Leave, 0, 0, 0, 0, -1});
+}
+
 void ControlWidget::Sync(const ui::Control& c) {
     setGeometry(c.left, c.top, c.width, c.height);
     setVisible(c.visible && c.created);

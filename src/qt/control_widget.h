@@ -26,6 +26,7 @@ class ControlWidget final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
   private:
     void Report(ui::MouseAction action, QMouseEvent* e);

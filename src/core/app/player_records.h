@@ -43,6 +43,7 @@ struct Players {
     std::array<bool, 4> femaleVoiceTaken{};
     std::int16_t seatedCount = 0;
     std::int16_t joinCounter = 0;  // voices are assigned when it reaches 3
+    bool voicesAssigned = false;   // since then each newcomer gets a voice of their own
 };
 
 }  // namespace vantry::app

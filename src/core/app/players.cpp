@@ -229,32 +229,65 @@ void HidePlayerInformation(Client& client) {
     client.information.window.visible = false;
 }
 
+namespace {
+
+std::array<bool, 4>& VoicesTaken(Players& players, std::uint8_t sex) {
+    return sex == 1 ? players.maleVoiceTaken : players.femaleVoiceTaken;
+}
+
+// Draws a voice of the seat's sex (the lowest free one when the draw is
+// taken) and marks it taken; other sex codes keep the voice they came with.
+void GiveVoice(Players& players, platform::Random& random, std::size_t p) {
+    PlayerRecord& record = players.records[p];
+    if (record.sex == 0 || record.sex == 1) {
+        std::array<bool, 4>& taken = VoicesTaken(players, record.sex);
+        auto r = static_cast<std::size_t>(random.Below(4));
+        if (r >= taken.size())
+            r = 0;
+        if (taken[r]) {
+            for (std::size_t free = 0; free < taken.size(); ++free) {
+                if (!taken[free]) {
+                    r = free;
+                    break;
+                }
+            }
+        }
+        taken[r] = true;
+        record.voiceSet = kAssignedVoiceSet;
+        record.voiceVariant = kVoiceVariants[r];
+    }
+    players.voiceVariant[p] = record.voiceVariant;
+    record.voiceSexCode = record.sex != 0 ? 3 : 2;
+}
+
+}  // namespace
+
 void AssignVoices(Players& players, platform::Random& random) {
     players.maleVoiceTaken = {};
     players.femaleVoiceTaken = {};
+    for (std::size_t p = 0; p < players.records.size(); ++p)
+        GiveVoice(players, random, p);
+    players.voicesAssigned = true;
+}
+
+void AssignLateVoice(Players& players, platform::Random& random, int position) {
+    if (!ValidPosition(position))
+        return;
+    // The taken marks are those of the other three seats as they sit now, so a
+    // voice freed by the player who left is free again.
+    players.maleVoiceTaken = {};
+    players.femaleVoiceTaken = {};
     for (std::size_t p = 0; p < players.records.size(); ++p) {
-        PlayerRecord& record = players.records[p];
-        if (record.sex == 0 || record.sex == 1) {
-            std::array<bool, 4>& taken =
-                record.sex == 1 ? players.maleVoiceTaken : players.femaleVoiceTaken;
-            auto r = static_cast<std::size_t>(random.Below(4));
-            if (r >= taken.size())
-                r = 0;
-            if (taken[r]) {
-                for (std::size_t free = 0; free < taken.size(); ++free) {
-                    if (!taken[free]) {
-                        r = free;
-                        break;
-                    }
-                }
-            }
-            taken[r] = true;
-            record.voiceSet = kAssignedVoiceSet;
-            record.voiceVariant = kVoiceVariants[r];
-        }
-        players.voiceVariant[p] = record.voiceVariant;
-        record.voiceSexCode = record.sex != 0 ? 3 : 2;
+        const PlayerRecord& other = players.records[p];
+        if (static_cast<int>(p) == position || other.voiceSet != kAssignedVoiceSet)
+            continue;
+        if (other.sex != 0 && other.sex != 1)
+            continue;
+        for (std::size_t r = 0; r < kVoiceVariants.size(); ++r)
+            if (other.voiceVariant == kVoiceVariants[r])
+                VoicesTaken(players, other.sex)[r] = true;
     }
+    GiveVoice(players, random, static_cast<std::size_t>(position));
 }
 
 void ResetSeatHands(Client& client) {

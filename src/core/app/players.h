@@ -38,6 +38,9 @@ void HidePlayerInformation(Client& client);
 // Gives the seated players distinct voices of their sex, drawing each from
 // `random` and taking the lowest free one when the draw is taken.
 void AssignVoices(Players& players, platform::Random& random);
+// A player who sits down after the voices were given out gets a voice of
+// their own: one of their sex that no other seat uses, drawn the same way.
+void AssignLateVoice(Players& players, platform::Random& random, int position);
 
 // Empties the four seats' hands for a new deal (see rules::ResetSeatHands)
 // and ends the deal in progress; the join counter starts again.

@@ -3,12 +3,12 @@
 #include "platform/ports.h"
 #include "protocol/handlers.h"
 #include "shell/lobby.h"
+#include "shell/web_addresses.h"
 
 namespace vantry::protocol {
 namespace {
 
 constexpr int kKeepAliveMs = 5000;
-constexpr const char* kPlatformWebAddress = "www.morvex.example";
 constexpr std::size_t kAdOffset = 16;
 constexpr std::size_t kAdEnd = 116;  // bytes 16..115
 constexpr std::uint8_t kAccepted = 1;
@@ -57,7 +57,7 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
         state.unattendedLimit = frame[9];
         ui::TableWindow::SetLine(client.table.Sysmsg[0], "连接服务器成功！");
         ui::TableWindow::SetLine(client.table.Sysmsg[1],
-                                 std::string("欢迎进入") + kPlatformWebAddress);
+                                 std::string("欢迎进入") + shell::kPlatformWebHost);
         state.reconnectAllowed = true;
         client.tableState.TurnTime = client.tableState.BossKeyMark ? 2 : frame[11];
         const std::string ad = ByteText(frame, kAdOffset, kAdEnd);

@@ -16,6 +16,7 @@ constexpr std::uint8_t kHandShown = 1;
 constexpr std::size_t kFeeLabelOnly = 40;
 constexpr std::size_t kFeeLabelFrom = 41;
 constexpr std::size_t kFeeLabelEnd = 61;
+constexpr std::size_t kPreviousTrickButton = 4;
 
 std::string FeeLabel(const net::GameFrame& frame) {
     return text::FromGbk(net::TextBytes(frame, kFeeLabelFrom, kFeeLabelEnd));
@@ -56,6 +57,10 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
     client.protocol.dealKey = frame.U32Le(net::offset::kDealKey);
     client.protocol.g_bTimeLimit = true;
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
+    client.frmExit.visible = false;  // its warning line would no longer be true
+    // The boards of the last deal would cover the new hand and its buttons.
+    client.score.window.visible = false;
+    client.hero.window.visible = false;
 
     client.settle.ready.on = false;
     state.PlayClockOn = false;
@@ -70,6 +75,12 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
     client.protocol.dealInProgress = true;
     state.RevealedSeat = rules::kNoRevealedSeat;
     state.MustLead = false;
+    client.tableView.showingCurrentTrick = true;
+
+    ui::TableWindow& t = client.table;
+    ui::Control& previousTrick = t.Operation[kPreviousTrickButton];
+    previousTrick.visible = previousTrick.enabled = true;
+    t.zorder.BringToFront(t.Bank);
     snapshot.DealWealthText =
         client.settle.WealthMultiplier != 0 ? client.table.lbwealth.caption : "1";
 }

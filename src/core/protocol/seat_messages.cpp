@@ -105,6 +105,8 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     if (client.players.joinCounter == 3) {
         client.players.joinCounter = 4;
         app::AssignVoices(client.players, client.ports.random);
+    } else if (client.players.voicesAssigned) {
+        app::AssignLateVoice(client.players, client.ports.random, p);
     }
 
     client.settle.WealthMultiplier = static_cast<std::int32_t>(frame.U32Le(kJoinWealth));

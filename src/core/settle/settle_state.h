@@ -35,7 +35,6 @@ struct SettleState {
     bool TableCleared = false;
     bool randomSeating = false;
     bool noticePlaced = false;
-    bool continuePressed = false;  // the start/continue button since the board
 };
 
 }  // namespace vantry::settle

@@ -1,5 +1,6 @@
 #include "settle/settlement.h"
 
+#include "app/players.h"
 #include "net/send_frame.h"
 #include "rules/table_state.h"
 #include "settle/board_input.h"
@@ -129,7 +130,7 @@ void ShowBoard(app::Client& client) {
         ShowCentred(client.table.window, score.window);
 
     ui::TableWindow::SetLine(client.table.Sysmsg[0], "请点击【继续】按钮继续游戏！");
-    settle.continuePressed = false;
+    client.buttons.startDisabled = false;  // the continue button answers again
     client.protocol.dealInProgress = false;
     settle.TableCleared = false;
     ui::TableWindow::SetLine(client.table.Sysmsg[1], "游戏将在15秒内开始");
@@ -186,8 +187,11 @@ void StepReadyCountdown(app::Client& client) {
     if (!client.settle.TableCleared) {
         table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kContinuePicture]);
         table::ClearTable(client);
+        app::ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
+    // The ready frame goes out once: a click on continue now would send another.
+    client.buttons.startDisabled = true;
     net::GameFrame next = net::MakeFrame(net::MessageType::TableStatus);
     next[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
     next[net::offset::kSubCode] = 1;

@@ -122,6 +122,7 @@ void Redraw(app::Client& client, int position, Range r, const Remembered& before
         Control* image = SlotImage(client, position, s);
         if (!image)
             continue;
+        image->stretch = false;  // a hand shown face up: whole cards, not played ones
         SetCardPicture(client, position, slot.image, rules::PictureCode(slot.card));
         image->visible = false;
         image->top = seat.firstOrigin.y;

@@ -100,6 +100,17 @@ bool InRange(const Controls& controls, int index) {
     return index >= 0 && index < static_cast<int>(controls.size());
 }
 
+bool IsSeatLabel(const std::string& name) {
+    return name == "Tou" || name == "Nid" || name == "Cash" || name == "Level";
+}
+
+void ShowWealthToolTip(app::Client& client) {
+    if (client.settle.WealthMultiplier == 0)
+        return;
+    ui::TableWindow& t = client.table;
+    t.Imgwealth.toolTip = t.lbwealth.toolTip = "财富加倍 ×" + t.lbwealth.caption;
+}
+
 }  // namespace
 
 int BottomBarPair(const app::Client& client, int i) {
@@ -111,12 +122,23 @@ int BottomBarPair(const app::Client& client, int i) {
 }
 
 bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
-    if (control.window != "MainForm" || event.action != ui::MouseAction::Move)
+    if (control.window != "MainForm")
         return false;
     ui::TableWindow& t = client.table;
     HoverState& hover = client.hover;
     const std::string& name = control.name;
     const int i = control.index;
+    if (event.action == ui::MouseAction::Leave) {
+        // The player card belongs to the seat under the pointer: it goes when
+        // the pointer leaves the seat, wherever it goes (off the window, onto
+        // the card itself, onto a control that reports no movement).
+        if (!IsSeatLabel(name))
+            return false;
+        app::HidePlayerInformation(client);
+        return true;
+    }
+    if (event.action != ui::MouseAction::Move)
+        return false;
 
     if (name == "AnNiu" && InRange(t.AnNiu, i)) {
         HoverBottomBar(client, i);
@@ -130,9 +152,10 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         ShowHover(hover.imgword1, t.imgword1, kWord1Hover);
     } else if (name == "imgword2") {
         ShowHover(hover.imgword2, t.imgword2, kWord2Hover);
-    } else if ((name == "Tou" || name == "Nid" || name == "Cash" || name == "Level") &&
-               InRange(t.Tou, i)) {
+    } else if (IsSeatLabel(name) && InRange(t.Tou, i)) {
         app::ShowPlayerInformation(client, i);
+    } else if (name == "Imgwealth" || name == "lbwealth") {
+        ShowWealthToolTip(client);
     } else if (name == "Pic1") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         RestoreBottomBarAndOperations(client);

@@ -162,6 +162,8 @@ void LayoutTableStep1(app::Client& client) {
         SetResourcePicture(t.AnNiu[i], client.pictures.bottomBar[list]);
         t.AnNiu[i].stretch = true;
     }
+    // Start answers only once the client has a seat at the table.
+    client.buttons.startDisabled = true;
 
     Put(client, t.Location, 760, 668);
     z.BringToFront(t.Location);
@@ -211,6 +213,10 @@ void LayoutTableStep2(app::Client& client) {
         bubble.stretch = true;
         bubble.visible = false;
     }
+    // The right bubble's design place (936) would cut its text at the window
+    // edge; it keeps its right edge inside the table instead.
+    Control& right = t.Speak[3];
+    right.left = std::min(right.left, ScaledX(client, 1024) - right.width);
     // The top bubble hangs below the top avatar.
     t.Speak[2].Move(static_cast<int>(t.Tou[2].left + 0.2 * t.Tou[2].width),
                     t.Tou[2].top + t.Tou[2].height);
@@ -377,7 +383,7 @@ void ClearTable(app::Client& client) {
     for (Control& note : t.lbfont)
         note.visible = false;
 
-    if (!client.tableView.wealthActive) {
+    if (client.settle.WealthMultiplier == 0) {
         t.lbwealth.caption = "1";
         t.lbwealth.visible = false;
         t.Imgwealth.visible = false;

@@ -58,9 +58,16 @@ bool LoadResourcePicture(int id) {
 }
 
 bool SetResourcePicture(ui::Control& control, int id) {
-    if (!LoadResourcePicture(id))
+    const std::optional<PictureSize> size = ResourcePictureSize(id);
+    if (!size)
         return false;
     control.picture = ui::Picture{id, {}};
+    // An image that does not stretch its picture takes the picture's size, so
+    // the picture is never cut to the box it had before.
+    if (!control.stretch && control.kind == ui::ControlKind::Image) {
+        control.width = size->width;
+        control.height = size->height;
+    }
     return true;
 }
 

@@ -95,10 +95,10 @@ void RedrawTurnedUpHand(app::Client& client, int position, RedrawAfter after) {
         if (image < 0 || image > 5)
             return;
         Control& c = Image(client, position, image);
+        c.stretch = false;
         SetCardPicture(client, position, image, card.rank + 16 * rules::BitIndex(card.suit));
         c.Move(HandRowLeft(client, position, k, c.width, false, after),
                HandRowTop(client, position));
-        c.stretch = false;
         c.visible = true;
         client.table.zorder.BringToFront(c);
         ++image;
@@ -175,11 +175,11 @@ void ShowTurnedUpHand(app::Client& client, const net::GameFrame& frame, int posi
     for (int i = 0; i < rules::HandCount(seat); ++i) {
         seat.slots[static_cast<std::size_t>(i)].image = static_cast<std::int16_t>(i);
         Control& c = Image(client, position, i);
+        c.stretch = false;
         SetCardPicture(client, position, i,
                        rules::PictureCode(seat.slots[static_cast<std::size_t>(i)].card));
         c.Move(HandRowLeft(client, position, i, c.width, true, RedrawAfter::Play),
                HandRowTop(client, position));
-        c.stretch = false;
         c.visible = true;
         client.table.zorder.BringToFront(c);
     }

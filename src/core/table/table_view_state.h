@@ -22,7 +22,6 @@ struct TableViewState {
     bool pointSortNext = true;
 
     float wealthOffset = 100.0f;  // the wealth display sits this far above 617
-    bool wealthActive = false;    // the room's wealth multiplier is in force
 
     // The declaration kind each declaration button offers.
     std::array<std::int16_t, 11> ButtonAction{};

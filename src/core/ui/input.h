@@ -15,7 +15,8 @@ struct ControlRef {
     friend bool operator==(const ControlRef&, const ControlRef&) = default;
 };
 
-enum class MouseAction { Down, Up, Move, Click, DoubleClick };
+// Leave: the pointer has left the control (no button or position).
+enum class MouseAction { Down, Up, Move, Click, DoubleClick, Leave };
 
 // Button codes: 1 left, 2 right, 4 middle. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
 struct MouseEvent {
