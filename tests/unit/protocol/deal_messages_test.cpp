@@ -56,6 +56,34 @@ TEST_F(Deal, ANewDealReadsTheHandAndTellsTheLobby) {
     EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::KeepAlive));
 }
 
+// What was left open from the last deal goes; what the new deal offers is there.
+TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
+    app::Client& c = h.client;
+    c.frmExit.visible = true;
+    c.score.window.visible = true;
+    c.hero.window.visible = true;
+    c.tableView.showingCurrentTrick = false;
+    c.table.Operation[4].visible = c.table.Operation[4].enabled = false;
+    Receive(DealStart());
+    EXPECT_FALSE(c.frmExit.visible);
+    EXPECT_FALSE(c.score.window.visible);
+    EXPECT_FALSE(c.hero.window.visible);
+    EXPECT_TRUE(c.table.Operation[4].visible);
+    EXPECT_TRUE(c.table.Operation[4].enabled);
+    EXPECT_GT(c.table.Bank.z, c.table.Operation[4].z);
+    // The previous trick of the new deal can be looked at.
+    app::OnMouse(c, {"MainForm", "Operation", 4}, {ui::MouseAction::Click});
+    EXPECT_FALSE(c.tableView.showingCurrentTrick);
+}
+
+TEST_F(Deal, AWealthRoomsDealKeepsItsMultiplierForTheBoard) {
+    h.client.settle.WealthMultiplier = 10;
+    h.client.table.lbwealth.caption = "10";
+    Receive(DealStart());
+    EXPECT_EQ(h.client.settle.snapshot.DealWealthText, "10");
+    EXPECT_EQ(h.client.table.lbwealth.caption, "10");
+}
+
 TEST_F(Deal, AHeldPluginFrameIsSentFirst) {
     net::HeldFrame& held = h.client.net.held[0];
     held.frame = net::MakeFrame(net::MessageType::PluginData45);

@@ -157,6 +157,7 @@ TEST_F(Plays, ThePlayButtonPlaysTheRaisedCards) {
 
 TEST_F(Plays, TheStartButtonSaysReadyOnceBetweenDeals) {
     h.client.protocol.dealInProgress = false;
+    h.client.buttons.startDisabled = false;  // as the settlement leaves it
     for (int i = 0; i < 2; ++i)
         app::OnMouse(h.client, {"MainForm", "AnNiu", 2}, Click());
     h.Ticks(3);

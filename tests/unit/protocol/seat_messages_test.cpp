@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/players.h"
 #include "fakes.h"
 
 namespace vantry::test {
@@ -90,6 +93,34 @@ TEST_F(Seats, ALeavingPlayerEmptiesTheSeatAndRestartsTheReadyCountdown) {
     EXPECT_EQ(h.client.settle.ready.seconds, 12);
     EXPECT_EQ(h.client.table.Number.foreColor, ui::kBlack);
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::KeepAlive));
+}
+
+// Every seated player speaks: those who sit down after the voices were given
+// out (the fourth of the sitting, a newcomer between deals) get one too, of
+// their sex and not used by another seat.
+TEST_F(Seats, EveryPlayerHasAVoiceOfTheirOwnWhenEverTheySatDown) {
+    auto male = [](GameFrame f) {
+        f[64] = 1;
+        return f;
+    };
+    Receive(male(Join(4, 4, "me")));
+    Receive(male(Join(4, 8, "west")));
+    Receive(male(Join(4, 1, "north")));
+    Receive(male(Join(4, 2, "east")));  // after the voices were given out
+    Receive(Leave("west"));
+    app::ResetSeatHands(h.client);  // the table cleared between deals
+    Receive(male(Join(4, 8, "south")));
+
+    const app::Players& players = h.client.players;
+    std::set<std::string> variants;
+    for (std::size_t p = 0; p < 4; ++p) {
+        const app::PlayerRecord& r = players.records[p];
+        EXPECT_EQ(r.voiceSexCode, 3) << r.account;
+        EXPECT_EQ(r.voiceSet, "27") << r.account;
+        EXPECT_EQ(players.voiceVariant[p], r.voiceVariant) << r.account;
+        variants.insert(r.voiceVariant);
+    }
+    EXPECT_EQ(variants.size(), 4u) << "four men, four voices";
 }
 
 TEST_F(Seats, TheLeaveAccountMayCarryItsFirstByteRaisedByOne) {

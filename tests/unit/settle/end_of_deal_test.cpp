@@ -134,6 +134,25 @@ TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
     EXPECT_EQ(h.client.records.DealNumber, 0);
 }
 
+// The cards left in a hand are shown whole, at the card picture's size,
+// whether their image last showed a played card (stretched small) or nothing.
+TEST_F(EndOfDeal, TheCardsLeftInAHandAreShownWhole) {
+    auto& images = h.client.table.cardImage1;  // seat 2 sits left of seat 1
+    images[0].Place(0, 0, 80, 108);
+    images[0].stretch = true;
+    images[1].Place(0, 0, 80, 108);
+    images[1].stretch = false;
+    for (std::size_t i = 0; i < 6; ++i)  // as the deal gave them out
+        h.client.tableState.seats[1].slots[i].image = static_cast<std::int16_t>(i);
+    ReceiveDeal();
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(images[i].visible) << i;
+        EXPECT_FALSE(images[i].stretch) << i;
+        EXPECT_EQ(images[i].width, 92) << i;
+        EXPECT_EQ(images[i].height, 122) << i;
+    }
+}
+
 TEST_F(EndOfDeal, TheReadyCountdownSendsOneContinueFrameAfterTwelveSeconds) {
     ReceiveDeal();
     const ui::Control& number = h.client.table.Number;

@@ -205,5 +205,36 @@ TEST_F(HoverTest, EmptySeatShowsNoCardAndTheRoomPanelLeavesAnOpenCardAlone) {
     }
 }
 
+TEST_F(HoverTest, ThePlayerCardClosesWhenThePointerLeavesTheSeat) {
+    Seat(1, "北风", 0);
+    for (const char* label : {"Tou", "Nid", "Cash", "Level"}) {
+        Move(label, 1);
+        ASSERT_TRUE(h.client.information.window.visible) << label;
+        // The pointer may leave for the card itself or off the window, where
+        // no table movement follows.
+        app::OnMouse(h.client, {"MainForm", label, 1}, {MouseAction::Leave, 0});
+        EXPECT_FALSE(h.client.information.window.visible) << label;
+    }
+    // Leaving another control does not close an open card.
+    Move("Tou", 1);
+    app::OnMouse(h.client, {"MainForm", "AnNiu", 3}, {MouseAction::Leave, 0});
+    EXPECT_TRUE(h.client.information.window.visible);
+}
+
+TEST_F(HoverTest, TheWealthDisplayExplainsItselfOnlyInAWealthRoom) {
+    T().lbwealth.caption = "10";
+    for (const char* control : {"Imgwealth", "lbwealth"}) {
+        h.client.settle.WealthMultiplier = 0;
+        T().Imgwealth.toolTip = T().lbwealth.toolTip = "";
+        Move(control);
+        EXPECT_EQ(T().lbwealth.toolTip, "") << control;
+
+        h.client.settle.WealthMultiplier = 10;
+        Move(control);
+        EXPECT_EQ(T().Imgwealth.toolTip, "财富加倍 ×10") << control;
+        EXPECT_EQ(T().lbwealth.toolTip, "财富加倍 ×10") << control;
+    }
+}
+
 }  // namespace
 }  // namespace vantry::test

@@ -70,6 +70,38 @@ TEST_F(TableTest, ClearTableLeavesTheBubblesOfTheTopAndRightSeats) {
     EXPECT_EQ(S().seats[1].secondOrigin.x, 100);
 }
 
+TEST_F(TableTest, LayoutKeepsEveryBubbleInsideTheTableAndStartDisabled) {
+    for (app::ScreenSize screen : {app::ScreenSize{1024, 768}, app::ScreenSize{800, 600}}) {
+        StartAt(screen);
+        const int width = static_cast<int>(1024 * h.client.app.ScaleX);
+        for (std::size_t p = 0; p < 4; ++p) {
+            EXPECT_GE(T().Speak[p].left, 0) << screen.width << " seat " << p;
+            EXPECT_LE(T().Speak[p].left + T().Speak[p].width, width)
+                << screen.width << " seat " << p;
+        }
+        // Start answers only once the client has its seat.
+        EXPECT_TRUE(h.client.buttons.startDisabled);
+    }
+}
+
+TEST_F(TableTest, ClearTableKeepsTheWealthDisplayOnlyInAWealthRoom) {
+    struct Case {
+        std::int32_t multiplier;
+        const char* caption;
+        bool visible;
+    };
+    for (const Case& c : {Case{0, "1", false}, Case{10, "10", true}}) {
+        StartAt({1024, 768});
+        h.client.settle.WealthMultiplier = c.multiplier;
+        T().lbwealth.caption = "10";
+        T().lbwealth.visible = T().Imgwealth.visible = true;
+        table::ClearTable(h.client);
+        EXPECT_EQ(T().lbwealth.caption, c.caption) << c.multiplier;
+        EXPECT_EQ(T().lbwealth.visible, c.visible) << c.multiplier;
+        EXPECT_EQ(T().Imgwealth.visible, c.visible) << c.multiplier;
+    }
+}
+
 TEST_F(TableTest, ShuffleNoticeCyclesTwoToFiveDotsEvery300Ms) {
     StartAt({1024, 768});
     EXPECT_FALSE(T().LblShuffle.visible);

@@ -89,7 +89,10 @@ TEST_F(PlayedCardsTest, TurnedUpSeatsPlayRedrawsItsRemainingCardsAfterTheImagesI
         1);
     S().RevealedSeat = 1;
     EXPECT_FALSE(T().shanImage[0].visible);
-    EXPECT_EQ(T().cardImage1[1].left, static_cast<int>(std::lround(1 * 0.2 * 80 + 10)));
+    // The face-up cards do not stretch: they have the card picture's 92 x 122.
+    EXPECT_EQ(T().cardImage1[1].width, 92);
+    EXPECT_EQ(T().cardImage1[1].height, 122);
+    EXPECT_EQ(T().cardImage1[1].left, static_cast<int>(std::lround(1 * 0.2 * 92 + 10)));
     EXPECT_EQ(T().cardImage1[1].top, 250);
 
     table::ShowPlay(h.client, PlayFrame(kLeft, {{kSpades, 5, 3}}));  // ids run 1..6
