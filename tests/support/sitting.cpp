@@ -40,8 +40,7 @@ Sitting::Sitting(const server::TableConfig& config)
                         pending_.push_back(copy);
                         fromServer_.push_back(copy);
                     },
-                    [this](server::ConnectionId) { closedByServer_ = true; },
-                    nullptr}),
+                    [this](server::ConnectionId) { closedByServer_ = true; }, nullptr}),
       folder_(MakeFolder()) {
     h.process.executableDir = folder_;
 }
@@ -66,7 +65,8 @@ void Sitting::Pump() {
         const std::vector<std::uint8_t>& sent = h.socket.sent;
         bool moved = false;
         while (sent.size() - forwarded_ >= net::kFrameSize) {
-            const net::GameFrame frame = net::FrameFrom({sent.data() + forwarded_, net::kFrameSize});
+            const net::GameFrame frame =
+                net::FrameFrom({sent.data() + forwarded_, net::kFrameSize});
             forwarded_ += net::kFrameSize;
             fromClient_.push_back(frame);
             hall.Received(kConnection, frame);
