@@ -195,13 +195,15 @@ TEST_F(SittingTest, DuringADealTheHandIsFreeAndThePreviousTrickCanBeSeen) {
     ASSERT_TRUE(s.PlayToSettlement());
     s.ClickContinue();
     // The next deal: the boards of the last one do not cover the new hand,
-    // the own ready mark does not stand over it, and the previous-trick
-    // button is there.
+    // the own ready mark does not stand over it (not even after a press of
+    // continue), and the previous-trick button is there.
     bool checked = false;
     s.observers.push_back([&] {
         const app::Client& c = s.h.client;
         if (!c.protocol.dealInProgress || c.tableState.PlayMessageCount < 1)
             return;
+        if (!checked)
+            s.ClickContinue();  // a stray press during the play changes nothing
         checked = true;
         EXPECT_FALSE(c.score.window.visible);
         EXPECT_FALSE(c.hero.window.visible);
