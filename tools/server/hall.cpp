@@ -2,7 +2,6 @@
 
 namespace vantry::server {
 
-
 Hall::Hall(const TableConfig& config, HallCallbacks callbacks)
     : config_(config), callbacks_(std::move(callbacks)) {}
 

@@ -80,8 +80,8 @@ std::string DescribeMessage(const GameFrame& f) {
           << CardsText(m->cards) << " key " << m->dealKey
           << (m->feeLabel.empty() ? "" : " fee label " + m->feeLabel);
     } else if (auto m = ReadDeclarationTurn(f)) {
-        o << "options " << m->optionSet << " to seat " << int(m->seat) << " for "
-          << int(m->seconds) << " s";
+        o << "options " << m->optionSet << " to seat " << int(m->seat) << " for " << int(m->seconds)
+          << " s";
     } else if (auto m = ReadDeclaration(f)) {
         o << "declaration " << m->code << " by seat " << int(m->seat);
         if (m->code == code::kGiveUp)
@@ -89,8 +89,8 @@ std::string DescribeMessage(const GameFrame& f) {
     } else if (auto m = ReadPlayBroadcast(f)) {
         o << "play by seat " << int(m->seat) << " "
           << (m->cards.empty() ? "pass" : CardsText(m->cards)) << " size " << int(m->size)
-          << ", next " << int(m->next) << " sub " << int(m->subCode) << " for "
-          << int(m->seconds) << " s";
+          << ", next " << int(m->next) << " sub " << int(m->subCode) << " for " << int(m->seconds)
+          << " s";
     } else if (auto m = ReadLocalPlay(f)) {
         o << (m->subCode == local_play::kPass ? "pass" : "play") << " by seat " << int(m->seat)
           << " sub " << int(m->subCode) << " size " << int(m->size) << " ids";
@@ -111,9 +111,8 @@ std::string DescribeMessage(const GameFrame& f) {
     } else if (auto m = ReadLoginRequest(f)) {
         o << "login account \"" << Printable(m->account) << "\"";
     } else if (auto m = ReadLoginResult(f)) {
-        o << "login result " << int(m->outcome) << " turn " << int(m->turnSeconds)
-          << " s, limit " << int(m->unattendedLimit) << " ad \"" << Printable(m->adAddress)
-          << "\"";
+        o << "login result " << int(m->outcome) << " turn " << int(m->turnSeconds) << " s, limit "
+          << int(m->unattendedLimit) << " ad \"" << Printable(m->adAddress) << "\"";
     } else if (IsPluginData(f)) {
         o << "plugin data";
     } else if (auto m = ReadChat(f)) {

@@ -7,7 +7,6 @@ namespace vantry::server {
 
 namespace {
 
-
 constexpr std::size_t kHeldLimit = 64;         // well below the client's 128-frame receive ring
 constexpr std::uint64_t kMultiplierCap = 256;  // the doublings of one deal stop here
 

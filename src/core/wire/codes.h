@@ -38,7 +38,7 @@ inline constexpr std::uint16_t kCounterHold = 257;
 namespace play_sub {
 inline constexpr std::uint8_t kNewTrick = 1;  // the table is cleared, the next player leads
 inline constexpr std::uint8_t kOrdinary = 2;
-inline constexpr std::uint8_t kNewTrickToo = 9;        // as kNewTrick
+inline constexpr std::uint8_t kNewTrickToo = 9;         // as kNewTrick
 inline constexpr std::uint8_t kNewTrickNoButtons = 10;  // cleared, but no buttons
 inline constexpr std::uint8_t kNoButtons = 11;          // 11 and above: no buttons
 }  // namespace play_sub

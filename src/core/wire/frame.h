@@ -16,7 +16,6 @@ namespace vantry::wire {
 
 inline constexpr std::size_t kFrameSize = 272;
 
-
 namespace offset {
 inline constexpr std::size_t kType = 3;
 inline constexpr std::size_t kSeat = 6;

@@ -55,8 +55,8 @@ std::optional<LoginRequest> ReadLoginRequest(const GameFrame& f);
 // Type 18, server: the login result.
 enum class LoginOutcome : std::uint8_t { Accepted = 1, StartRefused = 2, VerificationFailed = 3 };
 struct LoginResult {
-    std::uint8_t unattendedLimit = 0;  // byte 9
-    std::uint8_t turnSeconds = 10;     // byte 11
+    std::uint8_t unattendedLimit = 0;               // byte 9
+    std::uint8_t turnSeconds = 10;                  // byte 11
     LoginOutcome outcome = LoginOutcome::Accepted;  // byte 15; any value but 1, 2 is a failed check
     std::string adAddress;                          // bytes 16-115
     friend bool operator==(const LoginResult&, const LoginResult&) = default;
@@ -97,9 +97,9 @@ std::optional<KeepAlive> ReadKeepAlive(const GameFrame& f);
 // Type 1, server: a new deal with the receiver's six cards, or a hand shown
 // face up. Nothing when byte 11 is neither 0 nor 1 (such a frame is ignored).
 struct DealStart {
-    std::uint8_t seat = 0;    // the receiver's seat bit, or the seat whose hand is shown
-    bool shownHand = false;   // byte 11 = 1
-    std::vector<Card> cards;  // bytes 16-39; the reader gives all six
+    std::uint8_t seat = 0;      // the receiver's seat bit, or the seat whose hand is shown
+    bool shownHand = false;     // byte 11 = 1
+    std::vector<Card> cards;    // bytes 16-39; the reader gives all six
     bool feeLabelOnly = false;  // byte 40 = 1
     std::string feeLabel;       // bytes 41-60
     std::uint32_t dealKey = 0;  // bytes 268-271, little-endian
@@ -137,8 +137,8 @@ struct PlayBroadcast {
     std::uint8_t seat = 0;  // who played or passed
     std::uint8_t next = 0;  // byte 11 whole: the seat bit of the next player
     std::uint8_t subCode = play_sub::kOrdinary;
-    std::uint8_t size = 0;    // byte 18: the play's size as classified
-    std::vector<Card> cards;  // byte 17 = count, 0 for a pass; from byte 20
+    std::uint8_t size = 0;     // byte 18: the play's size as classified
+    std::vector<Card> cards;   // byte 17 = count, 0 for a pass; from byte 20
     std::uint8_t seconds = 0;  // byte 255: the next player's time
     friend bool operator==(const PlayBroadcast&, const PlayBroadcast&) = default;
 };
@@ -163,13 +163,13 @@ std::optional<LocalPlay> ReadLocalPlay(const GameFrame& f);
 // Type 9, server: one player's settlement. At most six remaining cards are read.
 struct Settlement {
     std::uint8_t seat = 0;
-    std::uint32_t baseStake = 0;  // bytes 8-11, big-endian
-    bool goldCoins = true;        // byte 15 = 1: "金币", otherwise "金条"
-    std::vector<Card> remaining;  // byte 16 = count; bytes 20-43
-    std::uint8_t place = 0;       // byte 44: finishing place or tribute code
-    bool winner = false;          // byte 45 = 1
-    std::uint64_t subtotal = 0;   // bytes 46-53, sign from byte 45
-    std::uint8_t coinResult = 2;  // byte 54: 1 won, 0 lost, other neither
+    std::uint32_t baseStake = 0;    // bytes 8-11, big-endian
+    bool goldCoins = true;          // byte 15 = 1: "金币", otherwise "金条"
+    std::vector<Card> remaining;    // byte 16 = count; bytes 20-43
+    std::uint8_t place = 0;         // byte 44: finishing place or tribute code
+    bool winner = false;            // byte 45 = 1
+    std::uint64_t subtotal = 0;     // bytes 46-53, sign from byte 45
+    std::uint8_t coinResult = 2;    // byte 54: 1 won, 0 lost, other neither
     std::uint64_t finalAmount = 0;  // bytes 55-62, sign from byte 54
     std::uint8_t level = 1;         // byte 63
     std::uint8_t friendSeat = 0;    // byte 64, low four bits; 0 none
@@ -194,8 +194,8 @@ std::optional<Settlement> ReadSettlement(const GameFrame& f);
 
 // Type 16, server, sub-code 0: the table is about to start.
 struct TableStatus {
-    bool randomSeating = false;      // byte 11 = 1
-    bool showShuffleNotice = false;  // byte 13 = 1
+    bool randomSeating = false;          // byte 11 = 1
+    bool showShuffleNotice = false;      // byte 13 = 1
     std::uint32_t wealthMultiplier = 0;  // bytes 16-19, little-endian
     friend bool operator==(const TableStatus&, const TableStatus&) = default;
 };
@@ -230,9 +230,9 @@ bool IsPluginData(const GameFrame& f);
 
 // Type 19, both ways: chat. Nothing for plugin data.
 struct Chat {
-    std::uint8_t seat = 0;  // the sender; 0 = the server itself
-    bool voice = false;     // byte 9 = 1
-    std::uint8_t addressee = 0;  // byte 11 whole; 0 = everybody
+    std::uint8_t seat = 0;         // the sender; 0 = the server itself
+    bool voice = false;            // byte 9 = 1
+    std::uint8_t addressee = 0;    // byte 11 whole; 0 = everybody
     std::uint8_t voiceLetter = 0;  // byte 13
     std::uint8_t voiceNumber = 0;  // byte 15
     std::string text;              // bytes 16-215
@@ -258,14 +258,14 @@ std::optional<CoinChange> ReadCoinChange(const GameFrame& f);
 
 // The player data of a join frame (bytes 16-225).
 struct PlayerInfo {
-    std::string nickname;  // 16-47, GBK
-    std::string avatar;    // 48-63: "m1".."m10", "w1".."w10"
-    std::uint8_t sex = 1;  // 64: 1 male, 0 female
-    std::string location;  // 72-79, GBK, two bytes per character
-    std::uint64_t score = 0;   // 80-87
-    std::uint64_t credit = 0;  // 88-95
-    std::uint64_t coins = 0;   // 96-103
-    std::string levelName;     // 112-127, GBK, two bytes per character
+    std::string nickname;           // 16-47, GBK
+    std::string avatar;             // 48-63: "m1".."m10", "w1".."w10"
+    std::uint8_t sex = 1;           // 64: 1 male, 0 female
+    std::string location;           // 72-79, GBK, two bytes per character
+    std::uint64_t score = 0;        // 80-87
+    std::uint64_t credit = 0;       // 88-95
+    std::uint64_t coins = 0;        // 96-103
+    std::string levelName;          // 112-127, GBK, two bytes per character
     std::uint32_t logins = 0;       // 152-155
     std::uint32_t disconnects = 0;  // 156-159
     std::uint32_t wins = 0;         // 160-163
@@ -293,7 +293,7 @@ std::optional<PlayerJoin> ReadPlayerJoin(const GameFrame& f);
 // Type 21, server: a player leaves. With byte 8 = 1 the first account byte
 // travels one above its code; the reader gives the account itself.
 struct PlayerLeave {
-    std::string account;  // bytes 16-31
+    std::string account;              // bytes 16-31
     bool tenSecondCountdown = false;  // byte 11 = 1
     bool firstByteRaised = false;     // byte 8 = 1
     friend bool operator==(const PlayerLeave&, const PlayerLeave&) = default;
