@@ -178,7 +178,8 @@ GameFrame BuildLoginResult(const LoginResult& m) {
     f[9] = m.unattendedLimit;
     f[11] = m.turnSeconds;
     f[offset::kSubCode] = static_cast<std::uint8_t>(m.outcome);
-    PutBytes(f, kAdAddress, m.adAddress);
+    // Byte 115 stays 0, so the address always ends inside its field.
+    PutBytes(f, {kAdAddress.at, kAdAddress.width - 1}, m.adAddress);
     return f;
 }
 std::optional<LoginResult> ReadLoginResult(const GameFrame& f) {
