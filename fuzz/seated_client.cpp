@@ -70,7 +70,6 @@ net::GameFrame Settlement(std::uint8_t seat, std::uint8_t place, bool winner) {
     return wire::BuildSettlement(s);
 }
 
-
 Step At(net::GameFrame frame, std::uint8_t ticks = kJustDispatch, std::uint8_t input = kNoInput) {
     return {ticks, input, frame};
 }
@@ -86,9 +85,8 @@ std::vector<net::GameFrame> SeatingFrames() {
     deal.cards = kHand;
     deal.feeLabel = "服务费";
     deal.dealKey = 0x01020304;
-    return {wire::BuildLoginResult(login), Join(1, "alice", "爱丽丝"),
-            Join(2, "bot1", "左"),           Join(4, "bot2", "上"),
-            Join(8, "bot3", "右"),           wire::BuildDealStart(deal)};
+    return {wire::BuildLoginResult(login), Join(1, "alice", "爱丽丝"), Join(2, "bot1", "左"),
+            Join(4, "bot2", "上"),         Join(8, "bot3", "右"),      wire::BuildDealStart(deal)};
 }
 
 int TicksAfter(std::uint8_t ticksByte) {
@@ -144,8 +142,8 @@ std::vector<Seed> SeedInputs() {
         {At(wire::BuildDeclarationTurn({kOwnSeat, wire::options::kDeclareSpread, 1}),
             CountdownSteps(9))});
     add("declaration_turn_clicked",
-        {At(wire::BuildDeclarationTurn({kOwnSeat, wire::options::kDeclareReport, 5}),
-            TicksByte(3), kDeclare0)});
+        {At(wire::BuildDeclarationTurn({kOwnSeat, wire::options::kDeclareReport, 5}), TicksByte(3),
+            kDeclare0)});
     {
         wire::Declaration declare{2, wire::code::kDeclare, 0, {}};
         wire::Declaration giveUp{2, wire::code::kGiveUp, 1, {{1, 3, 70}, {2, 4, 71}}};
