@@ -102,12 +102,14 @@ std::string DescribeMessage(const GameFrame& f) {
           << int(m->coinResult) << " amount " << m->finalAmount << " level " << int(m->level)
           << " left " << CardsText(m->remaining);
     } else if (auto m = ReadTableStatus(f)) {
-        o << "table status, wealth " << m->wealthMultiplier
-          << (m->randomSeating ? ", random seating" : "");
+        o << "table status sub 0 wealth " << m->wealthMultiplier
+          << (m->randomSeating ? " random seating" : "");
     } else if (auto m = ReadOutOfCoins(f)) {
-        o << "out of coins sub " << int(m->subCode) << " seats " << int(m->seats);
+        o << "table status sub " << int(m->subCode) << " seats " << int(m->seats)
+          << " out of coins";
     } else if (auto m = ReadTableRequest(f)) {
-        o << (m->ready ? "ready" : "leave") << " from seat " << int(m->seat);
+        o << "table status sub " << (m->ready ? 1 : 0) << " seats " << int(m->seat)
+          << (m->ready ? " ready" : " leave");
     } else if (auto m = ReadLoginRequest(f)) {
         o << "login account \"" << Printable(m->account) << "\"";
     } else if (auto m = ReadLoginResult(f)) {
@@ -136,7 +138,7 @@ std::string DescribeMessage(const GameFrame& f) {
     } else if (auto m = ReadReconnectRequest(f)) {
         o << "reconnect account \"" << Printable(m->account) << "\" key " << m->dealKey;
     } else if (auto m = ReadReconnectResult(f)) {
-        o << "reconnect result " << (m->accepted ? "accepted" : "refused");
+        o << "reconnect result " << (m->accepted ? "1 accepted" : "2 refused");
     } else {
         o << "not a message of the practice table";
     }
@@ -146,8 +148,8 @@ std::string DescribeMessage(const GameFrame& f) {
 }  // namespace
 
 std::string Describe(const GameFrame& f) {
-    return std::string(MessageTypeName(f.Type())) + " (" + std::to_string(f.Type()) + ") token " +
-           std::to_string(LinkToken(f)) + ": " + DescribeMessage(f);
+    return "type " + std::to_string(f.Type()) + " token " + std::to_string(LinkToken(f)) + " (" +
+           std::string(MessageTypeName(f.Type())) + "): " + DescribeMessage(f);
 }
 
 }  // namespace vantry::server
