@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "messages.h"
+#include "wire/messages.h"
 
 namespace vantry::fuzz {
 namespace {
 
-using server::Card;
+using wire::Card;
 
 // The local hand: the five of hearts up to the king of spades.
 const std::vector<Card> kHand = {{4, 5, 11}, {8, 6, 12},  {2, 6, 13},
                                  {1, 9, 14}, {4, 12, 15}, {8, 13, 16}};
 
-server::PlayerInfo Player(const std::string& account, const std::string& nickname) {
-    server::PlayerInfo p;
+wire::PlayerInfo Player(const std::string& account, const std::string& nickname) {
+    wire::PlayerInfo p;
     p.account = account;
     p.nickname = nickname;
     p.avatar = "m3";
@@ -23,7 +23,7 @@ server::PlayerInfo Player(const std::string& account, const std::string& nicknam
     p.score = 1200;
     p.credit = 100;
     p.coins = 5000;
-    p.levelName = server::LevelName(3);
+    p.levelName = "第三级";
     p.title = "新手";
     p.voiceSet = "27";
     p.voiceVariant = "20";
@@ -31,29 +31,29 @@ server::PlayerInfo Player(const std::string& account, const std::string& nicknam
 }
 
 net::GameFrame Join(std::uint8_t seat, const std::string& account, const std::string& nickname) {
-    server::PlayerJoin join;
+    wire::PlayerJoin join;
     join.receiverSeat = kOwnSeat;
     join.player = Player(account, nickname);
     join.ready = seat != kOwnSeat;
     join.seat = seat;
     join.wealthMultiplier = 2;
-    return server::BuildPlayerJoin(join);
+    return wire::BuildPlayerJoin(join);
 }
 
 net::GameFrame Play(std::uint8_t seat, std::uint8_t next, std::uint8_t subCode,
                     std::vector<Card> cards, std::uint8_t seconds = 3) {
-    server::PlayBroadcast play;
+    wire::PlayBroadcast play;
     play.seat = seat;
     play.next = next;
     play.subCode = subCode;
     play.size = static_cast<std::uint8_t>(cards.size());
     play.cards = std::move(cards);
     play.seconds = seconds;
-    return server::BuildPlayBroadcast(play);
+    return wire::BuildPlayBroadcast(play);
 }
 
 net::GameFrame Settlement(std::uint8_t seat, std::uint8_t place, bool winner) {
-    server::Settlement s;
+    wire::Settlement s;
     s.seat = seat;
     s.baseStake = 100;
     s.remaining = winner ? std::vector<Card>{} : std::vector<Card>{{1, 7, 40}, {2, 3, 41}};
@@ -67,15 +67,7 @@ net::GameFrame Settlement(std::uint8_t seat, std::uint8_t place, bool winner) {
     s.declared = seat == 2;
     s.givenUp = seat == 2 ? 2 : 0;
     s.feePercent = 5;
-    return server::BuildSettlement(s);
-}
-
-net::GameFrame Status(std::uint8_t subCode, std::uint8_t seats, std::uint32_t wealth) {
-    server::TableStatus status;
-    status.subCode = subCode;
-    status.seats = seats;
-    status.wealthMultiplier = wealth;
-    return server::BuildTableStatus(status);
+    return wire::BuildSettlement(s);
 }
 
 Step At(net::GameFrame frame, std::uint8_t ticks = kJustDispatch, std::uint8_t input = kNoInput) {
@@ -85,17 +77,16 @@ Step At(net::GameFrame frame, std::uint8_t ticks = kJustDispatch, std::uint8_t i
 }  // namespace
 
 std::vector<net::GameFrame> SeatingFrames() {
-    server::LoginResult login;
+    wire::LoginResult login;
     login.turnSeconds = 10;
     login.adAddress = "http://127.0.0.1/ad";
-    server::DealStart deal;
+    wire::DealStart deal;
     deal.seat = kOwnSeat;
     deal.cards = kHand;
     deal.feeLabel = "服务费";
     deal.dealKey = 0x01020304;
-    return {server::BuildLoginResult(login), Join(1, "alice", "爱丽丝"),
-            Join(2, "bot1", "左"),           Join(4, "bot2", "上"),
-            Join(8, "bot3", "右"),           server::BuildDealStart(deal)};
+    return {wire::BuildLoginResult(login), Join(1, "alice", "爱丽丝"), Join(2, "bot1", "左"),
+            Join(4, "bot2", "上"),         Join(8, "bot3", "右"),      wire::BuildDealStart(deal)};
 }
 
 int TicksAfter(std::uint8_t ticksByte) {
@@ -140,24 +131,24 @@ std::vector<Seed> SeedInputs() {
     add("join_again", {At(Join(2, "bot4", "新"), TicksByte(10))});
     add("deal_start", {At(seating.back(), TicksByte(5))});
     {
-        server::DealStart shown;
+        wire::DealStart shown;
         shown.seat = 4;
         shown.shownHand = true;
         shown.cards = {{8, 14, 60}, {4, 14, 61}, {2, 10, 62}, {1, 10, 63}, {0, 16, 64}, {8, 3, 65}};
-        add("hand_shown", {At(server::BuildDealStart(shown))});
+        add("hand_shown", {At(wire::BuildDealStart(shown))});
     }
     // A declaration turn for the local player left to run out: 8 steps of 21 ticks.
     add("declaration_turn_timeout",
-        {At(server::BuildDeclarationTurn({kOwnSeat, server::options::kDeclareSpread, 1}),
+        {At(wire::BuildDeclarationTurn({kOwnSeat, wire::options::kDeclareSpread, 1}),
             CountdownSteps(9))});
     add("declaration_turn_clicked",
-        {At(server::BuildDeclarationTurn({kOwnSeat, server::options::kDeclareReport, 5}),
-            TicksByte(3), kDeclare0)});
+        {At(wire::BuildDeclarationTurn({kOwnSeat, wire::options::kDeclareReport, 5}), TicksByte(3),
+            kDeclare0)});
     {
-        server::Declaration declare{2, server::code::kDeclare, 0, {}};
-        server::Declaration giveUp{2, server::code::kGiveUp, 1, {{1, 3, 70}, {2, 4, 71}}};
-        add("declaration_give_up", {At(server::BuildDeclaration(declare), TicksByte(25)),
-                                    At(server::BuildDeclaration(giveUp), TicksByte(25))});
+        wire::Declaration declare{2, wire::code::kDeclare, 0, {}};
+        wire::Declaration giveUp{2, wire::code::kGiveUp, 1, {{1, 3, 70}, {2, 4, 71}}};
+        add("declaration_give_up", {At(wire::BuildDeclaration(declare), TicksByte(25)),
+                                    At(wire::BuildDeclaration(giveUp), TicksByte(25))});
     }
     add("play_lead_timeout", {At(Play(8, kOwnSeat, 1, {}, 2), CountdownSteps(4))});
     add("play_pass_timeout", {At(Play(8, kOwnSeat, 2, {{1, 4, 80}}, 2), CountdownSteps(4))});
@@ -170,8 +161,9 @@ std::vector<Seed> SeedInputs() {
                         At(Play(1, 2, 1, {}), TicksByte(2), kPassButton)});
     add("settlement", {At(Settlement(1, 1, true)), At(Settlement(2, 2, false)),
                        At(Settlement(4, 3, true)), At(Settlement(8, 4, false), TicksByte(20))});
-    add("table_status", {At(Status(0, 0, 3), TicksByte(10), kStartButton)});
-    add("out_of_coins", {At(Status(3, 2, 0), TicksByte(4))});
+    add("table_status",
+        {At(wire::BuildTableStatus({false, false, 3}), TicksByte(10), kStartButton)});
+    add("out_of_coins", {At(wire::BuildOutOfCoins({2, 0, 3}), TicksByte(4))});
     return seeds;
 }
 

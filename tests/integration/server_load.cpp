@@ -24,7 +24,7 @@
 namespace {
 
 using vantry::server::testing::ProtocolPlayer;
-namespace net = vantry::net;
+namespace wire = vantry::wire;
 
 struct Seat {
     std::unique_ptr<ProtocolPlayer> player;
@@ -33,8 +33,8 @@ struct Seat {
     bool lost = false;
 };
 
-void Write(QTcpSocket* socket, const net::GameFrame& f) {
-    socket->write(reinterpret_cast<const char*>(f.bytes.data()), net::kFrameSize);
+void Write(QTcpSocket* socket, const wire::GameFrame& f) {
+    socket->write(reinterpret_cast<const char*>(f.bytes.data()), wire::kFrameSize);
 }
 
 // User plus system CPU seconds of a process.
@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
                          [&seat] { Write(seat.socket, seat.player->Login()); });
         QObject::connect(seat.socket, &QTcpSocket::readyRead, [&seat] {
             seat.pending += seat.socket->readAll();
-            while (seat.pending.size() >= qsizetype(net::kFrameSize)) {
-                const net::GameFrame f = net::FrameFrom(
+            while (seat.pending.size() >= qsizetype(wire::kFrameSize)) {
+                const wire::GameFrame f = wire::FrameFrom(
                     std::span(reinterpret_cast<const std::uint8_t*>(seat.pending.constData()),
-                              net::kFrameSize));
-                seat.pending.remove(0, net::kFrameSize);
-                for (const net::GameFrame& answer : seat.player->Receive(f))
+                              wire::kFrameSize));
+                seat.pending.remove(0, wire::kFrameSize);
+                for (const wire::GameFrame& answer : seat.player->Receive(f))
                     Write(seat.socket, answer);
             }
         });

@@ -4,7 +4,17 @@
 
 namespace vantry::server::testing {
 
-using net::MessageType;
+namespace {
+
+// The message of a frame, or an error noted for a frame the reader refuses.
+template <typename Message>
+bool Decoded(const std::optional<Message>& m, std::vector<std::string>& errors, const char* what) {
+    if (!m)
+        errors.push_back(std::string("a malformed ") + what);
+    return m.has_value();
+}
+
+}  // namespace
 
 GameFrame ProtocolPlayer::Login(const std::string& key) const {
     return BuildLoginRequest({account_, key});
@@ -29,28 +39,30 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
     ++framesReceived_;
     std::vector<GameFrame> out;
     if (!f.Is(MessageType::ReconnectResult))
-        linkToken_ = f.U16Le(net::offset::kLinkToken);
+        linkToken_ = LinkToken(f);
     switch (static_cast<MessageType>(f.Type())) {
         case MessageType::Login: {
-            const LoginResult r = ReadLoginResult(f);
-            loggedIn_ = r.outcome == LoginOutcome::Accepted;
+            const auto r = ReadLoginResult(f);
+            loggedIn_ = r && r->outcome == LoginOutcome::Accepted;
             refused_ = !loggedIn_;
             break;
         }
         case MessageType::PlayerJoin: {
-            const PlayerJoin j = ReadPlayerJoin(f);
+            const auto j = ReadPlayerJoin(f);
+            if (!Decoded(j, errors_, "join"))
+                break;
             if (seat_ == 0)
-                seat_ = j.receiverSeat;
-            if (j.receiverSeat != seat_)
+                seat_ = j->receiverSeat;
+            if (j->receiverSeat != seat_)
                 Error("a join names another receiving seat");
             break;
         }
         case MessageType::TableStatus: {
-            const TableStatus s = ReadTableStatus(f);
-            if (s.subCode == status_sub::kStatusOrLeave && !inDeal_ && active)
-                out.push_back(BuildTableStatus({seat_, status_sub::kReady}));
+            if (ReadTableStatus(f) && !inDeal_ && active)
+                out.push_back(BuildTableRequest({seat_, true}));
             // Out of coins or told the table is closed, a player leaves.
-            if (s.subCode == status_sub::kOutOfCoins && (s.seats & seat_)) {
+            const auto broke = ReadOutOfCoins(f);
+            if (broke && (broke->seats & seat_)) {
                 closed_ = true;
                 out.push_back(Leave());
             }
@@ -80,11 +92,11 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             break;
         }
         case MessageType::Options: {
-            const DeclarationTurn t = ReadDeclarationTurn(f);
-            if (t.seat != seat_ || !active)
+            const auto t = ReadDeclarationTurn(f);
+            if (!Decoded(t, errors_, "declaration turn") || t->seat != seat_ || !active)
                 break;
-            offers_.push_back(t.optionSet);
-            const std::uint16_t choice = ChooseDeclaration(t.optionSet);
+            offers_.push_back(t->optionSet);
+            const std::uint16_t choice = ChooseDeclaration(t->optionSet);
             out.push_back(BuildDeclaration({seat_, choice, 0, {}}));
             // 宣, 摊 and 摊报 are followed at once by the give-up choice, as the client does.
             if (choice == code::kDeclare || choice == code::kSpread ||
@@ -100,18 +112,23 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             break;
         }
         case MessageType::Declaration: {
-            const Declaration d = ReadDeclaration(f);
-            declarations_.push_back(d.code);
-            if (d.code == code::kGiveUp) {
-                if (d.cards.empty())
+            const auto d = ReadDeclaration(f);
+            if (!Decoded(d, errors_, "declaration"))
+                break;
+            declarations_.push_back(d->code);
+            if (d->code == code::kGiveUp) {
+                if (d->cards.empty())
                     Error("a give-up without cards");
-                if (d.seat == seat_)
-                    RemoveCards(hand_, d.cards);
+                if (d->seat == seat_)
+                    RemoveCards(hand_, d->cards);
             }
             break;
         }
         case MessageType::Play: {
-            const PlayBroadcast p = ReadPlayBroadcast(f);
+            const auto read = ReadPlayBroadcast(f);
+            if (!Decoded(read, errors_, "play"))
+                break;
+            const PlayBroadcast& p = *read;
             if (!inDeal_) {
                 Error("a play outside a deal");
                 break;
@@ -130,9 +147,10 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
                 }
                 onTable_ = {p.size, p.cards.front().rank};
             }
-            if (p.subCode == play_sub::kNewTrick || p.subCode == 9 || p.subCode == 10)
+            if (p.subCode == play_sub::kNewTrick || p.subCode == play_sub::kNewTrickToo ||
+                p.subCode == play_sub::kNewTrickNoButtons)
                 onTable_ = {};
-            if (p.next == seat_ && p.subCode < 10 && active) {
+            if (p.next == seat_ && p.subCode < play_sub::kNewTrickNoButtons && active) {
                 const std::vector<Card> play = ChooseBotPlay(hand_, onTable_);
                 if (play.empty() && onTable_.size == 0)
                     Error("told to lead with an empty hand");
@@ -147,7 +165,10 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             break;
         }
         case MessageType::Settlement: {
-            collecting_.push_back(ReadSettlement(f));
+            const auto record = ReadSettlement(f);
+            if (!Decoded(record, errors_, "settlement"))
+                break;
+            collecting_.push_back(*record);
             if (++settlements_ == 4) {
                 settlement_ = collecting_;
                 inDeal_ = false;
@@ -168,7 +189,7 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             out.push_back(Leave());
             break;
         case MessageType::ReconnectResult:
-            if (!ReadReconnectResult(f).accepted)
+            if (!ReadReconnectResult(f).value_or(ReconnectResult{}).accepted)
                 refused_ = true;
             break;
         case MessageType::Chat:

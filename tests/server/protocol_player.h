@@ -21,7 +21,7 @@ class ProtocolPlayer {
     GameFrame Login(const std::string& key = "practice") const;
     GameFrame Reconnect() const;
     GameFrame KeepAlive() const { return BuildKeepAlive({seat_}); }
-    GameFrame Leave() const { return BuildTableStatus({seat_, status_sub::kStatusOrLeave}); }
+    GameFrame Leave() const { return BuildTableRequest({seat_, false}); }
 
     // One frame from the server; the answers to send back, in order.
     std::vector<GameFrame> Receive(const GameFrame& frame);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/startup.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 
@@ -135,9 +136,7 @@ void Harness::LogIn(const std::string& argument) {
     Start(argument);
     socket.state = platform::SocketState::Connected;
     Ticks(4);  // the login poll writes the login frame
-    net::GameFrame accepted = net::MakeFrame(net::MessageType::Login);
-    accepted[net::offset::kSubCode] = 1;
-    Receive(accepted);
+    Receive(wire::BuildLoginResult({0, 0, wire::LoginOutcome::Accepted, ""}));
     socket.sent.clear();
 }
 

@@ -14,6 +14,7 @@
 #include "app/events.h"
 #include "net/frame.h"
 #include "props/prop_plugin.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 

@@ -14,28 +14,24 @@
 #include "table/layout.h"
 #include "table/played_cards.h"
 #include "window_view.h"
+#include "wire/messages.h"
 
 namespace {
 
 using namespace vantry;
 
-net::GameFrame Cards(int type, int seatBit, std::initializer_list<std::array<int, 2>> cards,
-                     std::size_t first) {
-    net::GameFrame f;
-    f[3] = static_cast<std::uint8_t>(type);
-    f[6] = static_cast<std::uint8_t>(seatBit);
-    f[15] = 2;
-    f[17] = static_cast<std::uint8_t>(cards.size());
-    f[18] = static_cast<std::uint8_t>(cards.size());
-    std::size_t at = first;
-    int id = 10;
-    for (const auto& c : cards) {
-        f[at] = static_cast<std::uint8_t>(c[0]);
-        f[at + 1] = static_cast<std::uint8_t>(c[1]);
-        f[at + 3] = static_cast<std::uint8_t>(id++);
-        at += 4;
-    }
-    return f;
+// Cards as (suit, rank), with the ids 10, 11, ...
+std::vector<wire::Card> Cards(std::initializer_list<std::array<int, 2>> cards) {
+    std::vector<wire::Card> out;
+    for (const auto& c : cards)
+        out.push_back({static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                       static_cast<std::uint8_t>(10 + out.size())});
+    return out;
+}
+
+net::GameFrame Play(std::uint8_t seatBit, const std::vector<wire::Card>& cards) {
+    const auto n = static_cast<std::uint8_t>(cards.size());
+    return wire::BuildPlayBroadcast({seatBit, 0, wire::play_sub::kOrdinary, n, cards, 0});
 }
 
 // Names, coins and avatars as the seat messages would give them.
@@ -78,12 +74,14 @@ int main(int argc, char** argv) {
     ui::TableWindow::SetLine(client.table.Sysmsg[0], "欢迎来到练习室，祝您游戏愉快！");
 
     // The deal: six cards, a pair of twos raised ready to play.
-    table::ShowDealtHand(client,
-                         Cards(1, 1, {{8, 15}, {4, 14}, {2, 13}, {1, 10}, {8, 5}, {4, 3}}, 16));
+    table::ShowDealtHand(
+        client,
+        wire::BuildDealStart(
+            {1, false, Cards({{8, 15}, {4, 14}, {2, 13}, {1, 10}, {8, 5}, {4, 3}}), false, "", 0}));
     table::ToggleCard(client, 1);
     // The top seat leads a pair of nines, the right seat answers with a pair of jacks.
-    table::ShowPlay(client, Cards(6, 4, {{8, 9}, {4, 9}}, 20));
-    table::ShowPlay(client, Cards(6, 8, {{2, 11}, {1, 11}}, 20));
+    table::ShowPlay(client, Play(4, Cards({{8, 9}, {4, 9}})));
+    table::ShowPlay(client, Play(8, Cards({{2, 11}, {1, 11}})));
     table::PlaceClock(client, 0);
     client.table.Time_Img.visible = true;
     client.table.Number.visible = true;

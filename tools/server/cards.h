@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "wire/messages.h"
+
 namespace vantry::server {
 
 // Ranks: 3..10, 11 jack, 12 queen, 13 king, 14 ace, 15 the two, 16 small joker,
@@ -14,12 +16,8 @@ inline constexpr std::uint8_t kTwo = 15;
 inline constexpr std::uint8_t kSmallJoker = 16;
 inline constexpr std::uint8_t kBigJoker = 17;
 
-struct Card {
-    std::uint8_t suit = 0;
-    std::uint8_t rank = 0;
-    std::uint8_t id = 0;  // unique within the pack, below 128
-    friend bool operator==(const Card&, const Card&) = default;
-};
+// Cards are the wire codec's: suit, rank, id (and a tag the server leaves 0).
+using Card = wire::Card;
 
 // Two full 54-card packs: 108 cards with ids 0..107.
 inline constexpr std::size_t kPackSize = 108;

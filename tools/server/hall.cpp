@@ -2,8 +2,6 @@
 
 namespace vantry::server {
 
-using net::MessageType;
-
 Hall::Hall(const TableConfig& config, HallCallbacks callbacks)
     : config_(config), callbacks_(std::move(callbacks)) {}
 
@@ -45,7 +43,8 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
     const std::uint64_t seed = config_.seed + number * 0x9E3779B97F4A7C15ull;
     auto table =
         std::make_unique<Table>(config_, seed, SenderFor(connection), LoggerFor(connection));
-    if (!table->Login(ReadLoginRequest(frame))) {
+    const std::optional<LoginRequest> login = ReadLoginRequest(frame);
+    if (!login || !table->Login(*login)) {
         if (callbacks_.log)
             callbacks_.log(connection, Complaint::Rejected, "login refused");
         callbacks_.close(connection);
@@ -56,7 +55,7 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
 }
 
 void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
-    const ReconnectRequest request = ReadReconnectRequest(frame);
+    const ReconnectRequest request = ReadReconnectRequest(frame).value_or(ReconnectRequest{});
     for (auto& [number, seating] : tables_) {
         if (!seating.table->Matches(request))
             continue;

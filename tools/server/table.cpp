@@ -7,8 +7,6 @@ namespace vantry::server {
 
 namespace {
 
-using net::MessageType;
-
 constexpr std::size_t kHeldLimit = 64;         // well below the client's 128-frame receive ring
 constexpr std::uint64_t kMultiplierCap = 256;  // the doublings of one deal stop here
 
@@ -98,7 +96,7 @@ Table::Table(const TableConfig& config, std::uint64_t seed, Send send, Log log)
 }
 
 void Table::Out(GameFrame frame) {
-    frame.PutU16Le(net::offset::kLinkToken, linkToken_);
+    SetLinkToken(frame, linkToken_);
     if (detached_) {
         if (held_.size() < kHeldLimit)
             held_.push_back(frame);
@@ -205,7 +203,6 @@ void Table::SendBotReadyMarks() {
 
 void Table::AnnounceTableStatus() {
     TableStatus status;
-    status.subCode = status_sub::kStatusOrLeave;
     status.wealthMultiplier = config_.wealthMultiplier;
     Out(BuildTableStatus(status));
 }
@@ -265,8 +262,8 @@ void Table::Receive(const GameFrame& frame) {
     if (phase_ == Phase::Closing) {
         // Only the player's leave matters now; keep-alives and the rest wait
         // with the table for it.
-        if (frame.Is(MessageType::TableStatus) &&
-            ReadTableStatus(frame).subCode == status_sub::kStatusOrLeave)
+        const std::optional<TableRequest> request = ReadTableRequest(frame);
+        if (request && !request->ready)
             phase_ = Phase::Ended;
         return;
     }
@@ -297,7 +294,9 @@ void Table::Receive(const GameFrame& frame) {
 }
 
 void Table::OnDeclaration(const GameFrame& frame) {
-    const Declaration d = ReadDeclaration(frame);
+    // A give-up that names more than six cards reads as one that names none,
+    // which the rules refuse below.
+    const Declaration d = ReadDeclaration(frame).value_or(Declaration{0, code::kGiveUp, 0, {}});
     if (!IsSingleCode(d.code)) {
         Complain(Complaint::Malformed, "declaration code " + std::to_string(d.code));
         return;
@@ -318,10 +317,10 @@ void Table::OnDeclaration(const GameFrame& frame) {
     }
     // A give-up names its cards by id; only the ids are believed.
     std::vector<std::uint8_t> ids;
-    for (std::size_t k = 0; k < std::min<std::size_t>(frame[17], 6); ++k)
-        ids.push_back(frame[20 + 4 * k]);
+    for (const Card& c : d.cards)
+        ids.push_back(c.id);
     std::vector<Card> cards;
-    const int kind = (frame[17] >= 1 && frame[17] <= 6 && TakeByIds(At(human_).hand, ids, cards))
+    const int kind = (!ids.empty() && TakeByIds(At(human_).hand, ids, cards))
                          ? ClassifyGiveUp(At(human_).hand, cards)
                          : 0;
     if (kind == 0) {
@@ -333,7 +332,7 @@ void Table::OnDeclaration(const GameFrame& frame) {
 }
 
 void Table::OnLocalPlay(const GameFrame& frame) {
-    const LocalPlay p = ReadLocalPlay(frame);
+    const LocalPlay p = ReadLocalPlay(frame).value_or(LocalPlay{});
     if (p.subCode != local_play::kPass && p.subCode != local_play::kPlay) {
         Complain(Complaint::Malformed, "play sub-code " + std::to_string(p.subCode));
         return;
@@ -366,13 +365,13 @@ void Table::OnLocalPlay(const GameFrame& frame) {
 }
 
 void Table::OnTableStatus(const GameFrame& frame) {
-    const TableStatus s = ReadTableStatus(frame);
-    if (s.subCode == status_sub::kStatusOrLeave) {
-        phase_ = Phase::Ended;  // the player leaves: the table is done
+    const std::optional<TableRequest> request = ReadTableRequest(frame);
+    if (!request) {
+        Complain(Complaint::Malformed, "a table status that is neither ready nor leave");
         return;
     }
-    if (s.subCode != status_sub::kReady) {
-        Complain(Complaint::Malformed, "table status sub-code " + std::to_string(s.subCode));
+    if (!request->ready) {
+        phase_ = Phase::Ended;  // the player leaves: the table is done
         return;
     }
     if (phase_ != Phase::Seated) {
@@ -383,16 +382,15 @@ void Table::OnTableStatus(const GameFrame& frame) {
 }
 
 void Table::OnChat(const GameFrame& frame) {
-    if (!frame.IsChatFrame()) {
+    std::optional<Chat> chat = ReadChat(frame);
+    if (!chat) {
         Complain(Complaint::Unexpected, "props data, but the practice table has no props");
         return;
     }
-    // Relayed as it came (text, addressee and quick-phrase voice bytes), from
-    // the player's own seat whatever the frame claims.
-    GameFrame relay = net::MakeFrame(MessageType::Chat);
-    std::copy(frame.bytes.begin() + 7, frame.bytes.begin() + 216, relay.bytes.begin() + 7);
-    relay[6] = SeatBit(human_);
-    Out(relay);
+    // Relayed as it came (text, addressee and quick-phrase voice), from the
+    // player's own seat whatever the frame claims.
+    chat->seat = SeatBit(human_);
+    Out(BuildChat(*chat));
     if (rng_.Below(3) == 0)
         Schedule(BotDelay(), [this] { BotChat(); });
 }
@@ -914,11 +912,10 @@ void Table::Settle() {
 
     const std::uint64_t minimum = config_.baseStake * wealth;
     if (At(human_).info.coins < minimum) {
-        TableStatus out;
-        out.subCode = status_sub::kOutOfCoins;
+        OutOfCoins out;
         out.seats = SeatBit(human_);
-        out.byte11 = SeatBit(human_);
-        Out(BuildTableStatus(out));
+        out.roomChangeSeats = SeatBit(human_);
+        Out(BuildOutOfCoins(out));
         phase_ = Phase::Closing;
         return;
     }
@@ -938,10 +935,9 @@ void Table::ReplaceBrokeBots() {
             broke |= SeatBit(s);
     if (!broke)
         return;
-    TableStatus out;
-    out.subCode = status_sub::kOutOfCoins;
+    OutOfCoins out;
     out.seats = broke;
-    Out(BuildTableStatus(out));
+    Out(BuildOutOfCoins(out));
     for (int s = 0; s < 4; ++s) {
         if (!(broke & SeatBit(s)))
             continue;

@@ -47,12 +47,12 @@ void TcpTransport::OnReadyRead(ConnectionId id) {
     it->second.pending += it->second.socket->readAll();
     while (true) {
         it = connections_.find(id);  // a handled frame may close this connection
-        if (it == connections_.end() || it->second.pending.size() < qsizetype(net::kFrameSize))
+        if (it == connections_.end() || it->second.pending.size() < qsizetype(wire::kFrameSize))
             break;
-        const QByteArray bytes = it->second.pending.left(net::kFrameSize);
-        it->second.pending.remove(0, net::kFrameSize);
-        const GameFrame frame = net::FrameFrom(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), net::kFrameSize));
+        const QByteArray bytes = it->second.pending.left(wire::kFrameSize);
+        it->second.pending.remove(0, wire::kFrameSize);
+        const GameFrame frame = wire::FrameFrom(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), wire::kFrameSize));
         if (verbose_)
             std::printf("connection %llu: in  %s\n", static_cast<unsigned long long>(id),
                         Describe(frame).c_str());
@@ -80,7 +80,7 @@ void TcpTransport::Send(ConnectionId id, const GameFrame& frame) {
     if (verbose_)
         std::printf("connection %llu: out %s\n", static_cast<unsigned long long>(id),
                     Describe(frame).c_str());
-    it->second.socket->write(reinterpret_cast<const char*>(frame.bytes.data()), net::kFrameSize);
+    it->second.socket->write(reinterpret_cast<const char*>(frame.bytes.data()), wire::kFrameSize);
 }
 
 void TcpTransport::CloseConnection(ConnectionId id) {

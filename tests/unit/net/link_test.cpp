@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "frames.h"
 #include "net/leave.h"
 #include "net/link.h"
 #include "shell/reset_table.h"
@@ -21,23 +22,15 @@ using platform::TimerId;
 
 constexpr std::uint8_t kOwnSeat = 2;
 
+// The deal key as its four bytes travel, byte 268 first.
 GameFrame DealStart(std::array<std::uint8_t, 4> dealKey = {1, 2, 3, 4}) {
-    GameFrame f = net::MakeFrame(MessageType::DealStart);
-    f[6] = kOwnSeat;
-    for (std::size_t i = 0; i < 6; ++i) {  // suit, rank, tag, id
-        f[16 + 4 * i] = 4;
-        f[17 + 4 * i] = static_cast<std::uint8_t>(3 + i);
-        f[19 + 4 * i] = static_cast<std::uint8_t>(10 + i);
-    }
-    for (std::size_t i = 0; i < 4; ++i)
-        f[268 + i] = dealKey[i];
-    return f;
+    const std::uint32_t key = dealKey[0] | dealKey[1] << 8 | dealKey[2] << 16 |
+                              static_cast<std::uint32_t>(dealKey[3]) << 24;
+    return DealOf(kOwnSeat, HeartsThreeToEight(), key);
 }
 
 GameFrame ReconnectResult(std::uint8_t result) {
-    GameFrame f = net::MakeFrame(MessageType::ReconnectResult);
-    f[15] = result;
-    return f;
+    return wire::BuildReconnectResult({result == 1});
 }
 
 std::vector<std::uint8_t> SentTypes(const FakeSocket& socket) {

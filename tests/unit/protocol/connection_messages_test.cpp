@@ -12,13 +12,7 @@ using net::GameFrame;
 using net::MessageType;
 
 GameFrame LoginResult(std::uint8_t result, std::uint8_t turnTime = 15, const std::string& ad = "") {
-    GameFrame f = net::MakeFrame(MessageType::Login);
-    f[9] = 3;
-    f[11] = turnTime;
-    f[15] = result;
-    for (std::size_t i = 0; i < ad.size(); ++i)
-        f[16 + i] = static_cast<std::uint8_t>(ad[i]);
-    return f;
+    return wire::BuildLoginResult({3, turnTime, static_cast<wire::LoginOutcome>(result), ad});
 }
 
 class Connection : public ::testing::Test {

@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "frames.h"
 
 namespace vantry::test {
 namespace {
 
 using net::GameFrame;
 
-GameFrame DealStart(std::uint8_t byte11 = 0) {
-    GameFrame f = net::MakeFrame(net::MessageType::DealStart);
-    f[6] = 1;
-    f[11] = byte11;
-    for (std::size_t i = 0; i < 6; ++i) {  // suit, rank, tag, id
-        f[16 + 4 * i] = 4;
-        f[17 + 4 * i] = static_cast<std::uint8_t>(3 + i);
-        f[19 + 4 * i] = static_cast<std::uint8_t>(10 + i);
-    }
-    f[40] = 0;
-    const std::string fee = "\xCC\xA8\xB7\xD1";  // 台费 in GBK
-    for (std::size_t i = 0; i < fee.size(); ++i)
-        f[41 + i] = static_cast<std::uint8_t>(fee[i]);
-    f.PutU32Le(268, 0xCAFE1234);
-    return f;
+GameFrame DealStart(bool shownHand = false, std::uint8_t seat = 1) {
+    return wire::BuildDealStart({seat, shownHand, HeartsThreeToEight(), false, "台费", 0xCAFE1234});
 }
 
 class Deal : public ::testing::Test {
@@ -100,8 +88,9 @@ TEST_F(Deal, AHeldPluginFrameIsSentFirst) {
 
 TEST_F(Deal, OtherValuesOfByteElevenOnlyEndTheTurn) {
     h.client.tableState.MyTurn = true;
-    GameFrame other = DealStart(2);
-    other[260] = 9;
+    GameFrame other = DealStart();
+    other[11] = 2;  // neither a deal nor a hand shown
+    wire::SetLinkToken(other, 9);
     Receive(other);
     EXPECT_FALSE(h.client.tableState.MyTurn);
     EXPECT_EQ(h.client.net.linkToken[0], 9);
@@ -110,12 +99,9 @@ TEST_F(Deal, OtherValuesOfByteElevenOnlyEndTheTurn) {
 }
 
 TEST_F(Deal, AShownHandRecordsItsSeat) {
-    GameFrame own = DealStart(1);  // the local seat: recorded, not drawn
-    Receive(own);
+    Receive(DealStart(true));  // the local seat: recorded, not drawn
     EXPECT_EQ(h.client.tableState.RevealedSeat, 0);
-    GameFrame left = DealStart(1);
-    left[6] = 2;
-    Receive(left);
+    Receive(DealStart(true, 2));
     EXPECT_EQ(h.client.tableState.RevealedSeat, 1);
     EXPECT_EQ(h.client.tableState.seats[1].slots[0].card & 0xFF, 4u);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "frames.h"
 #include "rules/cards.h"
 #include "table/hand.h"
 
@@ -20,29 +21,13 @@ constexpr std::uint8_t kLeft = 2;   // screen position 1
 constexpr std::uint8_t kTop = 4;    // screen position 2
 constexpr std::uint8_t kRight = 8;  // screen position 3
 
-struct Card {
-    int suit, rank, id;
-};
-
 GameFrame Turn(std::uint8_t seat, std::uint16_t optionSet, std::uint8_t seconds) {
-    GameFrame f = net::MakeFrame(net::MessageType::Options);
-    f[6] = seat;
-    f.PutU16Be(8, optionSet);
-    f[16] = seconds;
-    return f;
+    return wire::BuildDeclarationTurn({seat, optionSet, seconds});
 }
 
-GameFrame Broadcast(std::uint8_t seat, std::uint16_t code, std::vector<Card> givenUp = {}) {
-    GameFrame f = net::MakeFrame(net::MessageType::Declaration);
-    f[6] = seat;
-    f.PutU16Be(8, code);
-    f[17] = static_cast<std::uint8_t>(givenUp.size());
-    for (std::size_t k = 0; k < givenUp.size() && k < 6; ++k) {  // id, -, rank, suit
-        f[20 + 4 * k] = static_cast<std::uint8_t>(givenUp[k].id);
-        f[22 + 4 * k] = static_cast<std::uint8_t>(givenUp[k].rank);
-        f[23 + 4 * k] = static_cast<std::uint8_t>(givenUp[k].suit);
-    }
-    return f;
+// Given-up cards as {suit, rank, id}.
+GameFrame Broadcast(std::uint8_t seat, std::uint16_t code, std::vector<wire::Card> givenUp = {}) {
+    return wire::BuildDeclaration({seat, code, 0, givenUp});
 }
 
 ui::MouseEvent Click() {
@@ -58,16 +43,8 @@ class Declarations : public ::testing::Test {
         h.client.tableState.seats[0].seatBit = kOwn;
         h.client.players.records[0].nickname = "本家";
         h.client.players.records[1].nickname = "左家";
-        GameFrame deal = net::MakeFrame(net::MessageType::DealStart);
-        deal[6] = kOwn;
-        const Card hand[] = {{0, 17, 11}, {4, 6, 12},  {1, 6, 13},
-                             {4, 9, 14},  {4, 12, 15}, {4, 13, 16}};
-        for (std::size_t i = 0; i < 6; ++i) {  // suit, rank, tag, id
-            deal[16 + 4 * i] = static_cast<std::uint8_t>(hand[i].suit);
-            deal[17 + 4 * i] = static_cast<std::uint8_t>(hand[i].rank);
-            deal[19 + 4 * i] = static_cast<std::uint8_t>(hand[i].id);
-        }
-        h.Receive(deal);
+        h.Receive(DealOf(
+            kOwn, {{0, 17, 11}, {4, 6, 12}, {1, 6, 13}, {4, 9, 14}, {4, 12, 15}, {4, 13, 16}}));
         h.socket.sent.clear();
         h.sound.played.clear();
     }

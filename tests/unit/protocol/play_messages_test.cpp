@@ -4,6 +4,7 @@
 
 #include "app/events.h"
 #include "fakes.h"
+#include "frames.h"
 #include "rules/cards.h"
 #include "table/hand.h"
 #include "table/play_submission.h"
@@ -13,36 +14,15 @@ namespace {
 
 using net::GameFrame;
 
-GameFrame Deal(std::initializer_list<std::pair<int, int>> cards) {  // (rank, id), hearts
-    GameFrame f = net::MakeFrame(net::MessageType::DealStart);
-    f[6] = 1;
-    std::size_t i = 0;
-    for (auto [rank, id] : cards) {
-        f[16 + 4 * i] = 4;
-        f[17 + 4 * i] = static_cast<std::uint8_t>(rank);
-        f[19 + 4 * i] = static_cast<std::uint8_t>(id);
-        ++i;
-    }
-    return f;
-}
-
+// A play of diamonds of the given ranks (ids from 90), or a pass.
 GameFrame Play(std::uint8_t by, std::uint8_t next, std::uint8_t subCode,
                std::initializer_list<int> ranks = {}, std::uint8_t seconds = 3) {
-    GameFrame f = net::MakeFrame(net::MessageType::Play);
-    f[6] = by;
-    f[11] = next;
-    f[15] = subCode;
-    f[17] = static_cast<std::uint8_t>(ranks.size());
-    f[18] = static_cast<std::uint8_t>(ranks.size());
-    std::size_t k = 0;
-    for (int rank : ranks) {
-        f[20 + 4 * k] = 1;
-        f[21 + 4 * k] = static_cast<std::uint8_t>(rank);
-        f[23 + 4 * k] = static_cast<std::uint8_t>(90 + k);
-        ++k;
-    }
-    f[255] = seconds;
-    return f;
+    wire::PlayBroadcast play{by, next,   subCode, static_cast<std::uint8_t>(ranks.size()),
+                             {}, seconds};
+    for (int rank : ranks)
+        play.cards.push_back({1, static_cast<std::uint8_t>(rank),
+                              static_cast<std::uint8_t>(90 + play.cards.size())});
+    return wire::BuildPlayBroadcast(play);
 }
 
 class Plays : public ::testing::Test {
@@ -50,7 +30,7 @@ class Plays : public ::testing::Test {
     void SetUp() override {
         h.LogIn();
         h.client.tableState.seats[0].seatBit = 1;
-        h.Receive(Deal({{5, 11}, {6, 12}, {6, 13}, {9, 14}, {12, 15}, {13, 16}}));
+        h.Receive(DealOf(1, Hearts({{5, 11}, {6, 12}, {6, 13}, {9, 14}, {12, 15}, {13, 16}})));
         h.socket.sent.clear();
     }
     // Ticks until the frames sent reach `count` or 20 seconds pass.

@@ -13,26 +13,22 @@ namespace {
 using net::GameFrame;
 using net::MessageType;
 
-constexpr std::size_t kAccount = 168;
-
+// A join of a player known only by account, in a room that allows the plugin.
 GameFrame Join(std::uint8_t ownSeat, std::uint8_t seat, const std::string& account,
                std::uint32_t wealth = 0, bool ready = false) {
-    GameFrame f = net::MakeFrame(MessageType::PlayerJoin);
-    f[6] = ownSeat;
-    f[226] = seat;
-    for (std::size_t i = 0; i < account.size(); ++i)
-        f[kAccount + i] = static_cast<std::uint8_t>(account[i]);
-    f[208] = ready ? 1 : 0;
-    f.PutU32Le(234, wealth);
-    return f;
+    wire::PlayerJoin join;
+    join.receiverSeat = ownSeat;
+    join.player.sex = 0;
+    join.player.account = account;
+    join.ready = ready;
+    join.seat = seat;
+    join.wealthMultiplier = wealth;
+    join.noPlugin = false;
+    return wire::BuildPlayerJoin(join);
 }
 
-GameFrame Leave(const std::string& account, bool firstBytePlusOne = false) {
-    GameFrame f = net::MakeFrame(MessageType::PlayerLeave);
-    f[8] = firstBytePlusOne ? 1 : 0;
-    for (std::size_t i = 0; i < account.size(); ++i)
-        f[16 + i] = static_cast<std::uint8_t>(account[i]);
-    return f;
+GameFrame Leave(const std::string& account, bool firstByteRaised = false) {
+    return wire::BuildPlayerLeave({account, false, firstByteRaised});
 }
 
 class Seats : public ::testing::Test {
@@ -127,7 +123,7 @@ TEST_F(Seats, TheLeaveAccountMayCarryItsFirstByteRaisedByOne) {
     Receive(Join(4, 4, "me"));
     Receive(Join(4, 8, "ac"));
     Receive(Join(4, 1, "bc"));
-    Receive(Leave("bc", true));  // 'b' - 1 = 'a': "ac" leaves
+    Receive(Leave("ac", true));  // travels as "bc", 'b' - 1 = 'a': "ac" leaves
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
     EXPECT_EQ(h.client.tableState.seats[2].name, "bc");
 }

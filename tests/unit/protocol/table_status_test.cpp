@@ -10,12 +10,8 @@ namespace {
 
 using net::GameFrame;
 
-GameFrame Status(std::uint8_t subCode, std::uint32_t multiplier = 0, std::uint8_t byte13 = 0) {
-    GameFrame f = net::MakeFrame(net::MessageType::TableStatus);
-    f[15] = subCode;
-    f[13] = byte13;
-    f.PutU32Le(16, multiplier);
-    return f;
+GameFrame Status(std::uint32_t multiplier = 0, bool shuffleNotice = false) {
+    return wire::BuildTableStatus({false, shuffleNotice, multiplier});
 }
 
 class TableStatus : public ::testing::Test {
@@ -39,7 +35,7 @@ TEST_F(TableStatus, TheMultiplierChoosesItsFontAndPlace) {
     };
     // Full size: 100 and more at (56 - 4, 519 + 3); below at (56, 518).
     for (const Case& c : {Case{100, 13, 52, 522}, Case{99, 18, 56, 518}}) {
-        Receive(Status(0, c.value));
+        Receive(Status(c.value));
         const ui::Control& label = h.client.table.lbwealth;
         EXPECT_EQ(label.caption, std::to_string(c.value));
         EXPECT_EQ(label.fontSize, c.fontSize);
@@ -51,32 +47,30 @@ TEST_F(TableStatus, TheMultiplierChoosesItsFontAndPlace) {
 TEST_F(TableStatus, TheNoticeOrARoomWithoutMultiplierHidesTheWealthDisplay) {
     h.client.settle.WealthMultiplier = 1;
     h.client.table.lbwealth.visible = true;
-    Receive(Status(0, 50, 1));
+    Receive(Status(50, true));
     EXPECT_FALSE(h.client.table.lbwealth.visible);
     EXPECT_TRUE(h.client.table.LblShuffle.visible);  // the notice runs
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::Shuffle));
 
     h.client.settle.WealthMultiplier = 0;
-    Receive(Status(0, 50));
+    Receive(Status(50));
     EXPECT_FALSE(h.client.table.lbwealth.visible);
     EXPECT_EQ(h.client.settle.WealthMultiplier, 0);  // its bytes are not read
 }
 
 TEST_F(TableStatus, OnlyTheFirstStatusPlacesTheClock) {
-    Receive(Status(0));
+    Receive(Status());
     EXPECT_TRUE(h.client.settle.noticePlaced);
     EXPECT_FALSE(h.client.protocol.g_bTimeLimit);
     const int left = h.client.table.Time_Img.left;
     h.client.table.Imgwealth.left += 40;
-    Receive(Status(0));
+    Receive(Status());
     EXPECT_EQ(h.client.table.Time_Img.left, left);
 }
 
 TEST_F(TableStatus, OthersLeavingForCoinsOnlyChangeTheTicker) {
     h.client.protocol.dealInProgress = true;
-    GameFrame leave = Status(3);
-    leave[6] = 2 | 4;  // positions 1 and 2
-    Receive(leave);
+    Receive(wire::BuildOutOfCoins({2 | 4, 0}));  // positions 1 and 2
     EXPECT_EQ(h.client.table.Sysmsg[0].rows,
               std::vector<std::string>{"玩家北斗金币不够，退出游戏！"});
     EXPECT_EQ(h.client.tableState.seats[1].name, "west");
@@ -85,10 +79,8 @@ TEST_F(TableStatus, OthersLeavingForCoinsOnlyChangeTheTicker) {
 }
 
 TEST_F(TableStatus, TheLocalPlayerLeavingForCoinsClosesTheTable) {
-    GameFrame leave = Status(3);
-    leave[6] = 1;
-    leave[11] = 1;  // a change of room is offered to the local seat
-    Receive(leave);
+    // A change of room is offered to the local seat.
+    Receive(wire::BuildOutOfCoins({1, 1}));
     EXPECT_EQ(h.client.otherExit.Label1.caption, "您的金币不够，请更换房间或充值后继续游戏！");
     EXPECT_TRUE(h.client.otherExit.window.visible);
     EXPECT_TRUE(h.client.score.window.visible);

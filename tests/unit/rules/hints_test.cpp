@@ -6,6 +6,7 @@
 
 #include "hands.h"
 #include "rules/hints.h"
+#include "wire/messages.h"
 
 namespace vantry::rules {
 namespace {
@@ -100,11 +101,8 @@ TEST(Hints, PassIsALocalPlayFrameWithTheOwnSeatAndThePassCode) {
     net.linkToken = {0x12, 0x34};
     ASSERT_TRUE(HintFollow(state, net).passed);
 
-    net::GameFrame expected = net::MakeFrame(net::MessageType::LocalPlay);
-    expected[net::offset::kSeat] = 8;
-    expected[net::offset::kSubCode] = 1;
-    expected[net::offset::kLinkToken] = 0x12;
-    expected[net::offset::kLinkToken + 1] = 0x34;
+    net::GameFrame expected = wire::BuildLocalPlay({8, wire::local_play::kPass, 0, {}});
+    wire::SetLinkToken(expected, 0x3412);  // bytes 260-261 are 0x12 0x34
     EXPECT_EQ(net.transmit.Take(), expected);
     EXPECT_TRUE(state.MyTurn);  // the rest of the pass button's work is not the hint's
 }

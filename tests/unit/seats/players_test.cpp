@@ -12,36 +12,31 @@
 namespace vantry::test {
 namespace {
 
-void PutBytes(net::GameFrame& frame, std::size_t at, const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        frame[at + i] = static_cast<std::uint8_t>(bytes[i]);
+// A join of a player with every field filled.
+wire::PlayerJoin Joining() {
+    wire::PlayerJoin m;
+    wire::PlayerInfo& p = m.player;
+    p.nickname = "张三abc";
+    p.avatar = "w10";
+    p.sex = 1;
+    p.location = "北京";
+    p.score = 1234;
+    p.credit = (std::uint64_t{1} << 40) + 5;  // beyond 32 bits
+    p.coins = 60000;
+    p.levelName = "大将军";
+    p.logins = 70000;
+    p.disconnects = 3;
+    p.wins = 41;
+    p.losses = 39;
+    p.account = "bob";
+    p.title = "少侠";
+    p.voiceSet = "12";
+    p.voiceVariant = "20";
+    return m;
 }
 
-void PutU64(net::GameFrame& frame, std::size_t at, std::uint64_t value) {
-    for (std::size_t k = 0; k < 8; ++k)
-        frame[at + k] = static_cast<std::uint8_t>(value >> (8 * k));
-}
-
-// A join frame for a player with every field filled.
-net::GameFrame JoinFrame() {
-    net::GameFrame f = net::MakeFrame(net::MessageType::PlayerJoin);
-    PutBytes(f, 16, text::ToGbk("张三abc"));
-    PutBytes(f, 48, "w10");
-    f[64] = 1;
-    PutBytes(f, 72, text::ToGbk("北京"));
-    PutU64(f, 80, 1234);
-    PutU64(f, 88, (std::uint64_t{1} << 40) + 5);  // beyond 32 bits
-    PutU64(f, 96, 60000);
-    PutBytes(f, 112, text::ToGbk("大将军"));
-    f.PutU32Le(152, 70000);
-    f.PutU32Le(156, 3);
-    f.PutU32Le(160, 41);
-    f.PutU32Le(164, 39);
-    PutBytes(f, 168, "bob");
-    PutBytes(f, 184, text::ToGbk("少侠"));
-    PutBytes(f, 210, "12");
-    PutBytes(f, 218, "20");
-    return f;
+net::GameFrame JoinFrame(const wire::PlayerJoin& m = Joining()) {
+    return wire::BuildPlayerJoin(m);
 }
 
 TEST(DecodePlayer, ReadsEveryFieldOfAJoinFrame) {
@@ -66,16 +61,17 @@ TEST(DecodePlayer, ReadsEveryFieldOfAJoinFrame) {
 }
 
 TEST(DecodePlayer, ReadsTheLargestCoinAmountWithoutGoingNegative) {
-    net::GameFrame f = JoinFrame();
-    PutU64(f, 96, ~std::uint64_t{0});
+    wire::PlayerJoin m = Joining();
+    m.player.coins = ~std::uint64_t{0};
     app::PlayerRecord r;
-    app::DecodePlayer(f, r);
+    app::DecodePlayer(JoinFrame(m), r);
     EXPECT_EQ(r.coins, 18446744073709551615.0);
 }
 
 TEST(DecodePlayer, TakesALeadByteAtTheNicknameEndAsACharacterOfItsOwn) {
-    net::GameFrame f = JoinFrame();
-    PutBytes(f, 16, std::string(31, 'a'));
+    wire::PlayerJoin m = Joining();
+    m.player.nickname = std::string(31, 'a');
+    net::GameFrame f = JoinFrame(m);
     f[47] = 0xB0;  // a GBK lead byte whose partner would be the avatar code's first byte
     app::PlayerRecord r;
     app::DecodePlayer(f, r);
@@ -84,11 +80,11 @@ TEST(DecodePlayer, TakesALeadByteAtTheNicknameEndAsACharacterOfItsOwn) {
 }
 
 TEST(DecodePlayer, StopsTwoByteTextsAtAPairStartingWithZero) {
-    net::GameFrame f = JoinFrame();
-    PutBytes(f, 184, text::ToGbk("少侠"));
+    wire::PlayerJoin m = Joining();
+    m.player.avatar.clear();
+    net::GameFrame f = JoinFrame(m);  // the title 少侠 fills bytes 184-187
     f[188] = 0;
     f[189] = 0xB0;  // after the end: not read
-    PutBytes(f, 48, std::string(16, '\0'));
     app::PlayerRecord r;
     app::DecodePlayer(f, r);
     EXPECT_EQ(r.title, "少侠");

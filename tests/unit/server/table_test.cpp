@@ -62,7 +62,7 @@ class PracticeTable : public ::testing::Test {
             Run(id, player, 100ms);
     }
 
-    std::vector<GameFrame> FramesOfType(ConnectionId id, net::MessageType type) const {
+    std::vector<GameFrame> FramesOfType(ConnectionId id, MessageType type) const {
         std::vector<GameFrame> out;
         const auto it = seen.find(id);
         if (it == seen.end())
@@ -92,16 +92,16 @@ TEST_F(PracticeTable, ALoginSeatsThePlayerWithThreeBotsAndAnnouncesTheTable) {
     Deliver(1, alice);
 
     ASSERT_TRUE(alice.LoggedIn());
-    const LoginResult result = ReadLoginResult(FramesOfType(1, net::MessageType::Login).at(0));
+    const LoginResult result = ReadLoginResult(FramesOfType(1, MessageType::Login).at(0)).value();
     EXPECT_EQ(result.turnSeconds, 10);
     EXPECT_EQ(result.unattendedLimit, 4);
     EXPECT_EQ(result.adAddress, "http://127.0.0.1/ad");
 
-    const auto joins = FramesOfType(1, net::MessageType::PlayerJoin);
+    const auto joins = FramesOfType(1, MessageType::PlayerJoin);
     ASSERT_EQ(joins.size(), 4u);
     std::set<int> seats;
     for (const GameFrame& f : joins) {
-        const PlayerJoin j = ReadPlayerJoin(f);
+        const PlayerJoin j = ReadPlayerJoin(f).value();
         seats.insert(j.seat);
         EXPECT_EQ(j.receiverSeat, alice.Seat());
         EXPECT_EQ(j.wealthMultiplier, 20u);
@@ -113,13 +113,13 @@ TEST_F(PracticeTable, ALoginSeatsThePlayerWithThreeBotsAndAnnouncesTheTable) {
         }
     }
     EXPECT_EQ(seats, (std::set<int>{1, 2, 4, 8}));
-    EXPECT_EQ(ReadPlayerJoin(joins[0]).player.account, "alice");
-    const auto status = FramesOfType(1, net::MessageType::TableStatus);
+    EXPECT_EQ(ReadPlayerJoin(joins[0])->player.account, "alice");
+    const auto status = FramesOfType(1, MessageType::TableStatus);
     ASSERT_EQ(status.size(), 1u);
-    EXPECT_EQ(ReadTableStatus(status[0]).wealthMultiplier, 20u);
+    EXPECT_EQ(ReadTableStatus(status[0])->wealthMultiplier, 20u);
 
     Run(1, alice, 3s);
-    EXPECT_EQ(FramesOfType(1, net::MessageType::PlayerReady).size(), 3u);
+    EXPECT_EQ(FramesOfType(1, MessageType::PlayerReady).size(), 3u);
 }
 
 TEST_F(PracticeTable, TheConfiguredBadKeyIsRefusedAndTheConnectionClosed) {
@@ -129,7 +129,7 @@ TEST_F(PracticeTable, TheConfiguredBadKeyIsRefusedAndTheConnectionClosed) {
     hall->Received(1, bob.Login("wrong"));
     Deliver(1, bob);
     EXPECT_TRUE(bob.Refused());
-    EXPECT_EQ(ReadLoginResult(seen[1].at(0)).outcome, LoginOutcome::VerificationFailed);
+    EXPECT_EQ(ReadLoginResult(seen[1].at(0))->outcome, LoginOutcome::VerificationFailed);
     EXPECT_TRUE(closed.count(1));
     EXPECT_EQ(hall->TableCount(), 0u);
 }
@@ -152,7 +152,7 @@ TEST_F(PracticeTable, ManyDealsPlayOutWithoutAComplaint) {
     EXPECT_EQ(alice.DealsFinished(), 40);
     EXPECT_TRUE(alice.Errors().empty()) << alice.Errors().front();
     EXPECT_TRUE(complaints.empty()) << complaints.front();
-    EXPECT_EQ(FramesOfType(1, net::MessageType::Settlement).size(), 160u);
+    EXPECT_EQ(FramesOfType(1, MessageType::Settlement).size(), 160u);
 }
 
 TEST_F(PracticeTable, OverSomeDealsEveryOptionRowAndEveryDeclarationComesUp) {
@@ -248,13 +248,13 @@ TEST_F(PracticeTable, AnIllegalPlayIsRefusedAndTakenAsAPassOrTheLowestLead) {
     // Wait for alice's first play turn.
     for (int i = 0; i < 600; ++i) {
         Run(1, alice, 100ms);
-        const auto plays = FramesOfType(1, net::MessageType::Play);
-        if (!plays.empty() && ReadPlayBroadcast(plays.back()).next == alice.Seat())
+        const auto plays = FramesOfType(1, MessageType::Play);
+        if (!plays.empty() && ReadPlayBroadcast(plays.back())->next == alice.Seat())
             break;
     }
-    const PlayBroadcast turn = ReadPlayBroadcast(FramesOfType(1, net::MessageType::Play).back());
+    const PlayBroadcast turn = ReadPlayBroadcast(FramesOfType(1, MessageType::Play).back()).value();
     ASSERT_EQ(turn.next, alice.Seat());
-    const std::size_t before = FramesOfType(1, net::MessageType::Play).size();
+    const std::size_t before = FramesOfType(1, MessageType::Play).size();
 
     // Two cards of different ranks are never a play.
     const std::vector<Card>& hand = alice.Hand();
@@ -267,9 +267,9 @@ TEST_F(PracticeTable, AnIllegalPlayIsRefusedAndTakenAsAPassOrTheLowestLead) {
 
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_NE(complaints[0].find("rejected"), std::string::npos);
-    const auto plays = FramesOfType(1, net::MessageType::Play);
+    const auto plays = FramesOfType(1, MessageType::Play);
     ASSERT_EQ(plays.size(), before + 1);
-    const PlayBroadcast answer = ReadPlayBroadcast(plays.back());
+    const PlayBroadcast answer = ReadPlayBroadcast(plays.back()).value();
     EXPECT_EQ(answer.seat, alice.Seat());
     EXPECT_LE(answer.cards.size(), 1u);  // a pass, or the lowest card led
 
@@ -293,10 +293,8 @@ TEST_F(PracticeTable, FramesOutOfTurnOrOfUnknownShapeAreLoggedAndChangeNothing) 
 
     hall->Received(1, BuildLocalPlay({alice.Seat(), local_play::kPass, 0, {}}));  // nobody asked
     hall->Received(1, BuildDeclaration({alice.Seat(), 3, 0, {}}));  // two codes at once
-    GameFrame odd = net::MakeFrame(net::MessageType::TableStatus);
-    odd[15] = 9;
-    hall->Received(1, odd);
-    hall->Received(1, net::MakeFrame(net::MessageType::PluginData45));
+    hall->Received(1, BuildOutOfCoins({0, 0, 9}));                  // a server's table status
+    hall->Received(1, MakeFrame(MessageType::PluginData45));
     Deliver(1, alice);
     EXPECT_EQ(complaints.size(), 4u);
     EXPECT_EQ(seen[1].size(), frames);
@@ -328,21 +326,21 @@ TEST_F(PracticeTable, ChatIsRelayedFromThePlayersSeatWithItsVoiceBytes) {
     alice.active = false;
     hall->Received(1, alice.Login());
     Deliver(1, alice);
-    GameFrame chat = BuildChat({8, true, 0, 'a', 100, "alice说道： 泥儿他!"});
-    chat[6] = 0x0F;  // whatever the client claims as its seat
+    // Whatever the client claims as its seat.
+    const GameFrame chat = BuildChat({0x0F, true, 0, 'a', 100, "alice说道： 泥儿他!"});
     for (int i = 0; i < 6; ++i)
         hall->Received(1, chat);
     Run(1, alice, 2s);
-    const auto chats = FramesOfType(1, net::MessageType::Chat);
+    const auto chats = FramesOfType(1, MessageType::Chat);
     ASSERT_GE(chats.size(), 6u);
-    const Chat relayed = ReadChat(chats[0]);
+    const Chat relayed = ReadChat(chats[0]).value();
     EXPECT_EQ(relayed.seat, alice.Seat());
     EXPECT_TRUE(relayed.voice);
     EXPECT_EQ(relayed.voiceLetter, 'a');
     EXPECT_EQ(relayed.voiceNumber, 100);
     EXPECT_EQ(relayed.text, "alice说道： 泥儿他!");
     EXPECT_GT(chats.size(), 6u) << "a bot answers now and then";
-    const Chat answer = ReadChat(chats.back());
+    const Chat answer = ReadChat(chats.back()).value();
     EXPECT_NE(answer.seat, alice.Seat());
     EXPECT_NE(answer.text.find("说道： "), std::string::npos);
 }
@@ -363,20 +361,17 @@ TEST_F(PracticeTable, ABotOutOfCoinsLeavesAndANewBotTakesTheSeat) {
     ProtocolPlayer alice("alice", 8);
     alice.bold = false;
     hall->Received(1, alice.Login());
-    const auto outOfCoins = [](const GameFrame& f) {
-        return f.Is(net::MessageType::TableStatus) &&
-               ReadTableStatus(f).subCode == status_sub::kOutOfCoins;
-    };
+    const auto outOfCoins = [](const GameFrame& f) { return ReadOutOfCoins(f).has_value(); };
     for (int deal = 1; deal <= 10 && std::none_of(seen[1].begin(), seen[1].end(), outOfCoins);
          ++deal)
         PlayDeals(1, alice, deal);
-    const auto statuses = FramesOfType(1, net::MessageType::TableStatus);
+    const auto statuses = FramesOfType(1, MessageType::TableStatus);
     const auto out = std::find_if(statuses.begin(), statuses.end(), outOfCoins);
 
     ASSERT_NE(out, statuses.end());
-    EXPECT_EQ(ReadTableStatus(*out).seats & alice.Seat(), 0);
-    EXPECT_FALSE(FramesOfType(1, net::MessageType::PlayerLeave).empty());
-    EXPECT_GT(FramesOfType(1, net::MessageType::PlayerJoin).size(), 4u);
+    EXPECT_EQ(ReadOutOfCoins(*out)->seats & alice.Seat(), 0);
+    EXPECT_FALSE(FramesOfType(1, MessageType::PlayerLeave).empty());
+    EXPECT_GT(FramesOfType(1, MessageType::PlayerJoin).size(), 4u);
     EXPECT_TRUE(alice.Errors().empty());
 }
 
@@ -403,7 +398,7 @@ TEST_F(PracticeTable, MaxDealsClosesTheTableWithAMessage) {
     PlayDeals(1, alice, 3);
     EXPECT_EQ(alice.DealsFinished(), 2);
     EXPECT_TRUE(alice.Closed());
-    EXPECT_EQ(FramesOfType(1, net::MessageType::TableClosed).size(), 1u);
+    EXPECT_EQ(FramesOfType(1, MessageType::TableClosed).size(), 1u);
     EXPECT_TRUE(closed.count(1));
 }
 
@@ -413,12 +408,12 @@ TEST_F(PracticeTable, AClosedTableKeepsTheConnectionUntilThePlayerLeaves) {
     ProtocolPlayer alice("alice", 1);
     hall->Received(1, alice.Login());
     // Nobody answers: the clocks play the player's turns.
-    for (int i = 0; i < 3000 && FramesOfType(1, net::MessageType::TableClosed).empty(); ++i) {
+    for (int i = 0; i < 3000 && FramesOfType(1, MessageType::TableClosed).empty(); ++i) {
         hall->Advance(100ms);
         seen[1].insert(seen[1].end(), inbox[1].begin(), inbox[1].end());
         inbox[1].clear();
     }
-    ASSERT_EQ(FramesOfType(1, net::MessageType::TableClosed).size(), 1u);
+    ASSERT_EQ(FramesOfType(1, MessageType::TableClosed).size(), 1u);
     hall->Advance(60s);
     EXPECT_FALSE(closed.count(1)) << "the player is still reading the notice";
 
@@ -431,7 +426,7 @@ TEST_F(PracticeTable, ADroppedPlayerReconnectsWithTheDealKeyAndTheDealGoesOn) {
     Open();
     ProtocolPlayer alice("alice", 3);
     hall->Received(1, alice.Login());
-    for (int i = 0; i < 100 && FramesOfType(1, net::MessageType::Play).size() < 4; ++i)
+    for (int i = 0; i < 100 && FramesOfType(1, MessageType::Play).size() < 4; ++i)
         Run(1, alice, 100ms);
     ASSERT_TRUE(alice.InDeal());
 
@@ -440,17 +435,17 @@ TEST_F(PracticeTable, ADroppedPlayerReconnectsWithTheDealKeyAndTheDealGoesOn) {
     EXPECT_EQ(hall->TableCount(), 1u);
 
     // A wrong deal key is refused.
-    GameFrame wrong = alice.Reconnect();
-    wrong.PutU32Le(net::offset::kDealKey, wrong.U32Le(net::offset::kDealKey) + 1);
-    hall->Received(2, wrong);
+    ReconnectRequest wrong = ReadReconnectRequest(alice.Reconnect()).value();
+    ++wrong.dealKey;
+    hall->Received(2, BuildReconnectRequest(wrong));
     ASSERT_FALSE(inbox[2].empty());
-    EXPECT_FALSE(ReadReconnectResult(inbox[2][0]).accepted);
+    EXPECT_FALSE(ReadReconnectResult(inbox[2][0])->accepted);
     EXPECT_TRUE(closed.count(2));
 
     hall->Received(3, alice.Reconnect());
     ASSERT_FALSE(inbox[3].empty());
-    EXPECT_TRUE(inbox[3][0].Is(net::MessageType::ReconnectResult));
-    EXPECT_TRUE(ReadReconnectResult(inbox[3][0]).accepted);
+    EXPECT_TRUE(inbox[3][0].Is(MessageType::ReconnectResult));
+    EXPECT_TRUE(ReadReconnectResult(inbox[3][0])->accepted);
     PlayDeals(3, alice, 2);
     EXPECT_EQ(alice.DealsFinished(), 2);
     EXPECT_TRUE(alice.Errors().empty()) << alice.Errors().front();

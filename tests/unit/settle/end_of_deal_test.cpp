@@ -27,20 +27,19 @@ struct Result {
 };
 
 GameFrame Record(const Result& r) {
-    GameFrame f = net::MakeFrame(net::MessageType::Settlement);
-    f[6] = r.seat;
-    f.PutU32Be(8, 100);
-    f[15] = 1;
-    f[16] = r.cardsLeft;
-    for (std::size_t j = 0; j < r.cardsLeft; ++j)
-        f.PutU32Le(20 + 4 * j, 0x00040E07 + j);
-    f[44] = 1;
-    f[45] = r.winner ? 1 : 0;
-    f.PutI64Le(46, 10);
-    f[54] = r.coinResult;
-    f.PutI64Le(55, static_cast<std::int64_t>(r.finalAmount));
-    f[63] = r.level;
-    return f;
+    wire::Settlement s;
+    s.seat = r.seat;
+    s.baseStake = 100;
+    s.goldCoins = true;
+    for (std::uint8_t j = 0; j < r.cardsLeft; ++j)  // the card code 0x00040E07 + j
+        s.remaining.push_back({static_cast<std::uint8_t>(7 + j), 14, 0, 4});
+    s.place = 1;
+    s.winner = r.winner;
+    s.subtotal = 10;
+    s.coinResult = r.coinResult;
+    s.finalAmount = r.finalAmount;
+    s.level = r.level;
+    return wire::BuildSettlement(s);
 }
 
 class EndOfDeal : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "fakes.h"
 #include "rules/cards.h"
 #include "table/layout.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 
@@ -30,36 +31,22 @@ class TableTest : public ::testing::Test {
 
     // A deal frame (or a face-up hand) with six cards given as (suit, rank).
     static net::GameFrame HandFrame(std::initializer_list<std::pair<int, int>> cards) {
-        net::GameFrame f;
-        f[3] = 1;
-        std::size_t at = 16;
-        int id = 1;
-        for (auto [suit, rank] : cards) {
-            f[at] = static_cast<std::uint8_t>(suit);
-            f[at + 1] = static_cast<std::uint8_t>(rank);
-            f[at + 3] = static_cast<std::uint8_t>(id++);
-            at += 4;
-        }
-        return f;
+        std::vector<wire::Card> hand;
+        for (auto [suit, rank] : cards)
+            hand.push_back({static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(rank),
+                            static_cast<std::uint8_t>(hand.size() + 1)});
+        return wire::BuildDealStart({0, false, hand, false, "", 0});
     }
 
     // A play broadcast by the seat with this seat bit; cards as (suit, rank, id).
     static net::GameFrame PlayFrame(int seatBit, std::initializer_list<std::array<int, 3>> cards,
                                     int size = 1) {
-        net::GameFrame f;
-        f[3] = 6;
-        f[6] = static_cast<std::uint8_t>(seatBit);
-        f[15] = 2;
-        f[17] = static_cast<std::uint8_t>(cards.size());
-        f[18] = static_cast<std::uint8_t>(size);
-        std::size_t at = 20;
-        for (const auto& c : cards) {
-            f[at] = static_cast<std::uint8_t>(c[0]);
-            f[at + 1] = static_cast<std::uint8_t>(c[1]);
-            f[at + 3] = static_cast<std::uint8_t>(c[2]);
-            at += 4;
-        }
-        return f;
+        wire::PlayBroadcast play{static_cast<std::uint8_t>(seatBit), 0,  wire::play_sub::kOrdinary,
+                                 static_cast<std::uint8_t>(size),    {}, 0};
+        for (const auto& c : cards)
+            play.cards.push_back({static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                                  static_cast<std::uint8_t>(c[2])});
+        return wire::BuildPlayBroadcast(play);
     }
 
     // Ranks of the local hand in slot order.

@@ -1,9 +1,9 @@
-#include "net/frame.h"
+#include "wire/frame.h"
 
 #include <bit>
 #include <cstring>
 
-namespace vantry::net {
+namespace vantry::wire {
 
 std::uint16_t GameFrame::U16Le(std::size_t at) const {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -83,4 +83,4 @@ GameFrame FrameFrom(std::span<const std::uint8_t> bytes) {
     return f;
 }
 
-}  // namespace vantry::net
+}  // namespace vantry::wire
