@@ -1,5 +1,6 @@
 #include "window_view.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,14 +10,15 @@ namespace vantry::qt {
 
 WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
                        const ui::Control* area, PictureCache& pictures, MouseSink mouse,
-                       KeySink keys)
+                       KeySink keys, WindowSink changes)
     : kind_(kind),
       name_(std::move(name)),
       model_(model),
       area_(area),
       pictures_(pictures),
       mouse_(std::move(mouse)),
-      keys_(std::move(keys)) {
+      keys_(std::move(keys)),
+      changes_(std::move(changes)) {
     setWindowFlags(kind == Kind::Main ? Qt::Window | Qt::FramelessWindowHint
                                       : Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -25,6 +27,8 @@ WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
     if (kind == Kind::Tool)
         setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::StrongFocus);
+    // Movement over the window's own background restores the frame buttons.
+    setMouseTracking(true);
     surface_ = new QWidget(this);
 }
 
@@ -32,6 +36,15 @@ void WindowView::Add(const char* name, int index, const ui::Control& control) {
     auto* widget =
         new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index}, mouse_);
     controls_.emplace_back(&control, widget);
+}
+
+void WindowView::SetFrame(const ui::MainFrame& frame) {
+    frame_ = &frame;
+    frame.ForEachControl([&](const char* name, int index, const ui::Control& control) {
+        auto* widget =
+            new ControlWidget(this, pictures_, ui::ControlRef{name_, name, index}, mouse_);
+        frameControls_.emplace_back(&control, widget);
+    });
 }
 
 void WindowView::keyPressEvent(QKeyEvent* e) {
@@ -42,29 +55,47 @@ void WindowView::keyPressEvent(QKeyEvent* e) {
     keys_(ui::ControlRef{name_, focus, 0}, {code, ShiftState(e->modifiers())});
 }
 
-// A press on the window's own background (outside every control).
-void WindowView::mousePressEvent(QMouseEvent* e) {
-    const int button = e->button() == Qt::LeftButton    ? ui::kLeftButton
-                       : e->button() == Qt::RightButton ? ui::kRightButton
-                                                        : 4;
+void WindowView::ReportMouse(ui::MouseAction action, QMouseEvent* e) {
+    const Qt::MouseButtons buttons = action == ui::MouseAction::Move ? e->buttons() : e->button();
+    const int button = (buttons & Qt::LeftButton)    ? ui::kLeftButton
+                       : (buttons & Qt::RightButton) ? ui::kRightButton
+                       : (buttons & Qt::MiddleButton) ? 4
+                                                      : 0;
     const QPoint at = e->position().toPoint();
     mouse_(ui::ControlRef{name_, "", 0},
-           {ui::MouseAction::Down, button, ShiftState(e->modifiers()), at.x(), at.y()});
+           {action, button, ShiftState(e->modifiers()), at.x(), at.y()});
 }
 
-void WindowView::Sync() {
-    const ui::Window& w = model_;
-    setWindowTitle(ToQString(w.caption));
-    if (geometry() != QRect(w.left, w.top, w.width, w.height))
-        setGeometry(w.left, w.top, w.width, w.height);
-    setWindowOpacity(w.opacity / 255.0);
-    setWindowFlag(Qt::WindowStaysOnTopHint, w.topmost);
-    if (area_)
-        surface_->setGeometry(area_->left, area_->top, area_->width, area_->height);
-    else
-        surface_->setGeometry(0, 0, w.width, w.height);
+// A press on the window's own background (outside every control).
+void WindowView::mousePressEvent(QMouseEvent* e) {
+    ReportMouse(ui::MouseAction::Down, e);
+}
 
-    for (auto& [control, widget] : controls_) {
+void WindowView::mouseMoveEvent(QMouseEvent* e) {
+    ReportMouse(ui::MouseAction::Move, e);
+}
+
+// The player (or the window system) minimised or restored the window: the
+// core hears of it, so that the next Sync does not undo it.
+void WindowView::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || syncing_)
+        return;
+    if (isMinimized() && !model_.minimized)
+        changes_(name_, ui::WindowChange::Minimized);
+    else if (!isMinimized() && model_.minimized)
+        changes_(name_, ui::WindowChange::Restored);
+}
+
+// Closing is the core's decision: the window stays until the model says otherwise.
+void WindowView::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    changes_(name_, ui::WindowChange::CloseRequested);
+}
+
+void WindowView::SyncControls(
+    std::vector<std::pair<const ui::Control*, ControlWidget*>>& controls) {
+    for (auto& [control, widget] : controls) {
         widget->Sync(*control);
         // The area control fills the surface from its origin.
         if (control == area_)
@@ -72,14 +103,17 @@ void WindowView::Sync() {
     }
     // Stack by z-order stamp, the area control always at the back.
     std::vector<std::pair<int, ControlWidget*>> order;
-    for (auto& [control, widget] : controls_)
+    for (auto& [control, widget] : controls)
         if (control != area_)
             order.emplace_back(control->z, widget);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [z, widget] : order)
         widget->raise();
+}
 
+void WindowView::SyncState() {
+    const ui::Window& w = model_;
     if (!w.visible) {
         if (isVisible())
             hide();
@@ -90,12 +124,50 @@ void WindowView::Sync() {
         showNormal();
         raise();
     }
+    if (w.raiseStamp != raisedStamp_) {
+        raisedStamp_ = w.raiseStamp;
+        if (isVisible() && !isMinimized()) {
+            raise();
+            activateWindow();
+        }
+    }
+}
+
+void WindowView::Sync() {
+    syncing_ = true;
+    const ui::Window& w = model_;
+    setWindowTitle(ToQString(w.caption));
+    if (geometry() != QRect(w.left, w.top, w.width, w.height))
+        setGeometry(w.left, w.top, w.width, w.height);
+    setWindowOpacity(w.opacity / 255.0);
+    setWindowFlag(Qt::WindowStaysOnTopHint, w.topmost);
+    if (area_)
+        surface_->setGeometry(area_->left, area_->top, area_->width, area_->height);
+    else
+        surface_->setGeometry(0, 0, w.width, w.height);
+    SyncControls(controls_);
+    SyncControls(frameControls_);
+    const bool frameDrawn = frame_ && frame_->drawn;
+    if (frameDrawn != frameShown_) {
+        frameShown_ = frameDrawn;
+        update();
+    }
+    SyncState();
+    syncing_ = false;
 }
 
 void WindowView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The main window's own frame around the table; the background of a tool window.
     p.fillRect(rect(), kind_ == Kind::Main ? QColor(0x1b, 0x2a, 0x3a) : QColor(0x24, 0x3b, 0x55));
+    if (!frame_ || !frame_->drawn)
+        return;
+    const QPixmap& skin = pictures_.Get(frame_->Skin.picture);
+    if (skin.isNull())
+        return;
+    for (const ui::FramePiece& piece : frame_->pieces)
+        p.drawPixmap(QRect(piece.left, piece.top, piece.width, piece.height), skin,
+                     QRect(piece.srcLeft, piece.srcTop, piece.srcWidth, piece.srcHeight));
 }
 
 }  // namespace vantry::qt

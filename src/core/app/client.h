@@ -86,7 +86,7 @@ struct Client {
     ui::Window Talk;
     ui::QuickPhraseWindow huifu;
     ui::Window VosSet;
-    ui::Window frmExit;
+    ui::ExitWindow frmExit;
     ui::IllegalPlayWindow ChuPai;
 };
 
