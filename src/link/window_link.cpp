@@ -183,8 +183,7 @@ void Outbox::Flush(int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto elapsed = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     };
     lastProgressMs_ = 0;
     while (!waiting_.empty() && elapsed() < timeoutMs) {

@@ -2,8 +2,8 @@
 // Qt implementations of the core's ports. Each adapter only translates: events
 // go to the host's callbacks, calls go to Qt.
 
-#include <QObject>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>

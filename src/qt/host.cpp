@@ -48,8 +48,8 @@ void Host::CreateViews() {
     };
     auto add = [&](WindowView::Kind kind, const char* name, const ui::Window& window,
                    const ui::Control* area, const auto& model) {
-        auto view = std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys,
-                                                 changes);
+        auto view =
+            std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys, changes);
         model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
             view->Add(control, index, c);
         });

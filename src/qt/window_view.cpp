@@ -57,8 +57,8 @@ void WindowView::keyPressEvent(QKeyEvent* e) {
 
 void WindowView::ReportMouse(ui::MouseAction action, QMouseEvent* e) {
     const Qt::MouseButtons buttons = action == ui::MouseAction::Move ? e->buttons() : e->button();
-    const int button = (buttons & Qt::LeftButton)    ? ui::kLeftButton
-                       : (buttons & Qt::RightButton) ? ui::kRightButton
+    const int button = (buttons & Qt::LeftButton)     ? ui::kLeftButton
+                       : (buttons & Qt::RightButton)  ? ui::kRightButton
                        : (buttons & Qt::MiddleButton) ? 4
                                                       : 0;
     const QPoint at = e->position().toPoint();

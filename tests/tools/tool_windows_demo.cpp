@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<qt::WindowView>> views;
     auto add = [&](qt::WindowView::Kind kind, const char* name, const ui::Window& window,
                    const ui::Control* area, const auto& model) {
-        auto view =
-            std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse, keys, changes);
+        auto view = std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse,
+                                                     keys, changes);
         model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
             view->Add(control, index, c);
         });

@@ -36,19 +36,19 @@ std::vector<ui::FramePiece> FramePieces(int w, int h) {
         int sl, st, sw, sh, l, t, wd, ht;
     };
     const Twips pieces[] = {
-        {0, 0, 120, 300, 0, 0, 120, 300},                          // top-left corner
-        {120, 0, 120, 300, 120, 0, w - 240, 300},                  // top edge
-        {570, 0, 120, 300, w - 120, 0, 120, 300},                  // top-right corner
-        {0, 300, 120, 2880, 0, 300, 120, h - 420},                 // left edge
-        {570, 300, 120, 2880, w - 120, 300, 120, h - 420},         // right edge
-        {0, 3180, 120, 120, 0, h - 120, 120, 120},                 // bottom-left corner
-        {120, 3180, 120, 120, 120, h - 120, w - 240, 120},         // bottom edge
-        {570, 3180, 120, 120, w - 120, h - 120, 120, 120},         // bottom-right corner
+        {0, 0, 120, 300, 0, 0, 120, 300},                   // top-left corner
+        {120, 0, 120, 300, 120, 0, w - 240, 300},           // top edge
+        {570, 0, 120, 300, w - 120, 0, 120, 300},           // top-right corner
+        {0, 300, 120, 2880, 0, 300, 120, h - 420},          // left edge
+        {570, 300, 120, 2880, w - 120, 300, 120, h - 420},  // right edge
+        {0, 3180, 120, 120, 0, h - 120, 120, 120},          // bottom-left corner
+        {120, 3180, 120, 120, 120, h - 120, w - 240, 120},  // bottom edge
+        {570, 3180, 120, 120, w - 120, h - 120, 120, 120},  // bottom-right corner
     };
     std::vector<ui::FramePiece> out;
     for (const Twips& p : pieces)
-        out.push_back({Px(p.sl), Px(p.st), Px(p.sw), Px(p.sh), Px(p.l), Px(p.t), Px(p.wd),
-                       Px(p.ht)});
+        out.push_back(
+            {Px(p.sl), Px(p.st), Px(p.sw), Px(p.sh), Px(p.l), Px(p.t), Px(p.wd), Px(p.ht)});
     return out;
 }
 
@@ -125,8 +125,7 @@ void DrawFrame(app::Client& client) {
     frame.lcaption.visible = true;
 }
 
-bool OnFrameMouse(app::Client& client, const ui::ControlRef& control,
-                  const ui::MouseEvent& event) {
+bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (control.window != "MainForm")
         return false;
     ui::MainFrame& frame = client.table.frame;
