@@ -4,9 +4,17 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 namespace vantry::qt {
+namespace {
+
+// How long after asking for a window state a change of state is taken for
+// the window system's confirmation rather than the player's doing.
+constexpr int kEchoMs = 500;
+
+}  // namespace
 
 WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
                        const ui::Control* area, PictureCache& pictures, MouseSink mouse,
@@ -81,6 +89,16 @@ void WindowView::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || syncing_)
         return;
+    const bool disagrees = isMinimized() != model_.minimized;
+    // The window system confirms a state we asked for a little later, and a
+    // confirmation may arrive after we already asked for the next state: a
+    // change so soon after our own request is its echo, and the model is
+    // shown again rather than taken back.
+    if (stateRequest_.isValid() && stateRequest_.elapsed() < kEchoMs) {
+        if (disagrees)
+            QTimer::singleShot(0, this, [this] { Sync(); });
+        return;
+    }
     if (isMinimized() && !model_.minimized)
         changes_(name_, ui::WindowChange::Minimized);
     else if (!isMinimized() && model_.minimized)
@@ -118,9 +136,12 @@ void WindowView::SyncState() {
         if (isVisible())
             hide();
     } else if (w.minimized) {
-        if (!isMinimized())
+        if (!isMinimized()) {
+            stateRequest_.start();
             showMinimized();
+        }
     } else if (!isVisible() || isMinimized()) {
+        stateRequest_.start();
         showNormal();
         raise();
     }

@@ -2,6 +2,7 @@
 // A window of the ui model on screen: the table window or a tool window. It
 // holds one ControlWidget per control and keeps them in step with the model.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class WindowView final : public QWidget {
     // Set while Sync changes the window, so that only what the player or the
     // window system did is reported.
     bool syncing_ = false;
+    QElapsedTimer stateRequest_;  // since Sync last asked for a window state
     int raisedStamp_ = 0;
     bool frameShown_ = false;
 };

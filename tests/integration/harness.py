@@ -78,7 +78,7 @@ class Lobby:
         self.client_pid = None
         self.exited = threading.Event()
         self.proc = subprocess.Popen(
-            [os.path.join(BIN, "vantry-lobby"), *args],
+            [os.path.join(BIN, "vantry-lobby"), *args], stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env or client_env(),
             text=True, encoding="utf-8", errors="replace")
         threading.Thread(target=self._read, daemon=True).start()
@@ -95,6 +95,11 @@ class Lobby:
             elif line.startswith("client exited"):
                 self.exited.set()
             self.lines.put(line)
+
+    def command(self, *lines):
+        """Commands for the headless lobby (connect, close, leave, status, ...)."""
+        self.proc.stdin.write("".join(line + "\n" for line in lines))
+        self.proc.stdin.flush()
 
     def count(self, number):
         return sum(1 for m in self.messages if m[0] == number)
@@ -118,6 +123,10 @@ class Lobby:
             except ProcessLookupError:
                 pass
             self.exited.wait(5)
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
         try:
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
