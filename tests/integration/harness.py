@@ -202,3 +202,15 @@ def launch_argument(account="alice", key="k3y", host="127.0.0.1", port=6000, roo
     for index, value in (overrides or {}).items():
         fields[index - 1] = value
     return "".join(f + "$" for f in fields)
+
+
+def client_on_x(tmpdir, display):
+    """A script that starts the client on the X server `display`. The lobby
+    itself stays offscreen: on X11 Qt takes "-title" (and "--title") for
+    itself, which would swallow the lobby's own --title option."""
+    path = os.path.join(tmpdir, "vantry-on-x")
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\nQT_QPA_PLATFORM=xcb DISPLAY=%s exec "%s" "$@"\n'
+                % (display, os.path.abspath(os.path.join(BIN, "vantry"))))
+    os.chmod(path, 0o755)
+    return path

@@ -173,11 +173,7 @@ class ExitPaths(unittest.TestCase):
         cls.xvfb = Xvfb(SCREEN)
         cls.env = dict(os.environ, DISPLAY=cls.xvfb.display)
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.client_script = os.path.join(cls.tmp.name, "vantry-on-x")
-        with open(cls.client_script, "w") as f:
-            f.write('#!/bin/sh\nQT_QPA_PLATFORM=xcb DISPLAY=%s exec "%s" "$@"\n'
-                    % (cls.xvfb.display, os.path.abspath(os.path.join(harness.BIN, "vantry"))))
-        os.chmod(cls.client_script, 0o755)
+        cls.client_script = harness.client_on_x(cls.tmp.name, cls.xvfb.display)
 
     @classmethod
     def tearDownClass(cls):

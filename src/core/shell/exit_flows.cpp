@@ -26,6 +26,8 @@ void BackToLobby(app::Client& client) {
     }
 }
 
+}  // namespace
+
 void LeaveIfConnected(app::Client& client) {
     if (client.ports.socket.State() != platform::SocketState::Connected)
         return;
@@ -33,8 +35,6 @@ void LeaveIfConnected(app::Client& client) {
     client.net.linkCheckCounter = 0;
     net::LeaveTable(client);
 }
-
-}  // namespace
 
 void ConfirmExit(app::Client& client) {
     // The window closes first: leaving waits while other events run, and a

@@ -8,6 +8,9 @@
 
 namespace vantry::shell {
 
+// Leaves the table with the leave frame when the socket is connected; the
+// link check stops first, so the closing connection is not taken for a loss.
+void LeaveIfConnected(app::Client& client);
 // frmExit's confirm: leaves the table (one leave frame when connected),
 // empties it and hands control back to the lobby; ends the client when the
 // lobby's window has gone.

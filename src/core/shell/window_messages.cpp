@@ -1,8 +1,8 @@
 #include "shell/window_messages.h"
 
 #include "net/connection.h"
-#include "net/leave.h"
 #include "net/socks5.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
 #include "shell/reset_table.h"
@@ -12,10 +12,6 @@ namespace vantry::shell {
 namespace {
 
 constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
-
-bool Connected(app::Client& client) {
-    return client.ports.socket.State() == platform::SocketState::Connected;
-}
 
 void Reply(app::Client& client, std::uint32_t number) {
     LobbyNotify(client, number);
@@ -49,11 +45,7 @@ void Connect(app::Client& client) {
 }
 
 void LeaveAndReset(app::Client& client) {
-    if (Connected(client)) {
-        client.net.linkCheck = false;
-        client.net.linkCheckCounter = 0;
-        net::LeaveTable(client);
-    }
+    LeaveIfConnected(client);
     ResetTable(client);
 }
 
