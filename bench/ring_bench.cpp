@@ -32,6 +32,7 @@ struct NullWindows final : platform::WindowSystem {
     bool WindowExists(std::string_view) override { return true; }
     bool Post(std::string_view, const platform::WindowMessage&) override { return true; }
     void Listen(std::string_view) override {}
+    void StopListening() override {}
     void StartWindowDrag(std::string_view) override {}
 };
 struct NullBoxes final : platform::MessageBoxes {

@@ -9,3 +9,6 @@ out="${1:-out}"
 mkdir -p "$out"
 demo="${VANTRY_BIN:-build/bin}/tool_windows_demo"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/tool-windows.png"
+# The skinned frame of a 1280 x 1024 screen, and the two exit windows over it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/shell-exit.png" exit
+xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/shell-other-exit.png" other-exit

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the real client under Xvfb: the table window as the lobby
-# starts it, at the given screen size (default 1280x1024).
+# starts it, at the given screen size (default 1280x1024). The client starts
+# minimised until a table fills; the lobby restores it for the picture.
 #   scripts/screenshot.sh [WIDTHxHEIGHT] [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ bin="${VANTRY_BIN:-build/bin}"
 port=$((20000 + RANDOM % 10000))
 xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
   log=\$(mktemp)
-  '$bin/vantry-lobby' --headless --port $port --title 'Screenshot Lobby' --caption 'Vantry' >\"\$log\" &
+  (sleep 2; echo restore; sleep 10) | '$bin/vantry-lobby' --headless --port $port --title 'Screenshot Lobby' --caption 'Vantry' >\"\$log\" &
   lobby=\$!
   sleep 3
   import -window root '$out'

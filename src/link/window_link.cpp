@@ -1,10 +1,15 @@
 #include "window_link.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace vantry::link {
 namespace {
@@ -66,6 +71,47 @@ int BindAbstract(std::string_view name, int type) {
     return fd;
 }
 
+enum class SendResult { Sent, Full, NoWindow };
+
+// One datagram to the window, waiting at most `waitMs` for room in its queue.
+// A full queue is not a missing window: the datagram can be sent again once
+// the window has read.
+SendResult TrySend(std::string_view title, const Message& message, int waitMs = 0) {
+    const int fd = ConnectTo(title);
+    if (fd < 0)
+        return SendResult::NoWindow;
+    unsigned char buf[kMessageSize];
+    PutU32(buf, message.number);
+    PutU32(buf + 4, message.wParam);
+    PutU32(buf + 8, message.lParam);
+    SendResult result = SendResult::Full;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        const ssize_t sent = send(fd, buf, sizeof buf, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent == static_cast<ssize_t>(sizeof buf)) {
+            result = SendResult::Sent;
+            break;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            // The window closed between the connection and the datagram.
+            result = SendResult::NoWindow;
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            break;
+        // A connected datagram socket becomes writable when the peer's queue has room.
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left));
+    }
+    close(fd);
+    return result;
+}
+
 }  // namespace
 
 bool WindowExists(std::string_view title) {
@@ -76,17 +122,75 @@ bool WindowExists(std::string_view title) {
     return true;
 }
 
-bool PostMessageTo(std::string_view title, const Message& message) {
-    const int fd = ConnectTo(title);
-    if (fd < 0)
-        return false;
-    unsigned char buf[kMessageSize];
-    PutU32(buf, message.number);
-    PutU32(buf + 4, message.wParam);
-    PutU32(buf + 8, message.lParam);
-    const ssize_t sent = send(fd, buf, sizeof buf, MSG_DONTWAIT | MSG_NOSIGNAL);
-    close(fd);
-    return sent == static_cast<ssize_t>(sizeof buf);
+bool PostMessageTo(std::string_view title, const Message& message, int waitMs) {
+    return TrySend(title, message, waitMs) != SendResult::NoWindow;
+}
+
+bool Outbox::Post(std::string_view title, const Message& message, std::int64_t nowMs) {
+    const bool queuedForTitle = std::any_of(waiting_.begin(), waiting_.end(),
+                                            [&](const Waiting& w) { return w.title == title; });
+    if (queuedForTitle) {
+        // Behind the messages that wait for the same window, so that none overtakes.
+        if (!WindowExists(title)) {
+            DropTitle(std::string(title));
+            return false;
+        }
+        waiting_.push_back({std::string(title), message});
+        return true;
+    }
+    switch (TrySend(title, message)) {
+        case SendResult::Sent:
+            return true;
+        case SendResult::NoWindow:
+            return false;
+        case SendResult::Full:
+            if (waiting_.empty())
+                lastProgressMs_ = nowMs;
+            waiting_.push_back({std::string(title), message});
+            return true;
+    }
+    return true;
+}
+
+void Outbox::Pump(std::int64_t nowMs) {
+    while (!waiting_.empty()) {
+        const Waiting& head = waiting_.front();
+        switch (TrySend(head.title, head.message)) {
+            case SendResult::Sent:
+                waiting_.pop_front();
+                lastProgressMs_ = nowMs;
+                continue;
+            case SendResult::NoWindow:
+                DropTitle(head.title);
+                continue;
+            case SendResult::Full:
+                if (nowMs - lastProgressMs_ < kStallMs)
+                    return;
+                DropTitle(head.title);
+                lastProgressMs_ = nowMs;
+                continue;
+        }
+    }
+}
+
+void Outbox::DropTitle(const std::string& title) {
+    const auto before = waiting_.size();
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.title == title; });
+    dropped_ += static_cast<int>(before - waiting_.size());
+}
+
+void Outbox::Flush(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    lastProgressMs_ = 0;
+    while (!waiting_.empty() && elapsed() < timeoutMs) {
+        Pump(elapsed());
+        if (!waiting_.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 WindowEndpoint::~WindowEndpoint() {

@@ -6,6 +6,7 @@
 // 12-byte datagram: number, wParam, lParam, each 32-bit little-endian.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,42 @@ struct Message {
 inline constexpr std::size_t kMessageSize = 12;
 
 bool WindowExists(std::string_view title);
-// Posts a message to the window with that title; false if there is none.
-bool PostMessageTo(std::string_view title, const Message& message);
+// Posts a message to the window with that title; false if there is none. A
+// window whose queue is full (it reads slowly) is waited for, at most
+// `waitMs`; a message that still finds no room is lost, but the window exists.
+bool PostMessageTo(std::string_view title, const Message& message, int waitMs = 1000);
+
+// Messages posted without ever blocking, in the order they were posted. A
+// message that finds the window's queue full waits here until the window
+// reads; only a window that refuses the connection has gone. A window that
+// reads nothing for `kStallMs` is not listening, and what waits for it is
+// given up.
+class Outbox {
+  public:
+    static constexpr std::int64_t kStallMs = 2000;
+
+    // False when there is no window of that title.
+    bool Post(std::string_view title, const Message& message, std::int64_t nowMs);
+    // Sends what waits, in order, until a window's queue is full again.
+    void Pump(std::int64_t nowMs);
+    bool Empty() const { return waiting_.empty(); }
+    // Messages given up so far because their window stopped reading or went.
+    int Dropped() const { return dropped_; }
+    // Blocks until everything has been sent or `timeoutMs` has passed: the
+    // last messages of a process that is about to end.
+    void Flush(int timeoutMs);
+
+  private:
+    struct Waiting {
+        std::string title;
+        Message message;
+    };
+    void DropTitle(const std::string& title);
+
+    std::deque<Waiting> waiting_;
+    std::int64_t lastProgressMs_ = 0;
+    int dropped_ = 0;
+};
 
 // The receiving end of one window. Non-blocking: Receive() returns nothing
 // when no message is waiting.

@@ -108,17 +108,37 @@ void QtTimers::PumpWait(double seconds) {
 
 // --- windows -----------------------------------------------------------------
 
-QtWindowSystem::QtWindowSystem(std::function<void(const platform::WindowMessage&)> onMessage)
-    : onMessage_(std::move(onMessage)) {}
+constexpr int kOutboxRetryMs = 20;
+constexpr int kFlushAtExitMs = 1000;
 
-QtWindowSystem::~QtWindowSystem() = default;
+QtWindowSystem::QtWindowSystem(std::function<void(const platform::WindowMessage&)> onMessage)
+    : onMessage_(std::move(onMessage)) {
+    clock_.start();
+    outboxTimer_.setInterval(kOutboxRetryMs);
+    QObject::connect(&outboxTimer_, &QTimer::timeout, [this] {
+        outbox_.Pump(clock_.elapsed());
+        if (outbox_.Empty())
+            outboxTimer_.stop();
+    });
+}
+
+// The last messages (the lobby restored, a reply) still reach a lobby that
+// is slow to read, but the process does not wait long for them.
+QtWindowSystem::~QtWindowSystem() {
+    outbox_.Flush(kFlushAtExitMs);
+    if (outbox_.Dropped() > 0)
+        qWarning("vantry: %d window messages could not be delivered", outbox_.Dropped());
+}
 
 bool QtWindowSystem::WindowExists(std::string_view title) {
     return link::WindowExists(title);
 }
 
 bool QtWindowSystem::Post(std::string_view title, const platform::WindowMessage& m) {
-    return link::PostMessageTo(title, {m.number, m.wParam, m.lParam});
+    const bool exists = outbox_.Post(title, {m.number, m.wParam, m.lParam}, clock_.elapsed());
+    if (!outbox_.Empty() && !outboxTimer_.isActive())
+        outboxTimer_.start();
+    return exists;
 }
 
 void QtWindowSystem::Listen(std::string_view ownTitle) {
@@ -132,6 +152,11 @@ void QtWindowSystem::Listen(std::string_view ownTitle) {
         while (auto m = endpoint_.Receive())
             onMessage_({m->number, m->wParam, m->lParam});
     });
+}
+
+void QtWindowSystem::StopListening() {
+    notifier_.reset();
+    endpoint_.Close();
 }
 
 void QtWindowSystem::StartWindowDrag(std::string_view windowName) {

@@ -2,6 +2,7 @@
 // Qt implementations of the core's ports. Each adapter only translates: events
 // go to the host's callbacks, calls go to Qt.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -56,6 +57,7 @@ class QtWindowSystem final : public platform::WindowSystem {
     bool WindowExists(std::string_view title) override;
     bool Post(std::string_view title, const platform::WindowMessage& message) override;
     void Listen(std::string_view ownTitle) override;
+    void StopListening() override;
     void StartWindowDrag(std::string_view windowName) override;
     // How a drag of one of our windows is started (set by the host, which owns them).
     std::function<void(std::string_view)> onStartDrag;
@@ -63,6 +65,10 @@ class QtWindowSystem final : public platform::WindowSystem {
   private:
     link::WindowEndpoint endpoint_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    // Posts wait here while a window is slow to read; the timer retries them.
+    link::Outbox outbox_;
+    QTimer outboxTimer_;
+    QElapsedTimer clock_;
     std::function<void(const platform::WindowMessage&)> onMessage_;
 };
 

@@ -43,9 +43,13 @@ void Host::CreateViews() {
     const KeySink keys = [this](const ui::ControlRef& focus, const ui::KeyEvent& event) {
         Deliver([&] { app::OnKey(client_, focus, event); });
     };
+    const WindowSink changes = [this](const std::string& window, ui::WindowChange change) {
+        Deliver([&] { app::OnWindowChange(client_, window, change); });
+    };
     auto add = [&](WindowView::Kind kind, const char* name, const ui::Window& window,
                    const ui::Control* area, const auto& model) {
-        auto view = std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys);
+        auto view =
+            std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys, changes);
         model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
             view->Add(control, index, c);
         });
@@ -53,6 +57,8 @@ void Host::CreateViews() {
     };
     const ui::TableWindow& table = client_.table;
     add(WindowView::Kind::Main, "MainForm", table.window, &table.Pic1, table);
+    views_.back()->SetFrame(table.frame);
+    add(WindowView::Kind::Tool, "frmExit", client_.frmExit, nullptr, client_.frmExit);
     add(WindowView::Kind::Tool, "Score", client_.score.window, nullptr, client_.score);
     add(WindowView::Kind::Tool, "Hero", client_.hero.window, nullptr, client_.hero);
     add(WindowView::Kind::Tool, "frmOtherExit", client_.otherExit.window, nullptr,

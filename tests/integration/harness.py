@@ -78,7 +78,7 @@ class Lobby:
         self.client_pid = None
         self.exited = threading.Event()
         self.proc = subprocess.Popen(
-            [os.path.join(BIN, "vantry-lobby"), *args],
+            [os.path.join(BIN, "vantry-lobby"), *args], stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env or client_env(),
             text=True, encoding="utf-8", errors="replace")
         threading.Thread(target=self._read, daemon=True).start()
@@ -95,6 +95,11 @@ class Lobby:
             elif line.startswith("client exited"):
                 self.exited.set()
             self.lines.put(line)
+
+    def command(self, *lines):
+        """Commands for the headless lobby (connect, close, leave, status, ...)."""
+        self.proc.stdin.write("".join(line + "\n" for line in lines))
+        self.proc.stdin.flush()
 
     def count(self, number):
         return sum(1 for m in self.messages if m[0] == number)
@@ -118,6 +123,10 @@ class Lobby:
             except ProcessLookupError:
                 pass
             self.exited.wait(5)
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
         try:
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
@@ -193,3 +202,15 @@ def launch_argument(account="alice", key="k3y", host="127.0.0.1", port=6000, roo
     for index, value in (overrides or {}).items():
         fields[index - 1] = value
     return "".join(f + "$" for f in fields)
+
+
+def client_on_x(tmpdir, display):
+    """A script that starts the client on the X server `display`. The lobby
+    itself stays offscreen: on X11 Qt takes "-title" (and "--title") for
+    itself, which would swallow the lobby's own --title option."""
+    path = os.path.join(tmpdir, "vantry-on-x")
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\nQT_QPA_PLATFORM=xcb DISPLAY=%s exec "%s" "$@"\n'
+                % (display, os.path.abspath(os.path.join(BIN, "vantry"))))
+    os.chmod(path, 0o755)
+    return path

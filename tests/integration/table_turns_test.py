@@ -176,16 +176,9 @@ class TableTurns(unittest.TestCase):
         cls.xvfb = Xvfb(SCREEN)
         cls.env = dict(os.environ, DISPLAY=cls.xvfb.display)
         cls.env.setdefault("XDG_RUNTIME_DIR", "/tmp")
-        # Only the client is shown on the X server. The lobby stays offscreen:
-        # on X11 Qt takes "-title" (and "--title") for itself, which would
-        # swallow the lobby's own --title option. It starts the client through
-        # a script that switches it to the X server.
+        # Only the client is shown on the X server (see harness.client_on_x).
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.client_script = os.path.join(cls.tmp.name, "vantry-on-x")
-        with open(cls.client_script, "w") as f:
-            f.write('#!/bin/sh\nQT_QPA_PLATFORM=xcb DISPLAY=%s exec "%s" "$@"\n'
-                    % (cls.xvfb.display, os.path.abspath(os.path.join(harness.BIN, "vantry"))))
-        os.chmod(cls.client_script, 0o755)
+        cls.client_script = harness.client_on_x(cls.tmp.name, cls.xvfb.display)
 
     @classmethod
     def tearDownClass(cls):

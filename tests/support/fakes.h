@@ -67,6 +67,7 @@ class FakeWindows final : public platform::WindowSystem {
     bool WindowExists(std::string_view title) override;
     bool Post(std::string_view title, const platform::WindowMessage& message) override;
     void Listen(std::string_view ownTitle) override { listeningAs = ownTitle; }
+    void StopListening() override { listeningAs.clear(); }
     void StartWindowDrag(std::string_view windowName) override { dragged = windowName; }
 
     // Messages posted to one window, in order.

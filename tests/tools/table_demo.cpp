@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     qt::WindowView view(
         qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1, pictures,
         [](const ui::ControlRef&, const ui::MouseEvent&) {},
-        [](const ui::ControlRef&, const ui::KeyEvent&) {});
+        [](const ui::ControlRef&, const ui::KeyEvent&) {},
+        [](const std::string&, ui::WindowChange) {});
     client.table.ForEachControl(
         [&](const char* name, int index, const ui::Control& c) { view.Add(name, index, c); });
     view.Sync();

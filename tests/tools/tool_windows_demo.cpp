@@ -1,7 +1,8 @@
 // Shows the table with the player card of the left seat and the illegal-play
-// notice open, as real windows on the screen, and writes the screen to a PNG.
-// Run it under a virtual X server: scripts/screenshot-tool-windows.sh.
-//   tool_windows_demo OUTPUT.png
+// notice open (or, with "exit" or "other-exit", one of the two exit windows),
+// as real windows on the screen, and writes the screen to a PNG. Run it
+// under a virtual X server: scripts/screenshot-tool-windows.sh.
+//   tool_windows_demo OUTPUT.png [exit|other-exit]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include "app/events.h"
 #include "app/players.h"
 #include "fakes.h"
+#include "settle/board_input.h"
+#include "table/hand.h"
 #include "table/layout.h"
 #include "table/play_submission.h"
 #include "window_view.h"
@@ -68,18 +71,31 @@ int main(int argc, char** argv) {
     client.tableState.seats[0].seatBit = 1;
     table::ClearTable(client);
     SeatPlayers(client);
-    // The mouse rests on the left seat's avatar; a bad play was tried.
-    app::OnMouse(client, {"MainForm", "Tou", 1}, {ui::MouseAction::Move, 0});
-    table::ShowIllegalPlayNotice(client);
+    // The table is full, so the window is back from the task bar.
+    client.table.window.minimized = false;
+    const std::string mode = argc > 2 ? argv[2] : "";
+    if (mode == "exit") {
+        // The exit button in the middle of a deal: the warning line shows.
+        client.protocol.dealInProgress = true;
+        app::OnMouse(client, {"MainForm", "AnNiu", 8}, {ui::MouseAction::Click, 1});
+    } else if (mode == "other-exit") {
+        client.otherExit.Label1.caption = "网络已断开，请重新进入游戏！";
+        settle::ShowCentred(client.table.window, client.otherExit.window);
+    } else {
+        // The mouse rests on the left seat's avatar; a bad play was tried.
+        app::OnMouse(client, {"MainForm", "Tou", 1}, {ui::MouseAction::Move, 0});
+        table::ShowIllegalPlayNotice(client);
+    }
 
     qt::PictureCache pictures;
     const qt::MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
     const qt::KeySink keys = [](const ui::ControlRef&, const ui::KeyEvent&) {};
+    const qt::WindowSink changes = [](const std::string&, ui::WindowChange) {};
     std::vector<std::unique_ptr<qt::WindowView>> views;
     auto add = [&](qt::WindowView::Kind kind, const char* name, const ui::Window& window,
                    const ui::Control* area, const auto& model) {
-        auto view =
-            std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse, keys);
+        auto view = std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse,
+                                                     keys, changes);
         model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
             view->Add(control, index, c);
         });
@@ -87,6 +103,10 @@ int main(int argc, char** argv) {
     };
     add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
         client.table);
+    views.back()->SetFrame(client.table.frame);
+    add(qt::WindowView::Kind::Tool, "frmExit", client.frmExit, nullptr, client.frmExit);
+    add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExit.window, nullptr,
+        client.otherExit);
     add(qt::WindowView::Kind::Tool, "ChuPai", client.ChuPai, nullptr, client.ChuPai);
     add(qt::WindowView::Kind::Tool, "Information", client.information.window, nullptr,
         client.information);

@@ -10,6 +10,24 @@ bool LobbySession::Open(const std::string& title) {
     return true;
 }
 
+void LobbySession::CloseWindow() {
+    readTimer_.stop();
+    notifier_.reset();
+    window_.Close();
+}
+
+void LobbySession::SetReadInterval(int ms) {
+    if (!notifier_)
+        return;
+    notifier_->setEnabled(ms <= 0);
+    readTimer_.stop();
+    if (ms > 0) {
+        readTimer_.setInterval(ms);
+        connect(&readTimer_, &QTimer::timeout, this, &LobbySession::Drain, Qt::UniqueConnection);
+        readTimer_.start();
+    }
+}
+
 void LobbySession::Drain() {
     while (auto m = window_.Receive())
         Q_EMIT MessageReceived(m->number, m->wParam, m->lParam);
@@ -35,8 +53,8 @@ void LobbySession::StartClient(const QString& program, const std::string& argume
     process_.start(program, {QString::fromStdString(argument)});
 }
 
-bool LobbySession::PostToClient(std::uint32_t number) {
-    return link::PostMessageTo(clientCaption_, {number, 0, 0});
+bool LobbySession::PostToClient(std::uint32_t number, std::uint32_t wParam) {
+    return link::PostMessageTo(clientCaption_, {number, wParam, 0});
 }
 
 }  // namespace vantry::lobby

@@ -97,8 +97,11 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
 }
 
 void LobbyWindow::SitDown() {
+    // The client waits in the task bar after the player left its table: the
+    // lobby seats it again through its window.
     if (session_.ClientRunning()) {
-        Log("牌桌已在运行");
+        const bool sent = session_.PostToClient(0x16);
+        Log(sent ? "→ 连接 (0x16)" : "牌桌已在运行，但窗口不存在");
         return;
     }
     const int row = roomList_->currentRow();

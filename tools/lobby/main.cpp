@@ -1,13 +1,22 @@
 // The stand-in lobby. As a window (the default) it lists rooms and starts the
 // table client when the player sits down. With --headless it starts the client
 // at once, prints every window message it receives ("message NUMBER WPARAM
-// LPARAM", hexadecimal) and exits when the client has exited: the form the
-// tests use.
+// LPARAM", hexadecimal), takes commands on standard input, one a line, and
+// exits when the client has exited: the form the tests use. Commands:
+//   connect | close | leave | status       the lobby's messages to the client
+//   restore | minimize                      system commands to the client's window
+//   close-window                            the lobby's window goes away
+//   read-every MS                           read the window every MS ms (0: at once)
 
+#include <unistd.h>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <string_view>
 
 #include "lobby_argument.h"
 #include "lobby_session.h"
@@ -62,6 +71,29 @@ std::vector<Room> ParseRooms(const QString& text) {
     return rooms;
 }
 
+// One command line of the headless form.
+void RunCommand(vantry::lobby::LobbySession& session, const QString& line) {
+    static const std::map<QString, std::pair<quint32, quint32>> kMessages = {
+        {"connect", {0x16, 0}}, {"close", {0x303, 0}},        {"leave", {0x400, 0}},
+        {"status", {0x465, 0}}, {"restore", {0x112, 0xF120}}, {"minimize", {0x112, 0xF020}}};
+    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return;
+    const QString& command = words[0];
+    if (auto it = kMessages.find(command); it != kMessages.end()) {
+        const bool sent = session.PostToClient(it->second.first, it->second.second);
+        Print("sent %s%s\n", command.toUtf8().constData(), sent ? "" : " (no client window)");
+    } else if (command == "close-window") {
+        session.CloseWindow();
+        Print("window closed\n");
+    } else if (command == "read-every" && words.size() == 2) {
+        session.SetReadInterval(words[1].toInt());
+        Print("reading every %d ms\n", words[1].toInt());
+    } else {
+        Print("unknown command %s\n", command.toUtf8().constData());
+    }
+}
+
 int RunHeadless(vantry::lobby::LobbySession& session, const QString& program,
                 const std::string& argument, const std::string& caption, const std::string& title) {
     QObject::connect(
@@ -78,17 +110,45 @@ int RunHeadless(vantry::lobby::LobbySession& session, const QString& program,
         Print("lobby: cannot start %s\n", program.toLocal8Bit().constData());
         QCoreApplication::exit(4);
     });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buf[4096];
+        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            input.setEnabled(false);  // end of input: the lobby keeps watching the client
+            return;
+        }
+        pending.append(buf, n);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1))
+            RunCommand(session, QString::fromUtf8(pending.left(end)).trimmed());
+    });
     Print("lobby: window \"%s\", starting client\n", title.c_str());
     session.StartClient(program, argument, caption);
     return QCoreApplication::exec();
 }
 
+// The headless form and the help text need no display.
+bool NeedsDisplay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--headless" || a == "--help" || a == "-h" || a == "-?" || a == "--help-all")
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("vantry-lobby");
-    QApplication::setQuitOnLastWindowClosed(true);
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsDisplay(argc, argv)) {
+        app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(true);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("vantry-lobby");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Stand-in lobby: starts the Vantry table client.");
@@ -101,7 +161,8 @@ int main(int argc, char** argv) {
     parser.addOption({"client", "path of the client executable", "path"});
     parser.addOption({"headless", "start the client at once and print the messages received"});
     parser.addOption({"argument", "headless: pass this text to the client as it is", "text"});
-    parser.process(app);
+    parser.addOption({"read-every", "headless: read the window only every N ms", "ms"});
+    parser.process(*app);
 
     Seating seating;
     for (const Field& f : kFields) {
@@ -132,6 +193,7 @@ int main(int argc, char** argv) {
         const std::string argument = parser.isSet("argument")
                                          ? parser.value("argument").toStdString()
                                          : vantry::lobby::BuildLaunchArgument(seating);
+        session.SetReadInterval(parser.value("read-every").toInt());
         return RunHeadless(session, program, argument, caption, title);
     }
 
@@ -144,5 +206,5 @@ int main(int argc, char** argv) {
     vantry::lobby::LobbyWindow window(session, seating, std::move(rooms), program,
                                       QString::fromStdString(title));
     window.show();
-    return QApplication::exec();
+    return QCoreApplication::exec();
 }

@@ -83,10 +83,11 @@ struct Client {
     ui::InformationWindow information;
     table::TableViewState tableView;
     // Tool windows that the table hides or closes (the boss key, the exit key).
-    ui::Window Talk;
+    // Tool windows are translucent where the desktop supports it.
+    ui::Window Talk{.opacity = 200};
     ui::QuickPhraseWindow huifu;
-    ui::Window VosSet;
-    ui::Window frmExit;
+    ui::Window VosSet{.opacity = 200};
+    ui::ExitWindow frmExit;
     ui::IllegalPlayWindow ChuPai;
 };
 

@@ -4,6 +4,9 @@
 #include "net/connection.h"
 #include "net/link.h"
 #include "settle/board_input.h"
+#include "shell/exit_flows.h"
+#include "shell/main_frame.h"
+#include "shell/window_messages.h"
 #include "table/action_buttons.h"
 #include "table/bottom_bar.h"
 #include "table/declaration_buttons.h"
@@ -48,8 +51,7 @@ void OnSocketClosedByPeer(Client& client) {
 }
 
 void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
-    // The lobby's connect, close, leave and status messages are answered by
-    // the window shell; until then they are received and dropped.
+    shell::OnLobbyMessage(client, message);
 }
 
 }  // namespace vantry::app
@@ -58,6 +60,9 @@ namespace vantry::app {
 
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (client.app.ended)
+        return;
+    if (shell::OnExitWindowMouse(client, control, event) ||
+        shell::OnFrameMouse(client, control, event))
         return;
     if (settle::OnBoardMouse(client, control, event))
         return;
@@ -75,6 +80,39 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
     if (client.app.ended)
         return;
     table::OnTableKey(client, focus, event);
+}
+
+void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change) {
+    if (client.app.ended)
+        return;
+    if (window == "MainForm") {
+        switch (change) {
+            case ui::WindowChange::Restored:
+                if (client.table.window.minimized)
+                    shell::OnMainWindowRestored(client);
+                return;
+            case ui::WindowChange::Minimized:
+                client.table.window.minimized = true;
+                return;
+            case ui::WindowChange::CloseRequested:
+                return shell::CloseMainWindow(client);
+        }
+        return;
+    }
+    // A tool window the window system closes is hidden, as its own close would.
+    ui::Window* tool = window == "frmExit"        ? &client.frmExit
+                       : window == "frmOtherExit" ? &client.otherExit.window
+                       : window == "Score"        ? &client.score.window
+                       : window == "Hero"         ? &client.hero.window
+                       : window == "Information"  ? &client.information.window
+                       : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
+                                                  : nullptr;
+    if (!tool)
+        return;
+    if (change == ui::WindowChange::CloseRequested)
+        tool->visible = false;
+    else
+        tool->minimized = change == ui::WindowChange::Minimized;
 }
 
 }  // namespace vantry::app

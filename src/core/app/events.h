@@ -17,5 +17,8 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message);
 // Mouse input on a control, and a key pressed while `focus` has the keyboard.
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);
 void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event);
+// The window system restored, minimised or asked to close one of the client's
+// windows (by its name: "MainForm", "Score", ...).
+void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change);
 
 }  // namespace vantry::app

@@ -4,6 +4,7 @@
 #include "net/connection.h"
 #include "net/socks5.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "sound/sound.h"
 #include "table/layout.h"
 #include "text/gbk.h"
@@ -115,6 +116,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     ResetMainLoop(client);
     sound::StartSound(client);
     table::BuildPictureTables(client.pictures, client.app.ScaleX);
+    shell::LoadShellPictures(client);
     table::LayoutTableStep1(client);
     table::ResetShuffleNotice(client);
 
@@ -160,7 +162,11 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     if (client.app.ended)
         return;
 
+    // The table stays in the task bar until the server fills it or deals.
+    client.table.window.minimized = true;
     client.table.window.visible = true;
+    if (client.table.window.framed)
+        shell::DrawFrame(client);
     table::LayoutTableStep2(client);
     client.tableState.seats[0].seatBit = 0;
     client.protocol.reconnected = false;

@@ -79,6 +79,8 @@ class WindowSystem {
     // Starts receiving messages addressed to the window with this title; they
     // reach the core through Client::OnWindowMessage.
     virtual void Listen(std::string_view ownTitle) = 0;
+    // Stops receiving them: the window no longer exists for the lobby.
+    virtual void StopListening() = 0;
     // Lets the person drag one of the client's own windows with the mouse
     // until the button is released (the move-by-caption system command).
     virtual void StartWindowDrag(std::string_view windowName) = 0;

@@ -153,7 +153,7 @@ void ShowChatHistory(app::Client& client) {
 }  // namespace
 
 void ToggleExitConfirmation(app::Client& client) {
-    ui::Window& exit = client.frmExit;
+    ui::ExitWindow& exit = client.frmExit;
     if (exit.visible) {
         exit.visible = false;
         return;
@@ -161,7 +161,7 @@ void ToggleExitConfirmation(app::Client& client) {
     const ui::Window& table = client.table.window;
     exit.left = table.left + (table.width - exit.width) / 2;
     exit.top = table.top + (table.height - exit.height) / 2;
-    client.tableView.exitWarningShown = client.protocol.dealInProgress;
+    client.frmExit.Label2.visible = client.protocol.dealInProgress;
     exit.visible = true;
 }
 

@@ -33,9 +33,6 @@ struct TableViewState {
     // The automatic boss key: play time-outs in a row, and whether it is stopped.
     bool BossKeyStop = false;
     int timeoutsInARow = 0;
-
-    // The exit confirmation shows its warning line while a deal runs.
-    bool exitWarningShown = false;
 };
 
 }  // namespace vantry::table

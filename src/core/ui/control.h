@@ -72,6 +72,7 @@ struct Window {
     bool topmost = false;
     int opacity = 255;
     bool framed = false;  // draws its own chrome around the table
+    int raiseStamp = 0;   // each change brings the window to the front once
 };
 
 // Keeps the z-order stamps of one window increasing.

@@ -33,6 +33,13 @@ inline constexpr int kRightButton = 2;
 
 // Key codes as the table handles them: 27 Escape, 112..117 F1..F6, 18 Alt,
 // 65..90 letters, 48..57 digits, 13 Enter.
+// What the window system did to a window, or asks of it.
+enum class WindowChange {
+    Restored,       // back from the task bar
+    Minimized,      // sent to the task bar
+    CloseRequested  // its close command (window manager, logoff)
+};
+
 struct KeyEvent {
     int keyCode = 0;
     int shift = 0;

@@ -5,25 +5,86 @@
 
 namespace vantry::ui {
 
-// Tells the player why they had to leave the table.
-struct OtherExitWindow {
-    Window window;
+// The exit confirmation `frmExit`: a question, the warning that leaving a
+// running deal costs points, and the confirm and cancel buttons.
+struct ExitWindow : Window {
     ZOrder zorder;
+    Control Background;  // the picture stored with the window
     Control Label1;
+    Control Label2;     // shown only while a deal runs
+    Control pbCloseMe;  // confirm
+    Control pbCancel;
 
-    OtherExitWindow() {
-        window.width = 360;
-        window.height = 160;
-        window.opacity = 200;
+    ExitWindow() {
+        caption = "退出";
+        width = 300;
+        height = 150;
+        opacity = 200;
+        Background.picture.bitmap = "dialog-exit";
+        Background.Place(0, 0, width, height);
         Label1.kind = ControlKind::Label;
-        Label1.Place(20, 30, 320, 60);
+        Label1.Place(30, 40, 240, 22);
+        Label1.caption = "您真的要退出吗？";
         Label1.foreColor = kWhite;
-        Label1.fontSize = 11;
+        Label1.fontSize = 12;
+        Label2.kind = ControlKind::Label;
+        Label2.Place(30, 68, 240, 20);
+        Label2.caption = "游戏正在进行，逃跑会扣分！";
+        Label2.foreColor = 0xFFFF00;
+        Label2.visible = false;
+        for (Control* b : {&pbCloseMe, &pbCancel}) {
+            b->kind = ControlKind::Button;
+            b->stretch = true;
+        }
+        pbCloseMe.Place(70, 106, 65, 30);
+        pbCancel.Place(165, 106, 65, 30);
     }
 
     template <typename Fn>
     void ForEachControl(Fn&& fn) const {
+        fn("Background", 0, Background);
         fn("Label1", 0, Label1);
+        fn("Label2", 0, Label2);
+        fn("pbCloseMe", 0, pbCloseMe);
+        fn("pbCancel", 0, pbCancel);
+    }
+};
+
+// Tells the player why they had to leave the table; OK takes them back to
+// the lobby, cancel only closes the notice.
+struct OtherExitWindow {
+    Window window;
+    ZOrder zorder;
+    Control Background;  // the picture stored with the window
+    Control Label1;
+    Control imgOK;
+    Control imgCancel;
+
+    OtherExitWindow() {
+        window.caption = "提示";
+        window.width = 300;
+        window.height = 150;
+        window.opacity = 200;
+        Background.picture.bitmap = "dialog-other-exit";
+        Background.Place(0, 0, window.width, window.height);
+        Label1.kind = ControlKind::Label;
+        Label1.Place(20, 34, 260, 60);
+        Label1.foreColor = kWhite;
+        Label1.fontSize = 11;
+        for (Control* b : {&imgOK, &imgCancel}) {
+            b->kind = ControlKind::Button;
+            b->stretch = true;
+        }
+        imgOK.Place(65, 108, 70, 30);
+        imgCancel.Place(165, 108, 70, 30);
+    }
+
+    template <typename Fn>
+    void ForEachControl(Fn&& fn) const {
+        fn("Background", 0, Background);
+        fn("Label1", 0, Label1);
+        fn("imgOK", 0, imgOK);
+        fn("imgCancel", 0, imgCancel);
     }
 };
 

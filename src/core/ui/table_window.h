@@ -3,6 +3,7 @@
 // indexes the game logic uses.
 
 #include <array>
+#include <vector>
 
 #include "ui/control.h"
 
@@ -11,9 +12,74 @@ namespace vantry::ui {
 // Design caption of the table window.
 inline constexpr const char* kDesignCaption = "Vantry";
 
+// One piece of the window frame: a rectangle of the skin picture stretched
+// onto a rectangle of the window, both in pixels.
+struct FramePiece {
+    int srcLeft = 0, srcTop = 0, srcWidth = 0, srcHeight = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const FramePiece&, const FramePiece&) = default;
+};
+
+// The frame the table window draws around the table when the screen is larger
+// than it: the skin pieces, the close and minimise buttons and the title
+// strip. Its controls sit on the window itself, in window pixels, outside the
+// table area.
+struct MainFrame {
+    ZOrder zorder;
+    Control Skin;  // hidden: the picture the pieces are cut from
+    // Index 0 is the visible button; 1, 2, 3 hold its normal, hover and
+    // pressed pictures and are never shown.
+    std::array<Control, 4> ImgClose;
+    std::array<Control, 4> ImgMin;
+    Control LbMove;    // transparent label over the title strip, for dragging
+    Control lcaption;  // the caption on the strip
+    Control ImgIcon;
+    bool ButtonsNormal = true;  // both buttons show their normal picture
+    bool drawn = false;
+    std::vector<FramePiece> pieces;
+
+    MainFrame() {
+        Skin.picture.bitmap = "skin";
+        Skin.Place(0, 0, 46, 220);
+        Skin.visible = false;
+        const char* closes[] = {"close-normal", "close-normal", "close-hover", "close-pressed"};
+        const char* mins[] = {"minimize-normal", "minimize-normal", "minimize-hover",
+                              "minimize-pressed"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            ImgClose[i].picture.bitmap = closes[i];
+            ImgMin[i].picture.bitmap = mins[i];
+            ImgClose[i].Place(0, 0, 24, 16);
+            ImgMin[i].Place(0, 0, 24, 16);
+            // Until a frame is drawn the buttons stay hidden at their design places.
+            ImgClose[i].visible = ImgMin[i].visible = false;
+        }
+        ImgClose[0].toolTip = "关闭";
+        ImgMin[0].toolTip = "最小化";
+        LbMove.kind = ControlKind::Label;
+        LbMove.visible = false;
+        lcaption.kind = ControlKind::Label;
+        lcaption.visible = false;
+        ImgIcon.stretch = true;
+        ImgIcon.visible = false;
+    }
+
+    template <typename Fn>
+    void ForEachControl(Fn&& fn) const {
+        fn("Skin", 0, Skin);
+        fn("ImgIcon", 0, ImgIcon);
+        fn("lcaption", 0, lcaption);
+        fn("LbMove", 0, LbMove);
+        for (std::size_t i = 0; i < 4; ++i)
+            fn("ImgClose", static_cast<int>(i), ImgClose[i]);
+        for (std::size_t i = 0; i < 4; ++i)
+            fn("ImgMin", static_cast<int>(i), ImgMin[i]);
+    }
+};
+
 struct TableWindow {
     Window window;
     ZOrder zorder;
+    MainFrame frame;  // not part of the table area: see ForEachControl
 
     Control Pic1;  // the table area; every other control sits on it
     std::array<Control, 2> Sysmsg;

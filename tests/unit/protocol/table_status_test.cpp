@@ -22,6 +22,7 @@ class TableStatus : public ::testing::Test {
         h.client.tableState.seats[1].name = "west";
         h.client.players.records[1].nickname = "西风";
         h.client.players.records[2].nickname = "北斗";
+        h.client.table.window.minimized = false;  // the table has filled
     }
     void Receive(const GameFrame& f) { h.Receive(f); }
     Harness h;

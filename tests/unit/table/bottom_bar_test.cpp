@@ -83,7 +83,7 @@ TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
     EXPECT_TRUE(h.client.Talk.visible);
     Click("Lbchat");
     EXPECT_FALSE(h.client.Talk.visible);
-    EXPECT_TRUE(h.client.tableView.exitWarningShown);  // a deal runs: the warning line shows
+    EXPECT_TRUE(h.client.frmExit.Label2.visible);  // a deal runs: the warning line shows
 }
 
 TEST_F(BottomBarTest, HideButtonMinimisesTheTableAndHidesItsWindows) {

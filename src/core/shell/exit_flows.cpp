@@ -1,0 +1,101 @@
+#include "shell/exit_flows.h"
+
+#include "app/players.h"
+#include "net/leave.h"
+#include "shell/lobby.h"
+#include "shell/reset_table.h"
+#include "table/layout.h"
+
+namespace vantry::shell {
+namespace {
+
+void EmptyTable(app::Client& client) {
+    client.settle.TableCleared = false;
+    ResetTable(client);
+    app::ResetSeatHands(client);
+    table::ClearTable(client);
+}
+
+// Control goes back to the lobby; without a lobby there is nothing to go back to.
+void BackToLobby(app::Client& client) {
+    if (LobbyExists(client)) {
+        client.table.window.minimized = true;
+        RestoreLobby(client);
+    } else {
+        app::EndClient(client);
+    }
+}
+
+}  // namespace
+
+void LeaveIfConnected(app::Client& client) {
+    if (client.ports.socket.State() != platform::SocketState::Connected)
+        return;
+    client.net.linkCheck = false;
+    client.net.linkCheckCounter = 0;
+    net::LeaveTable(client);
+}
+
+void ConfirmExit(app::Client& client) {
+    // The window closes first: leaving waits while other events run, and a
+    // second click meanwhile must not leave the table twice.
+    if (!client.frmExit.visible)
+        return;
+    client.frmExit.visible = false;
+    // The props plugin would be told to stop updating the player's items
+    // here; no plugin object is held yet (see props::LoadPlugin).
+    client.protocol.dealInProgress = false;
+    LeaveIfConnected(client);
+    if (client.app.ended)
+        return;
+    EmptyTable(client);
+    BackToLobby(client);
+}
+
+void AcknowledgeOtherExit(app::Client& client) {
+    if (!client.otherExit.window.visible)
+        return;
+    EmptyTable(client);
+    client.otherExit.window.visible = false;
+    BackToLobby(client);
+}
+
+void CloseMainWindow(app::Client& client) {
+    if (client.app.ended)
+        return;
+    client.ports.windows.StopListening();
+    // Closing the window is leaving the table: the server hears it from the
+    // player rather than from a dropped connection.
+    client.frmExit.visible = false;
+    LeaveIfConnected(client);
+    if (client.app.ended)
+        return;
+    client.ports.socket.Close();
+    if (LobbyExists(client))
+        RestoreLobby(client);
+    // Ending stops the music and the current sound.
+    app::EndClient(client);
+}
+
+bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
+                       const ui::MouseEvent& event) {
+    const bool exitWindow = control.window == "frmExit";
+    if (!exitWindow && control.window != "frmOtherExit")
+        return false;
+    if (event.action != ui::MouseAction::Click || event.button != ui::kLeftButton)
+        return true;
+    if (exitWindow) {
+        if (control.name == "pbCloseMe")
+            ConfirmExit(client);
+        else if (control.name == "pbCancel")
+            client.frmExit.visible = false;
+    } else {
+        if (control.name == "imgOK")
+            AcknowledgeOtherExit(client);
+        else if (control.name == "imgCancel")
+            client.otherExit.window.visible = false;
+    }
+    return true;
+}
+
+}  // namespace vantry::shell

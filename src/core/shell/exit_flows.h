@@ -1,0 +1,29 @@
+#pragma once
+// The ways out of the table: the exit confirmation `frmExit`, the notice
+// `frmOtherExit` that other parts open when the table is lost, and the
+// closing of the table window itself.
+
+#include "app/client.h"
+#include "ui/input.h"
+
+namespace vantry::shell {
+
+// Leaves the table with the leave frame when the socket is connected; the
+// link check stops first, so the closing connection is not taken for a loss.
+void LeaveIfConnected(app::Client& client);
+// frmExit's confirm: leaves the table (one leave frame when connected),
+// empties it and hands control back to the lobby; ends the client when the
+// lobby's window has gone.
+void ConfirmExit(app::Client& client);
+// frmOtherExit's OK: empties the table and hands control back to the lobby
+// (or ends when it has gone). Sends nothing.
+void AcknowledgeOtherExit(app::Client& client);
+// The window system closes the table window (its close button, logoff):
+// the server is told that the player left, the lobby gets its window back
+// and the client ends.
+void CloseMainWindow(app::Client& client);
+// Clicks on the buttons of the two exit windows; false for other controls.
+bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
+                       const ui::MouseEvent& event);
+
+}  // namespace vantry::shell

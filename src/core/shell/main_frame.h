@@ -1,0 +1,24 @@
+#pragma once
+// The table window's own frame (skin, close and minimise buttons, the title
+// strip for dragging) and what happens when the window is restored.
+
+#include "app/client.h"
+#include "ui/input.h"
+
+namespace vantry::shell {
+
+// Gives the frame buttons and the two exit windows their pictures.
+void LoadShellPictures(app::Client& client);
+// Cuts the frame from the skin to the window's size and places the buttons,
+// the caption and the drag strip on it. Called when the window is larger
+// than the table.
+void DrawFrame(app::Client& client);
+// Mouse input on the frame's controls or the window's own background;
+// false when the event is not the frame's.
+bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);
+// The table window came back from the task bar (by the player or the window
+// system): it goes on top, the lobby gives way, and the boss key's quick
+// turns end.
+void OnMainWindowRestored(app::Client& client);
+
+}  // namespace vantry::shell

@@ -1,0 +1,100 @@
+#include "shell/window_messages.h"
+
+#include "net/connection.h"
+#include "net/socks5.h"
+#include "shell/exit_flows.h"
+#include "shell/lobby.h"
+#include "shell/main_frame.h"
+#include "shell/reset_table.h"
+#include "table/pictures.h"
+
+namespace vantry::shell {
+namespace {
+
+constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
+
+void Reply(app::Client& client, std::uint32_t number) {
+    LobbyNotify(client, number);
+}
+
+// The lobby seats the player again: a new connection the same way as at startup.
+void Connect(app::Client& client) {
+    client.net.toReceiveRing = true;
+    switch (client.app.launch.ProxyType) {
+        case static_cast<std::int16_t>(app::ProxyKind::Direct):
+            client.net.receive.ResetIndices();
+            client.net.transmit.ResetIndices();
+            if (client.ports.socket.State() != platform::SocketState::Closed)
+                client.ports.socket.Close();
+            net::ConnectDirect(client);
+            break;
+        case static_cast<std::int16_t>(app::ProxyKind::Socks5):
+            client.net.loginPending = false;
+            net::ConnectToSock5Server(client);
+            break;
+        default:
+            break;
+    }
+    if (client.app.ended)
+        return;
+    ui::TableWindow& t = client.table;
+    client.buttons.startDisabled = false;
+    table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kStartPicture]);
+    t.Time_Img.visible = false;
+    t.Number.visible = false;
+}
+
+void LeaveAndReset(app::Client& client) {
+    LeaveIfConnected(client);
+    ResetTable(client);
+}
+
+void OnCloseRequest(app::Client& client) {
+    if (!LobbyExists(client))
+        return;
+    if (client.net.loginSent) {
+        Reply(client, msg::kLoginAwaited);
+    } else if (client.protocol.dealInProgress) {
+        Reply(client, msg::kDealRunning);
+    } else {
+        LeaveAndReset(client);
+        Reply(client, msg::kLeave);
+    }
+}
+
+void OnStatusQuery(app::Client& client) {
+    if (!LobbyExists(client))
+        return;
+    Reply(client, client.protocol.dealInProgress ? msg::kDealRunning : msg::kLeave);
+}
+
+// The system commands of the window itself, as the lobby may send them.
+void OnSystemCommand(app::Client& client, std::uint32_t command) {
+    if (command == msg::kScMinimize)
+        client.table.window.minimized = true;
+    else if (command == msg::kScRestore && client.table.window.minimized)
+        OnMainWindowRestored(client);
+}
+
+}  // namespace
+
+void OnLobbyMessage(app::Client& client, const platform::WindowMessage& message) {
+    if (client.app.ended || !client.app.started)
+        return;
+    switch (message.number) {
+        case msg::kConnect:
+            return Connect(client);
+        case msg::kCloseRequest:
+            return OnCloseRequest(client);
+        case msg::kLeave:
+            return LeaveAndReset(client);
+        case msg::kStatusQuery:
+            return OnStatusQuery(client);
+        case msg::kSysCommand:
+            return OnSystemCommand(client, message.wParam);
+        default:
+            return;
+    }
+}
+
+}  // namespace vantry::shell
