@@ -200,9 +200,8 @@ bool IniDocument::Write(const std::string& path) const {
 
 IniDocument::Section* IniDocument::Find(std::string_view gbkName) {
     // The lines before the first section line belong to no section.
-    const auto found = std::find_if(sections_.begin() + 1, sections_.end(), [&](const Section& s) {
-        return SameName(s.name, gbkName);
-    });
+    const auto found = std::find_if(sections_.begin() + 1, sections_.end(),
+                                    [&](const Section& s) { return SameName(s.name, gbkName); });
     return found == sections_.end() ? nullptr : &*found;
 }
 
