@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "text/gbk.h"
 
 namespace vantry::app {
@@ -37,14 +39,15 @@ std::string_view Body(std::string_view line) {
     return line;
 }
 
-std::string_view LineEnding(std::string_view line) {
-    return line.substr(Body(line).size());
+// Where the line that starts at `begin` ends, its line ending included.
+std::size_t LineEnd(std::string_view text, std::size_t begin) {
+    const std::size_t newline = text.find('\n', begin);
+    return newline == std::string_view::npos ? text.size() : newline + 1;
 }
 
-void EndWithLineBreak(std::string& line) {
-    if (!line.ends_with('\n'))
-        line += "\r\n";
-}
+struct LineSpan {
+    std::size_t begin = 0, end = 0;
+};
 
 bool SameName(std::string_view a, std::string_view b) {
     a = Trim(a);
@@ -140,6 +143,17 @@ std::string OneLine(std::string_view value) {
     return line;
 }
 
+// The line of `key` among the lines of `text` from `from` on.
+std::optional<LineSpan> FindKeyLine(std::string_view text, std::size_t from, std::string_view key) {
+    for (std::size_t at = from; at < text.size();) {
+        const std::size_t end = LineEnd(text, at);
+        if (ValueOf(text.substr(at, end - at), key))
+            return LineSpan{at, end};
+        at = end;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 IniDocument IniDocument::Read(const std::string& path) {
@@ -149,10 +163,15 @@ IniDocument IniDocument::Read(const std::string& path) {
         doc.unreadable_ = errno != ENOENT;
         return doc;
     }
-    std::string content;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    // Read in one piece where the size is known.
+    std::string& content = doc.content_;
+    struct stat info {};
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        content.resize(static_cast<std::size_t>(info.st_size));
+        content.resize(std::fread(content.data(), 1, content.size(), f));
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
         content.append(buffer, n);
     if (std::ferror(f)) {
         doc.unreadable_ = true;
@@ -160,36 +179,32 @@ IniDocument IniDocument::Read(const std::string& path) {
     }
     std::fclose(f);
 
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        end = end == std::string::npos ? content.size() : end + 1;
-        std::string line = content.substr(start, end - start);
-        if (const auto name = HeaderName(line))
-            doc.sections_.push_back(Section{line, std::string(*name), {}});
-        else
-            doc.sections_.back().lines.push_back(std::move(line));
-        start = end;
+    for (std::size_t at = 0; at < content.size();) {
+        const std::size_t end = LineEnd(content, at);
+        if (const auto name = HeaderName(std::string_view(content).substr(at, end - at))) {
+            doc.sections_.back().size = at - doc.sections_.back().begin;
+            doc.sections_.push_back(Section{std::string(*name), at});
+        }
+        at = end;
     }
+    doc.sections_.back().size = content.size() - doc.sections_.back().begin;
     return doc;
 }
 
 bool IniDocument::Write(const std::string& path) const {
     if (unreadable_)
         return false;
-    std::string content;
-    for (const Section& section : sections_) {
-        content += section.header;
-        for (const std::string& line : section.lines)
-            content += line;
-    }
     // A new file beside the old one, renamed over it, so that the file is
     // never left half-written.
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return false;
-    bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    bool written = true;
+    for (const Section& section : sections_) {
+        const std::string_view text = Text(section);
+        written = written && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    }
     written = std::fclose(f) == 0 && written;
     if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
@@ -198,11 +213,33 @@ bool IniDocument::Write(const std::string& path) const {
     return true;
 }
 
+std::string_view IniDocument::Text(const Section& section) const {
+    if (section.changed)
+        return section.text;
+    return std::string_view(content_).substr(section.begin, section.size);
+}
+
+std::string& IniDocument::Edit(Section& section) {
+    if (!section.changed) {
+        section.text = Text(section);
+        section.changed = true;
+    }
+    return section.text;
+}
+
 IniDocument::Section* IniDocument::Find(std::string_view gbkName) {
-    // The lines before the first section line belong to no section.
-    const auto found = std::find_if(sections_.begin() + 1, sections_.end(),
-                                    [&](const Section& s) { return SameName(s.name, gbkName); });
-    return found == sections_.end() ? nullptr : &*found;
+    if (lastFound_ > 0 && lastFound_ < sections_.size() &&
+        SameName(sections_[lastFound_].name, gbkName)) {
+        // Still the first by that name: sections are only ever added after it.
+        return &sections_[lastFound_];
+    }
+    for (std::size_t i = 1; i < sections_.size(); ++i) {
+        if (SameName(sections_[i].name, gbkName)) {
+            lastFound_ = i;
+            return &sections_[i];
+        }
+    }
+    return nullptr;
 }
 
 const IniDocument::Section* IniDocument::Find(std::string_view gbkName) const {
@@ -214,10 +251,11 @@ std::string IniDocument::Get(std::string_view section, std::string_view key) con
     if (!s)
         return {};
     const std::string gbkKey = text::ToGbk(key);
-    for (const std::string& line : s->lines)
-        if (const auto value = ValueOf(line, gbkKey))
-            return CleanValue(*value);
-    return {};
+    const std::string_view text = Text(*s);
+    const auto line = FindKeyLine(text, LineEnd(text, 0), gbkKey);
+    if (!line)
+        return {};
+    return CleanValue(*ValueOf(text.substr(line->begin, line->end - line->begin), gbkKey));
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -225,31 +263,41 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         return false;
     const std::string gbkSection = text::ToGbk(section);
     const std::string gbkKey = text::ToGbk(Trim(key));
-    std::string entry = gbkKey + "=" + text::ToGbk(OneLine(value));
+    const std::string entry = gbkKey + "=" + text::ToGbk(OneLine(value));
 
     Section* s = Find(gbkSection);
     if (!s) {
-        Section& last = sections_.back();
-        if (!last.lines.empty())
-            EndWithLineBreak(last.lines.back());
-        else if (!last.header.empty())
-            EndWithLineBreak(last.header);
-        sections_.push_back(Section{"[" + gbkSection + "]\r\n", gbkSection, {entry + "\r\n"}});
+        const std::string_view last = Text(sections_.back());
+        if (!last.empty() && !last.ends_with('\n'))
+            Edit(sections_.back()) += "\r\n";
+        Section added{gbkSection};
+        added.changed = true;
+        added.text = "[" + gbkSection + "]\r\n" + entry + "\r\n";
+        sections_.push_back(std::move(added));
         return true;
     }
-    for (std::string& line : s->lines) {
-        if (ValueOf(line, gbkKey)) {
-            entry += LineEnding(line);
-            line = std::move(entry);
-            return true;
-        }
+    std::string& text = Edit(*s);
+    const std::size_t first = LineEnd(text, 0);
+    if (const auto line = FindKeyLine(text, first, gbkKey)) {
+        // The line keeps its own line ending.
+        const std::string_view old =
+            std::string_view(text).substr(line->begin, line->end - line->begin);
+        text.replace(line->begin, Body(old).size(), entry);
+        return true;
     }
     // After the section's last non-empty line.
-    std::size_t at = s->lines.size();
-    while (at > 0 && Trim(Body(s->lines[at - 1])).empty())
-        --at;
-    EndWithLineBreak(at > 0 ? s->lines[at - 1] : s->header);
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), entry + "\r\n");
+    std::size_t at = first;
+    for (std::size_t begin = first; begin < text.size();) {
+        const std::size_t end = LineEnd(text, begin);
+        if (!Trim(Body(std::string_view(text).substr(begin, end - begin))).empty())
+            at = end;
+        begin = end;
+    }
+    if (text[at - 1] != '\n') {
+        text.insert(at, "\r\n");
+        at += 2;
+    }
+    text.insert(at, entry + "\r\n");
     return true;
 }
 
@@ -258,12 +306,11 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
     if (!s)
         return false;
     const std::string gbkKey = text::ToGbk(key);
-    const auto found = std::find_if(s->lines.begin(), s->lines.end(), [&](const std::string& line) {
-        return ValueOf(line, gbkKey).has_value();
-    });
-    if (found == s->lines.end())
+    const std::string_view text = Text(*s);
+    const auto line = FindKeyLine(text, LineEnd(text, 0), gbkKey);
+    if (!line)
         return false;
-    s->lines.erase(found);
+    Edit(*s).erase(line->begin, line->end - line->begin);
     return true;
 }
 
@@ -272,6 +319,7 @@ bool IniDocument::DeleteSection(std::string_view section) {
     if (!s)
         return false;
     sections_.erase(sections_.begin() + (s - sections_.data()));
+    lastFound_ = 0;
     return true;
 }
 

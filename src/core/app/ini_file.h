@@ -39,16 +39,26 @@ class IniDocument {
     bool DeleteSection(std::string_view section);
 
   private:
-    // Lines are kept as their bytes on disk, line ending included.
+    // The file's bytes are read into one buffer and each section is kept as
+    // its place in it (the "[name]" line and every line up to the next
+    // section, line endings included) until it is changed; only then does it
+    // get a copy of its own. Only the sections read or changed are looked into.
     struct Section {
-        std::string header;  // the "[name]" line; empty for the lines before the first
-        std::string name;    // the name between the brackets, as GBK bytes
-        std::vector<std::string> lines;
+        std::string name;  // between the brackets, as GBK bytes
+        std::size_t begin = 0, size = 0;
+        bool changed = false;
+        std::string text;  // its bytes once changed
     };
+    std::string_view Text(const Section& section) const;
+    std::string& Edit(Section& section);
+    // The first section found by that name (sections_[0], the lines before
+    // the first "[name]" line, is not one).
     Section* Find(std::string_view gbkName);
     const Section* Find(std::string_view gbkName) const;
 
+    std::string content_;
     std::vector<Section> sections_ = std::vector<Section>(1);
+    mutable std::size_t lastFound_ = 0;  // a deal's keys all go to one section
     bool unreadable_ = false;
 };
 

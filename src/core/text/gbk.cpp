@@ -64,6 +64,9 @@ class Converter {
     // `skip(rest)` bytes are passed over before the conversion goes on).
     template <class Skip>
     std::string ConvertAll(std::string_view in, std::string_view replacement, Skip skip) {
+        // ASCII is the same in both encodings.
+        if (std::all_of(in.begin(), in.end(), [](char c) { return (c & 0x80) == 0; }))
+            return std::string(in);
         std::string out(in.size() * 3 + 8, '\0');
         std::size_t used = 0;
         auto put = [&](std::string_view piece) {
