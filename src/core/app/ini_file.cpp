@@ -183,7 +183,10 @@ IniDocument IniDocument::Read(const std::string& path) {
         const std::size_t end = LineEnd(content, at);
         if (const auto name = HeaderName(std::string_view(content).substr(at, end - at))) {
             doc.sections_.back().size = at - doc.sections_.back().begin;
-            doc.sections_.push_back(Section{std::string(*name), at});
+            Section found;
+            found.name = *name;
+            found.begin = at;
+            doc.sections_.push_back(std::move(found));
         }
         at = end;
     }
@@ -270,7 +273,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         const std::string_view last = Text(sections_.back());
         if (!last.empty() && !last.ends_with('\n'))
             Edit(sections_.back()) += "\r\n";
-        Section added{gbkSection};
+        Section added;
+        added.name = gbkSection;
         added.changed = true;
         added.text = "[" + gbkSection + "]\r\n" + entry + "\r\n";
         sections_.push_back(std::move(added));
