@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs, builds, starts the practice server on a free loopback port and
+# Installs, builds the optimised player's tree (build-play; the tests keep the
+# debug tree in build), starts the practice server on a free loopback port and
 # opens the stand-in lobby; sit down in the lobby to start the table client.
-# Sounds are generated into build/common the first time, when the tools exist.
+# Sounds are generated into build-play/common the first time, when the tools exist.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug
-# The sound pack lies beside the client's folder (build/common for build/bin).
-[ -f build/common/music/majiang.wav ] || cmake --build --preset debug --target sounds
+cmake --preset play >/dev/null
+cmake --build --preset play
+# The sound pack lies beside the client's folder (build-play/common for build-play/bin).
+[ -f build-play/common/music/majiang.wav ] || cmake --build --preset play --target sounds
 
 # The launch argument carries the port as a 16-bit signed number.
 port="${VANTRY_PORT:-}"
@@ -24,8 +25,8 @@ for _ in range(200):
             pass')
 fi
 
-build/bin/vantry-server --port "$port" &
+build-play/bin/vantry-server --port "$port" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 sleep 0.5
-build/bin/vantry-lobby --rooms "练习室=127.0.0.1:$port" --server 127.0.0.1 --port "$port" "$@"
+build-play/bin/vantry-lobby --rooms "练习室=127.0.0.1:$port" --server 127.0.0.1 --port "$port" "$@"

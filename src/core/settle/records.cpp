@@ -58,34 +58,38 @@ std::string DealSection(int n) {
 
 void SaveDealRecord(app::classIniFile& file, const ui::ScoreWindow& score, int n,
                     const std::array<SeatIdentity, 4>& seats) {
+    // The whole deal goes into the file in one write.
+    app::IniDocument doc = app::IniDocument::Read(file.INIFileName);
     const std::string section = DealSection(n);
     for (int p = 0; p < 4; ++p) {
         const SeatIdentity& seat = seats[static_cast<std::size_t>(p)];
-        file.WriteIniKey(section, NameKey(p), seat.name);
-        file.WriteIniKey(section, PictureKey(p),
-                         seat.pictureIndex >= 0 ? std::to_string(seat.pictureIndex) : "");
+        doc.Set(section, NameKey(p), seat.name);
+        doc.Set(section, PictureKey(p),
+                seat.pictureIndex >= 0 ? std::to_string(seat.pictureIndex) : "");
     }
     for (int i = 0; i < 8; ++i) {
         const auto& rows = score.State[static_cast<std::size_t>(i)].rows;
-        file.WriteIniKey(section, CountKey(i), std::to_string(rows.size()));
+        doc.Set(section, CountKey(i), std::to_string(rows.size()));
         for (std::size_t j = 0; j < rows.size(); ++j)
-            file.WriteIniKey(section, LineKey(i, static_cast<int>(j)), rows[j]);
+            doc.Set(section, LineKey(i, static_cast<int>(j)), rows[j]);
     }
     for (int p = 0; p < 4; ++p) {
         const ui::Color c = score.State[static_cast<std::size_t>(p)].foreColor;
-        file.WriteIniKey(section, ColorKey(p), std::to_string(ValueFromColor(c)));
+        doc.Set(section, ColorKey(p), std::to_string(ValueFromColor(c)));
     }
+    doc.Write(file.INIFileName);
 }
 
 void LoadDealRecord(const app::classIniFile& file, ui::ScoreWindow& score, int n,
                     int (*avatarPicture)(int index)) {
     if (n == 0)
         return;
+    const app::IniDocument doc = app::IniDocument::Read(file.INIFileName);
     const std::string section = DealSection(n);
     for (int p = 0; p < 4; ++p) {
         const std::size_t at = static_cast<std::size_t>(p);
-        score.ID[at].caption = file.GetIniKey(section, NameKey(p));
-        const std::string picture = file.GetIniKey(section, PictureKey(p));
+        score.ID[at].caption = doc.Get(section, NameKey(p));
+        const std::string picture = doc.Get(section, PictureKey(p));
         if (!picture.empty()) {
             const int index = static_cast<int>(LeadingValue(picture));
             if (const int id = avatarPicture(index); id > 0)
@@ -93,7 +97,7 @@ void LoadDealRecord(const app::classIniFile& file, ui::ScoreWindow& score, int n
         }
     }
     for (int i = 0; i < 8; ++i) {
-        const std::string count = file.GetIniKey(section, CountKey(i));
+        const std::string count = doc.Get(section, CountKey(i));
         if (count.empty())
             return;
         // A count damaged by hand is read as far as it is a number, within reason.
@@ -102,12 +106,12 @@ void LoadDealRecord(const app::classIniFile& file, ui::ScoreWindow& score, int n
         auto& rows = score.State[static_cast<std::size_t>(i)].rows;
         rows.resize(lines, " ");
         for (std::size_t j = 0; j < lines; ++j) {
-            const std::string line = file.GetIniKey(section, LineKey(i, static_cast<int>(j)));
+            const std::string line = doc.Get(section, LineKey(i, static_cast<int>(j)));
             rows[j] = line.empty() ? " " : line;
         }
     }
     for (int p = 0; p < 4; ++p) {
-        const double value = LeadingValue(file.GetIniKey(section, ColorKey(p)));
+        const double value = LeadingValue(doc.Get(section, ColorKey(p)));
         const auto bgr = value >= 0 && value <= 16777215 ? static_cast<std::uint32_t>(value) : 0u;
         score.State[static_cast<std::size_t>(p)].foreColor = ColorFromValue(bgr);
     }

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vantry::text {
@@ -58,65 +59,78 @@ class Converter {
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts the whole input; returns false if any byte could not be converted.
-    bool Convert(std::string_view in, std::string& out) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            return false;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        out.assign(in.size() * 4 + 8, '\0');
+    // Converts the whole input in one iconv call (and one more after each
+    // piece it cannot convert: `replacement` stands in for that piece and
+    // `skip(rest)` bytes are passed over before the conversion goes on).
+    template <class Skip>
+    std::string ConvertAll(std::string_view in, std::string_view replacement, Skip skip) {
+        // ASCII is the same in both encodings.
+        if (std::all_of(in.begin(), in.end(), [](char c) { return (c & 0x80) == 0; }))
+            return std::string(in);
+        std::string out(in.size() * 3 + 8, '\0');
+        std::size_t used = 0;
+        auto put = [&](std::string_view piece) {
+            if (out.size() - used < piece.size())
+                out.resize(out.size() * 2 + piece.size());
+            out.replace(used, piece.size(), piece);
+            used += piece.size();
+        };
+        const bool usable = cd_ != reinterpret_cast<iconv_t>(-1);
+        if (usable)
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in.data());
         std::size_t srcLeft = in.size();
-        char* dst = out.data();
-        std::size_t dstLeft = out.size();
-        const std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-        out.resize(out.size() - dstLeft);
-        return rc != static_cast<std::size_t>(-1) && srcLeft == 0;
+        while (srcLeft > 0) {
+            if (usable) {
+                char* dst = out.data() + used;
+                std::size_t dstLeft = out.size() - used;
+                const std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+                used = out.size() - dstLeft;
+                if (rc != static_cast<std::size_t>(-1))
+                    break;
+                if (errno == E2BIG) {
+                    out.resize(out.size() * 2);
+                    continue;
+                }
+                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+            put(replacement);
+            const std::size_t n =
+                std::clamp<std::size_t>(skip(std::string_view(src, srcLeft)), 1, srcLeft);
+            src += n;
+            srcLeft -= n;
+        }
+        out.resize(used);
+        return out;
     }
 
   private:
     iconv_t cd_;
 };
 
+Converter& ToGbkConverter() {
+    thread_local Converter toGbk("GBK", "UTF-8");
+    return toGbk;
+}
+
 // One character (UTF-8) to its GBK bytes, or "" when GBK has no such character.
 std::string CharToGbk(std::string_view utf8Char) {
-    thread_local Converter toGbk("GBK", "UTF-8");
-    std::string out;
-    if (!toGbk.Convert(utf8Char, out))
-        return {};
-    return out;
+    return ToGbkConverter().ConvertAll(utf8Char, "", [](std::string_view) { return 1; });
 }
 
 }  // namespace
 
 std::string ToGbk(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (const GbkChar& c : GbkChars(utf8))
-        out += c.bytes;
-    return out;
+    return ToGbkConverter().ConvertAll(utf8, "?", [](std::string_view rest) {
+        std::size_t pos = 0;
+        NextCodePoint(rest, pos);
+        return pos;
+    });
 }
 
 std::string FromGbk(std::string_view gbk) {
     thread_local Converter fromGbk("UTF-8", "GBK");
-    std::string out;
-    std::size_t i = 0;
-    while (i < gbk.size()) {
-        const auto b = static_cast<unsigned char>(gbk[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        std::string piece;
-        if (i + 1 < gbk.size() && fromGbk.Convert(gbk.substr(i, 2), piece)) {
-            out += piece;
-            i += 2;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
+    return fromGbk.ConvertAll(gbk, "\xEF\xBF\xBD", [](std::string_view) { return 1; });
 }
 
 std::vector<GbkChar> GbkChars(std::string_view utf8) {

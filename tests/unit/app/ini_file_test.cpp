@@ -2,9 +2,12 @@
 
 #include "app/ini_file.h"
 
+#include "text/gbk.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +74,88 @@ TEST_F(IniFile, DeletesKeysAndSections) {
     ini.DelIniSec("juNum:1");
     EXPECT_EQ(ini.GetIniKey("juNum:1", "b"), "");
     EXPECT_EQ(ini.GetIniKey("juNum:2", "a"), "3");
+}
+
+// No value can add a line to the file: line breaks become spaces, so the
+// value reads back on its one line and every other key keeps its value.
+TEST_F(IniFile, HostileValuesStayOnTheirOwnLine) {
+    const struct {
+        std::string value, readBack;
+    } cases[] = {
+        {"\n[juNum:2]\n", "[juNum:2]"},
+        {"alice\r\nname( 1 )=evil", "alice name( 1 )=evil"},
+        {"x\rcount( 0 )=99\r", "x count( 0 )=99"},
+        {"]\n[", "] ["},
+        {"=[juNum:2]=", "=[juNum:2]="},
+        {"; not a comment\n;x", "; not a comment ;x"},
+        {std::string("a\0b", 3), "ab"},
+        {"\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(ini.INIFileName);
+        ini.WriteIniKey("juNum:1", "name( 0 )", c.value);
+        ini.WriteIniKey("juNum:2", "name( 0 )", "bob");
+        ini.WriteIniKey("juNum:1", "name( 1 )", "carol");
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "name( 0 )"), c.readBack) << c.value;
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "name( 1 )"), "carol") << c.value;
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "count( 0 )"), "") << c.value;
+        EXPECT_EQ(ini.GetIniKey("juNum:2", "name( 0 )"), "bob") << c.value;
+        EXPECT_EQ(ini.GetIniKey("juNum:2", "name( 1 )"), "") << c.value;
+        // Two sections and three keys: five lines.
+        const std::string raw = Raw();
+        EXPECT_EQ(std::count(raw.begin(), raw.end(), '\n'), 5) << c.value;
+    }
+}
+
+// A name that would read back as something else is not written at all.
+TEST_F(IniFile, NamesThatWouldChangeTheStructureAreNotWritten) {
+    ini.WriteIniKey("s", "k", "v");
+    const std::string before = Raw();
+    const std::pair<std::string, std::string> refused[] = {
+        {"a]b", "k"}, {"a\nb", "k"},   {"s", "k=v"}, {"s", "[k]"},
+        {"s", ";k"},  {"s", "k\r\nx"}, {"s\r", "k"},
+    };
+    for (const auto& [section, key] : refused) {
+        ini.WriteIniKey(section, key, "x");
+        EXPECT_EQ(Raw(), before) << section << " / " << key;
+    }
+    ini.WriteIniKey("a[b", "k]", "brackets that cannot close a section");
+    EXPECT_EQ(ini.GetIniKey("a[b", "k]"), "brackets that cannot close a section");
+}
+
+// Lines the client does not write keep their bytes, line endings and
+// whatever encoding they are in; the client's own lines end in CR LF.
+TEST_F(IniFile, LinesOfOthersAreKeptByteForByte) {
+    // "\x81\x5D" is one GBK character whose second byte is "]".
+    const std::string foreign =
+        "; \xD7\xA2\xCA\xCD\n"
+        "[\x81\x5D]\r\n"
+        "k=\xFF\xFE raw\n"
+        "\n"
+        "[other]\n"
+        "a=1\n"
+        "\n"
+        "[last]\n"
+        "z=end";
+    { std::ofstream(ini.INIFileName, std::ios::binary) << foreign; }
+    ini.WriteIniKey("other", "b", "2");
+    ini.WriteIniKey("other", "A", "3");
+    ini.WriteIniKey("new", "c", "牌");
+    EXPECT_EQ(Raw(),
+              "; \xD7\xA2\xCA\xCD\n"
+              "[\x81\x5D]\r\n"
+              "k=\xFF\xFE raw\n"
+              "\n"
+              "[other]\n"
+              "A=3\n"
+              "b=2\r\n"
+              "\n"
+              "[last]\n"
+              "z=end\r\n"
+              "[new]\r\n"
+              "c=\xC5\xC6\r\n");
+    EXPECT_EQ(ini.GetIniKey(text::FromGbk("\x81\x5D"), "k"), "\uFFFD\uFFFD raw");
+    EXPECT_EQ(ini.GetIniKey("last", "z"), "end");
 }
 
 TEST_F(IniFile, TheJoinLeavesExactlyOneSeparator) {

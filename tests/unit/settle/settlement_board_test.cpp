@@ -296,6 +296,28 @@ TEST_F(InfoFile, ASavedBoardLoadsBackWithEmptyLinesAsOneSpace) {
     EXPECT_EQ(missing.ID[0].caption, "");
 }
 
+// A nickname from the server that holds line breaks stays the name of its
+// own deal: it cannot plant a deal that has not been played yet.
+TEST_F(InfoFile, ANicknameWithLineBreaksCannotPlantAnotherDeal) {
+    ui::ScoreWindow score;
+    score.State[0].rows = {"胜利"};
+    const std::string hostile = "x\n[juNum:2]\ncount( 0 )=1\ncount( 0 )( 0 )=injected\n";
+    SaveDealRecord(file, score, 1,
+                   {SeatIdentity{hostile, 1}, {"西风", 2}, {"北斗", 3}, {"东篱", 4}});
+
+    ui::ScoreWindow notYetPlayed;
+    notYetPlayed.State[0].rows = {"kept"};
+    LoadDealRecord(file, notYetPlayed, 2, [](int) { return 0; });
+    EXPECT_EQ(notYetPlayed.State[0].rows, Lines{"kept"});
+    EXPECT_EQ(notYetPlayed.ID[0].caption, "");
+
+    ui::ScoreWindow first;
+    LoadDealRecord(file, first, 1, [](int) { return 0; });
+    EXPECT_EQ(first.ID[0].caption, "x [juNum:2] count( 0 )=1 count( 0 )( 0 )=injected");
+    EXPECT_EQ(first.ID[1].caption, "西风");
+    EXPECT_EQ(first.State[0].rows, Lines{"胜利"});
+}
+
 TEST(RecordsBoard, RowsTotalsAndDealNumbers) {
     ui::HeroWindow hero;
     RecordsState records;

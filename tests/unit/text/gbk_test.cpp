@@ -28,6 +28,19 @@ TEST(Gbk, ALoneLeadByteDecodesToAReplacementCharacter) {
     EXPECT_EQ(FromGbk("ab\xC5"), "ab\xEF\xBF\xBD");
 }
 
+// A whole text is converted at once; a bad piece in the middle is replaced
+// and the conversion goes on after it.
+TEST(Gbk, BadPiecesInsideALongerTextAreReplacedOneByOne) {
+    EXPECT_EQ(ToGbk("a😀b牌\xFF\xFE"
+                    "c牌"),
+              "a?b\xC5\xC6??c\xC5\xC6");
+    EXPECT_EQ(FromGbk("a\xC5\xC6\xFF\xFF"
+                      "b\xC5\xC6"),
+              "a牌\uFFFD\uFFFDb牌");
+    const std::string longText(5000, 'x');
+    EXPECT_EQ(FromGbk(ToGbk(longText + "牌")), longText + "牌");
+}
+
 TEST(Gbk, SingleByteCodes) {
     std::vector<unsigned char> out;
     EXPECT_TRUE(ToSingleBytes("abc", out));
