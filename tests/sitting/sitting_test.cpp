@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "app/ini_file.h"
 #include "sitting.h"
 #include "text/gbk.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
@@ -225,9 +225,10 @@ TEST_F(SittingTest, ANicknameCannotInjectIntoTheInfoFile) {
         // The player's own join comes first; the next one is a bot's.
         if (edited || !f.Is(net::MessageType::PlayerJoin) || ++joins < 2)
             return;
-        const std::string gbk = text::ToGbk(injected);
-        std::fill(f.bytes.begin() + 16, f.bytes.begin() + 48, 0);
-        std::memcpy(f.bytes.data() + 16, gbk.data(), std::min<std::size_t>(gbk.size(), 32));
+        std::optional<wire::PlayerJoin> join = wire::ReadPlayerJoin(f);
+        ASSERT_TRUE(join);
+        join->player.nickname = injected;
+        f = wire::BuildPlayerJoin(*join);
         edited = true;
     };
     SitAndCheck();
@@ -235,8 +236,7 @@ TEST_F(SittingTest, ANicknameCannotInjectIntoTheInfoFile) {
     s.ClickContinue();
     ASSERT_TRUE(s.PlayToSettlement());
     const app::classIniFile file(s.InfoFile());
-    if (!file.GetIniKey("juNum:2", "name( 1 )").empty())
-        GTEST_SKIP() << "the info-file writer does not yet keep line breaks out of values";
+    EXPECT_EQ(file.GetIniKey("juNum:2", "name( 1 )"), "") << "no section of a later deal yet";
     s.ClickContinue();
     ASSERT_TRUE(s.PlayToSettlement());
     EXPECT_NE(file.GetIniKey("juNum:2", "name( 1 )"), "inj");
