@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,7 +41,7 @@ struct Seat {
     bool lost = false;
 };
 
-std::uint64_t framesSent = 0;  // by all players
+std::atomic<std::uint64_t> framesSent = 0;  // by all players
 
 void Write(QTcpSocket* socket, const wire::GameFrame& f) {
     socket->write(reinterpret_cast<const char*>(f.bytes.data()), wire::kFrameSize);
@@ -53,6 +55,19 @@ struct Probe {
     qint64 sentAt = -1;  // ns on `clock` of the line awaiting its relay; -1: none
     std::string awaiting;
     std::vector<double> roundTripsMs;
+
+    // The next line, unless one is still out: a line that takes longer than
+    // the interval counts at its full time when it does come back.
+    void Send(const Seat& seat) {
+        if (!seat.player->LoggedIn() || seat.player->Closed() || seat.lost || sentAt >= 0)
+            return;
+        awaiting = "probe " + std::to_string(++sent);
+        wire::Chat chat;
+        chat.seat = seat.player->Seat();
+        chat.text = awaiting;
+        sentAt = clock.nsecsElapsed();
+        Write(seat.socket, wire::BuildChat(chat));
+    }
 
     // A frame that came to the probe: the relay of its line ends a round trip.
     void Heard(const wire::GameFrame& f) {
@@ -96,6 +111,57 @@ QByteArray StatusLine(qint64 pid, const char* key) {
     return "?";
 }
 
+// A player's socket: logs in once connected and answers every whole frame.
+void Connect(Seat& seat, quint16 port, Probe* probe) {
+    QObject::connect(seat.socket, &QTcpSocket::connected, [&seat] {
+        // The probe times the server, not Nagle's algorithm on this side.
+        seat.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Write(seat.socket, seat.player->Login());
+    });
+    QObject::connect(seat.socket, &QTcpSocket::readyRead, [&seat, probe] {
+        seat.pending += seat.socket->readAll();
+        while (seat.pending.size() >= qsizetype(wire::kFrameSize)) {
+            const wire::GameFrame f = wire::FrameFrom(std::span(
+                reinterpret_cast<const std::uint8_t*>(seat.pending.constData()), wire::kFrameSize));
+            seat.pending.remove(0, wire::kFrameSize);
+            if (probe)
+                probe->Heard(f);
+            for (const wire::GameFrame& answer : seat.player->Receive(f))
+                Write(seat.socket, answer);
+        }
+    });
+    QObject::connect(seat.socket, &QTcpSocket::disconnected, [&seat] { seat.lost = true; });
+    seat.socket->connectToHost("127.0.0.1", port);
+}
+
+// The probe plays on a thread of its own, so that its round trips time the
+// server and not the queue of thousands of other sockets in this process.
+class ProbeThread : public QThread {
+  public:
+    ProbeThread(Seat& seat, Probe& probe, quint16 port, int intervalMs)
+        : seat_(seat), probe_(probe), port_(port), intervalMs_(intervalMs) {}
+
+  protected:
+    void run() override {
+        seat_.socket = new QTcpSocket;
+        Connect(seat_, port_, &probe_);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [this] { probe_.Send(seat_); });
+        timer.start(intervalMs_);
+        exec();
+        seat_.socket->disconnect();
+        seat_.socket->abort();
+        delete seat_.socket;
+        seat_.socket = nullptr;
+    }
+
+  private:
+    Seat& seat_;
+    Probe& probe_;
+    quint16 port_;
+    int intervalMs_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,67 +203,37 @@ int main(int argc, char** argv) {
     probe.clock.start();
     std::vector<Seat> seats(static_cast<std::size_t>(std::max(players, 1)));
     for (std::size_t i = 0; i < seats.size(); ++i) {
-        Seat& seat = seats[i];
-        const bool isProbe = i == 0;
-        seat.player = std::make_unique<ProtocolPlayer>(
-            isProbe ? std::string("probe") : "load" + std::to_string(i), i + 1);
-        seat.player->chatty = !isProbe;
-        seat.socket = new QTcpSocket(&app);
-        QObject::connect(seat.socket, &QTcpSocket::connected, [&seat] {
-            // The probe times the server, not Nagle's algorithm on this side.
-            seat.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            Write(seat.socket, seat.player->Login());
-        });
-        QObject::connect(seat.socket, &QTcpSocket::readyRead, [&seat, &probe, isProbe] {
-            seat.pending += seat.socket->readAll();
-            while (seat.pending.size() >= qsizetype(wire::kFrameSize)) {
-                const wire::GameFrame f = wire::FrameFrom(
-                    std::span(reinterpret_cast<const std::uint8_t*>(seat.pending.constData()),
-                              wire::kFrameSize));
-                seat.pending.remove(0, wire::kFrameSize);
-                if (isProbe)
-                    probe.Heard(f);
-                for (const wire::GameFrame& answer : seat.player->Receive(f))
-                    Write(seat.socket, answer);
-            }
-        });
-        QObject::connect(seat.socket, &QTcpSocket::disconnected, [&seat] { seat.lost = true; });
-        seat.socket->connectToHost("127.0.0.1", port);
+        seats[i].player = std::make_unique<ProtocolPlayer>(
+            i == 0 ? std::string("probe") : "load" + std::to_string(i), i + 1);
+        seats[i].player->chatty = i != 0;
+    }
+    ProbeThread probeThread(seats[0], probe, port, parser.value("probe-interval").toInt());
+    probeThread.start();
+    for (std::size_t i = 1; i < seats.size(); ++i) {
+        seats[i].socket = new QTcpSocket(&app);
+        Connect(seats[i], port, nullptr);
     }
 
     QTimer keepAlive;
     QObject::connect(&keepAlive, &QTimer::timeout, [&] {
-        for (Seat& seat : seats)
+        for (Seat& seat : std::span(seats).subspan(1))  // the probe is on its own thread
             if (seat.player->LoggedIn() && !seat.player->InDeal() && !seat.lost)
                 Write(seat.socket, seat.player->KeepAlive());
     });
     keepAlive.start(5000);
 
-    QTimer probeTimer;
-    QObject::connect(&probeTimer, &QTimer::timeout, [&] {
-        Seat& seat = seats[0];
-        if (!seat.player->LoggedIn() || seat.player->Closed() || seat.lost)
-            return;
-        // A line still unanswered after a whole interval counts at its full time
-        // once it does come back; the next waits for it.
-        if (probe.sentAt >= 0)
-            return;
-        probe.awaiting = "probe " + std::to_string(++probe.sent);
-        wire::Chat chat;
-        chat.seat = seat.player->Seat();
-        chat.text = probe.awaiting;
-        probe.sentAt = probe.clock.nsecsElapsed();
-        Write(seat.socket, wire::BuildChat(chat));
-    });
-    probeTimer.start(parser.value("probe-interval").toInt());
-
     const double cpuBefore = CpuSeconds(server.processId());
+    const double ownCpuBefore = CpuSeconds(QCoreApplication::applicationPid());
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
+    probeThread.quit();
+    probeThread.wait();
     const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
     const double cpu = CpuSeconds(server.processId()) - cpuBefore;
+    // The players' side: when it is short of CPU, deals slow down whatever the server does.
+    const double ownCpu = CpuSeconds(QCoreApplication::applicationPid()) - ownCpuBefore;
     const QByteArray rss = StatusLine(server.processId(), "VmRSS:");
     const QByteArray peak = StatusLine(server.processId(), "VmHWM:");
 
@@ -218,7 +254,7 @@ int main(int argc, char** argv) {
         rtts.push_back(static_cast<double>(probe.clock.nsecsElapsed() - probe.sentAt) / 1e6);
     const double max = rtts.empty() ? 0 : *std::max_element(rtts.begin(), rtts.end());
     const double perFrameUs = frames ? 1e6 * cpu / static_cast<double>(frames) : 0;
-    for (Seat& seat : seats) {
+    for (Seat& seat : std::span(seats).subspan(1)) {
         seat.socket->disconnect();  // the sockets outlive the seats their handlers use
         seat.socket->abort();
     }
@@ -234,18 +270,21 @@ int main(int argc, char** argv) {
         "server_load: %d players, %.1f s: %d deals finished, %llu frames in and out\n"
         "server_load: server CPU %.2f s (%.1f%% of one core, %.2f us a frame), memory now %s, "
         "peak %s\n"
+        "server_load: the players' side used %.2f s of CPU (%.1f%% of one core)\n"
         "server_load: probe chat round trip over %zu lines: median %.2f ms, 95th percentile "
         "%.2f ms, max %.2f ms\n"
         "server_load: %d players without a finished deal, %d connections lost, %d player "
         "errors, %d server complaints\n",
         players, elapsed, deals, static_cast<unsigned long long>(frames), cpu,
-        100.0 * cpu / elapsed, perFrameUs, rss.constData(), peak.constData(), rtts.size(),
-        Percentile(rtts, 0.5), Percentile(rtts, 0.95), max, idle, lost, errors, complaints);
+        100.0 * cpu / elapsed, perFrameUs, rss.constData(), peak.constData(), ownCpu,
+        100.0 * ownCpu / elapsed, rtts.size(), Percentile(rtts, 0.5), Percentile(rtts, 0.95), max,
+        idle, lost, errors, complaints);
     std::printf(
         "server_load: result players=%d seconds=%.1f deals=%d frames=%llu cpu=%.3f "
-        "cpu_per_frame_us=%.3f chat_p50_ms=%.3f chat_p95_ms=%.3f chat_max_ms=%.3f idle=%d "
+        "cpu_per_frame_us=%.3f load_cpu=%.3f chat_p50_ms=%.3f chat_p95_ms=%.3f chat_max_ms=%.3f "
+        "idle=%d "
         "lost=%d errors=%d complaints=%d\n",
-        players, elapsed, deals, static_cast<unsigned long long>(frames), cpu, perFrameUs,
+        players, elapsed, deals, static_cast<unsigned long long>(frames), cpu, perFrameUs, ownCpu,
         Percentile(rtts, 0.5), Percentile(rtts, 0.95), max, idle, lost, errors, complaints);
     return (idle || lost || errors || complaints || rtts.empty()) ? 1 : 0;
 }
