@@ -1,10 +1,15 @@
 // Load test of the practice server: many protocol players, each at its own
 // table, play deals at the same time against a real vantry-server on loopback.
-// Reports the deals played and the server's CPU time and memory; fails on any
-// frame the server complained about, any error a player saw, or a player that
-// lost its connection or finished no deal.
+// One of them, the probe, also sends a chat line every few hundred
+// milliseconds and times its relay back: the server's response time under the
+// load. Reports the deals played, the server's CPU time (in all and per frame),
+// its memory and the probe's round trips; fails on any frame the server
+// complained about, any error a player saw, a player that lost its connection
+// or finished no deal, or a probe that never heard its chat back. The last
+// line ("server_load: result ...") is for scripts.
 //
 //   server_load [--players 200] [--seconds 60] [--bot-delay 100] [--server PATH]
+//               [--probe-interval 250]
 
 #include <unistd.h>
 #include <QCommandLineParser>
@@ -14,7 +19,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,8 +41,52 @@ struct Seat {
     bool lost = false;
 };
 
+std::atomic<std::uint64_t> framesSent = 0;  // by all players
+
 void Write(QTcpSocket* socket, const wire::GameFrame& f) {
     socket->write(reinterpret_cast<const char*>(f.bytes.data()), wire::kFrameSize);
+    ++framesSent;
+}
+
+// The probe's chat lines and their round trips.
+struct Probe {
+    QElapsedTimer clock;
+    int sent = 0;
+    qint64 sentAt = -1;  // ns on `clock` of the line awaiting its relay; -1: none
+    std::string awaiting;
+    std::vector<double> roundTripsMs;
+
+    // The next line, unless one is still out: a line that takes longer than
+    // the interval counts at its full time when it does come back.
+    void Send(const Seat& seat) {
+        if (!seat.player->LoggedIn() || seat.player->Closed() || seat.lost || sentAt >= 0)
+            return;
+        awaiting = "probe " + std::to_string(++sent);
+        wire::Chat chat;
+        chat.seat = seat.player->Seat();
+        chat.text = awaiting;
+        sentAt = clock.nsecsElapsed();
+        Write(seat.socket, wire::BuildChat(chat));
+    }
+
+    // A frame that came to the probe: the relay of its line ends a round trip.
+    void Heard(const wire::GameFrame& f) {
+        if (sentAt < 0)
+            return;
+        const std::optional<wire::Chat> chat = wire::ReadChat(f);
+        if (chat && chat->text == awaiting) {
+            roundTripsMs.push_back(static_cast<double>(clock.nsecsElapsed() - sentAt) / 1e6);
+            sentAt = -1;
+        }
+    }
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
 }
 
 // User plus system CPU seconds of a process.
@@ -59,6 +111,57 @@ QByteArray StatusLine(qint64 pid, const char* key) {
     return "?";
 }
 
+// A player's socket: logs in once connected and answers every whole frame.
+void Connect(Seat& seat, quint16 port, Probe* probe) {
+    QObject::connect(seat.socket, &QTcpSocket::connected, [&seat] {
+        // The probe times the server, not Nagle's algorithm on this side.
+        seat.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Write(seat.socket, seat.player->Login());
+    });
+    QObject::connect(seat.socket, &QTcpSocket::readyRead, [&seat, probe] {
+        seat.pending += seat.socket->readAll();
+        while (seat.pending.size() >= qsizetype(wire::kFrameSize)) {
+            const wire::GameFrame f = wire::FrameFrom(std::span(
+                reinterpret_cast<const std::uint8_t*>(seat.pending.constData()), wire::kFrameSize));
+            seat.pending.remove(0, wire::kFrameSize);
+            if (probe)
+                probe->Heard(f);
+            for (const wire::GameFrame& answer : seat.player->Receive(f))
+                Write(seat.socket, answer);
+        }
+    });
+    QObject::connect(seat.socket, &QTcpSocket::disconnected, [&seat] { seat.lost = true; });
+    seat.socket->connectToHost("127.0.0.1", port);
+}
+
+// The probe plays on a thread of its own, so that its round trips time the
+// server and not the queue of thousands of other sockets in this process.
+class ProbeThread : public QThread {
+  public:
+    ProbeThread(Seat& seat, Probe& probe, quint16 port, int intervalMs)
+        : seat_(seat), probe_(probe), port_(port), intervalMs_(intervalMs) {}
+
+  protected:
+    void run() override {
+        seat_.socket = new QTcpSocket;
+        Connect(seat_, port_, &probe_);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [this] { probe_.Send(seat_); });
+        timer.start(intervalMs_);
+        exec();
+        seat_.socket->disconnect();
+        seat_.socket->abort();
+        delete seat_.socket;
+        seat_.socket = nullptr;
+    }
+
+  private:
+    Seat& seat_;
+    Probe& probe_;
+    quint16 port_;
+    int intervalMs_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +174,7 @@ int main(int argc, char** argv) {
         {"bot-delay", "the server's bot delay in ms", "ms", "100"},
         {"server", "path of vantry-server", "path",
          QDir(QCoreApplication::applicationDirPath()).filePath("vantry-server")},
+        {"probe-interval", "ms between the probe's chat lines", "ms", "250"},
     });
     parser.process(app);
     const int players = parser.value("players").toInt();
@@ -93,48 +197,48 @@ int main(int argc, char** argv) {
     const quint16 port = static_cast<quint16>(banner.mid(colon + 1).split(' ').value(0).toUInt());
     std::printf("server_load: %s", banner.constData());
 
-    std::vector<Seat> seats(static_cast<std::size_t>(players));
+    // The first seat is the probe: it plays like the others, but its only chat
+    // lines are the timed ones.
+    Probe probe;
+    probe.clock.start();
+    std::vector<Seat> seats(static_cast<std::size_t>(std::max(players, 1)));
     for (std::size_t i = 0; i < seats.size(); ++i) {
-        Seat& seat = seats[i];
-        seat.player = std::make_unique<ProtocolPlayer>("load" + std::to_string(i), i + 1);
-        seat.player->chatty = true;
-        seat.socket = new QTcpSocket(&app);
-        QObject::connect(seat.socket, &QTcpSocket::connected,
-                         [&seat] { Write(seat.socket, seat.player->Login()); });
-        QObject::connect(seat.socket, &QTcpSocket::readyRead, [&seat] {
-            seat.pending += seat.socket->readAll();
-            while (seat.pending.size() >= qsizetype(wire::kFrameSize)) {
-                const wire::GameFrame f = wire::FrameFrom(
-                    std::span(reinterpret_cast<const std::uint8_t*>(seat.pending.constData()),
-                              wire::kFrameSize));
-                seat.pending.remove(0, wire::kFrameSize);
-                for (const wire::GameFrame& answer : seat.player->Receive(f))
-                    Write(seat.socket, answer);
-            }
-        });
-        QObject::connect(seat.socket, &QTcpSocket::disconnected, [&seat] { seat.lost = true; });
-        seat.socket->connectToHost("127.0.0.1", port);
+        seats[i].player = std::make_unique<ProtocolPlayer>(
+            i == 0 ? std::string("probe") : "load" + std::to_string(i), i + 1);
+        seats[i].player->chatty = i != 0;
+    }
+    ProbeThread probeThread(seats[0], probe, port, parser.value("probe-interval").toInt());
+    probeThread.start();
+    for (std::size_t i = 1; i < seats.size(); ++i) {
+        seats[i].socket = new QTcpSocket(&app);
+        Connect(seats[i], port, nullptr);
     }
 
     QTimer keepAlive;
     QObject::connect(&keepAlive, &QTimer::timeout, [&] {
-        for (Seat& seat : seats)
+        for (Seat& seat : std::span(seats).subspan(1))  // the probe is on its own thread
             if (seat.player->LoggedIn() && !seat.player->InDeal() && !seat.lost)
                 Write(seat.socket, seat.player->KeepAlive());
     });
     keepAlive.start(5000);
 
     const double cpuBefore = CpuSeconds(server.processId());
+    const double ownCpuBefore = CpuSeconds(QCoreApplication::applicationPid());
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
+    probeThread.quit();
+    probeThread.wait();
     const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
     const double cpu = CpuSeconds(server.processId()) - cpuBefore;
+    // The players' side: when it is short of CPU, deals slow down whatever the server does.
+    const double ownCpu = CpuSeconds(QCoreApplication::applicationPid()) - ownCpuBefore;
     const QByteArray rss = StatusLine(server.processId(), "VmRSS:");
     const QByteArray peak = StatusLine(server.processId(), "VmHWM:");
 
-    int deals = 0, idle = 0, lost = 0, errors = 0, frames = 0;
+    int deals = 0, idle = 0, lost = 0, errors = 0;
+    std::uint64_t frames = framesSent;
     for (const Seat& seat : seats) {
         deals += seat.player->DealsFinished();
         frames += seat.player->FramesReceived();
@@ -145,7 +249,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "server_load: player error: %s\n", e.c_str());
         }
     }
-    for (Seat& seat : seats) {
+    std::vector<double>& rtts = probe.roundTripsMs;
+    if (probe.sentAt >= 0)  // the last line is still out: it counts for what it has waited
+        rtts.push_back(static_cast<double>(probe.clock.nsecsElapsed() - probe.sentAt) / 1e6);
+    const double max = rtts.empty() ? 0 : *std::max_element(rtts.begin(), rtts.end());
+    const double perFrameUs = frames ? 1e6 * cpu / static_cast<double>(frames) : 0;
+    for (Seat& seat : std::span(seats).subspan(1)) {
         seat.socket->disconnect();  // the sockets outlive the seats their handlers use
         seat.socket->abort();
     }
@@ -158,11 +267,24 @@ int main(int argc, char** argv) {
                      serverErrors.left(2000).constData());
 
     std::printf(
-        "server_load: %d players, %.1f s: %d deals finished, %d frames received\n"
-        "server_load: server CPU %.2f s (%.1f%% of one core), memory now %s, peak %s\n"
+        "server_load: %d players, %.1f s: %d deals finished, %llu frames in and out\n"
+        "server_load: server CPU %.2f s (%.1f%% of one core, %.2f us a frame), memory now %s, "
+        "peak %s\n"
+        "server_load: the players' side used %.2f s of CPU (%.1f%% of one core)\n"
+        "server_load: probe chat round trip over %zu lines: median %.2f ms, 95th percentile "
+        "%.2f ms, max %.2f ms\n"
         "server_load: %d players without a finished deal, %d connections lost, %d player "
         "errors, %d server complaints\n",
-        players, elapsed, deals, frames, cpu, 100.0 * cpu / elapsed, rss.constData(),
-        peak.constData(), idle, lost, errors, complaints);
-    return (idle || lost || errors || complaints) ? 1 : 0;
+        players, elapsed, deals, static_cast<unsigned long long>(frames), cpu,
+        100.0 * cpu / elapsed, perFrameUs, rss.constData(), peak.constData(), ownCpu,
+        100.0 * ownCpu / elapsed, rtts.size(), Percentile(rtts, 0.5), Percentile(rtts, 0.95), max,
+        idle, lost, errors, complaints);
+    std::printf(
+        "server_load: result players=%d seconds=%.1f deals=%d frames=%llu cpu=%.3f "
+        "cpu_per_frame_us=%.3f load_cpu=%.3f chat_p50_ms=%.3f chat_p95_ms=%.3f chat_max_ms=%.3f "
+        "idle=%d "
+        "lost=%d errors=%d complaints=%d\n",
+        players, elapsed, deals, static_cast<unsigned long long>(frames), cpu, perFrameUs, ownCpu,
+        Percentile(rtts, 0.5), Percentile(rtts, 0.95), max, idle, lost, errors, complaints);
+    return (idle || lost || errors || complaints || rtts.empty()) ? 1 : 0;
 }

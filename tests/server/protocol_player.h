@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bots.h"
 #include "cards.h"
 #include "messages.h"
 

@@ -45,12 +45,12 @@ bool SameRank(std::span<const Card> cards) {
                        [&](const Card& c) { return c.rank == cards[0].rank; });
 }
 
+}  // namespace
+
 int CountRank(std::span<const Card> cards, std::uint8_t rank) {
     return static_cast<int>(
         std::count_if(cards.begin(), cards.end(), [&](const Card& c) { return c.rank == rank; }));
 }
-
-}  // namespace
 
 void SortHand(std::vector<Card>& hand) {
     std::stable_sort(hand.begin(), hand.end(),
@@ -112,60 +112,6 @@ int ClassifyGiveUp(std::span<const Card> hand, std::span<const Card> selection) 
         return sum == 63 ? 3 : 0;
     }
     return 0;
-}
-
-std::vector<Card> ChooseBotPlay(std::span<const Card> hand, const TablePlay& onTable) {
-    std::vector<Card> sorted(hand.begin(), hand.end());
-    SortHand(sorted);
-    std::reverse(sorted.begin(), sorted.end());  // lowest first
-    if (onTable.size == 0) {
-        if (sorted.empty())
-            return {};
-        std::vector<Card> group;
-        for (const Card& c : sorted)
-            if (c.rank == sorted[0].rank)
-                group.push_back(c);
-        std::reverse(group.begin(), group.end());
-        return group;
-    }
-    const auto need = static_cast<std::size_t>(onTable.size);
-    for (std::uint8_t rank = onTable.rank + 1; rank <= kBigJoker; ++rank) {
-        std::vector<Card> group;
-        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
-            if (it->rank == rank && group.size() < need)
-                group.push_back(*it);
-        if (group.size() == need)
-            return group;
-    }
-    // A small and a big joker also make a pair (it counts as the big joker's rank).
-    if (need == 2 && onTable.rank < kBigJoker && CountRank(sorted, kBigJoker) >= 1 &&
-        CountRank(sorted, kSmallJoker) >= 1) {
-        const auto big =
-            std::find_if(sorted.begin(), sorted.end(), [](auto& c) { return c.rank == kBigJoker; });
-        const auto small = std::find_if(sorted.begin(), sorted.end(),
-                                        [](auto& c) { return c.rank == kSmallJoker; });
-        return {*big, *small};
-    }
-    return {};
-}
-
-std::vector<Card> ChooseBotGiveUp(std::span<const Card> hand) {
-    std::vector<Card> best;
-    const std::size_t n = hand.size();
-    for (std::uint32_t mask = 1; mask < (1u << n); ++mask) {
-        std::vector<Card> selection;
-        for (std::size_t i = 0; i < n; ++i)
-            if (mask & (1u << i))
-                selection.push_back(hand[i]);
-        if (selection.size() > best.size() && ClassifyGiveUp(hand, selection) > 0)
-            best = selection;
-    }
-    return best;
-}
-
-int StrongCards(std::span<const Card> hand) {
-    return static_cast<int>(
-        std::count_if(hand.begin(), hand.end(), [](const Card& c) { return c.rank >= 14; }));
 }
 
 bool TakeByIds(std::span<const Card> hand, std::span<const std::uint8_t> ids,

@@ -45,6 +45,9 @@ class Random {
 // order the client sorts a hand in).
 void SortHand(std::vector<Card>& hand);
 
+// How many of the cards have this rank.
+int CountRank(std::span<const Card> cards, std::uint8_t rank);
+
 // The size of a play (its card count) when the cards form one: one card, or
 // cards of one rank, or the two jokers as a pair. 0 when they do not.
 int ClassifyPlay(std::span<const Card> cards);
@@ -62,17 +65,6 @@ bool IsLegalPlay(std::span<const Card> cards, const TablePlay& onTable);
 // The give-up kind (1..3) of giving up `selection` out of `hand`, 0 when the
 // selection may not be given up. `selection` must be part of `hand`.
 int ClassifyGiveUp(std::span<const Card> hand, std::span<const Card> selection);
-
-// Bots: the lowest group that may be played (lead: the lowest rank, all of
-// its cards; follow: the lowest rank that beats, as many cards as needed).
-// Empty when nothing beats. Big joker first in a joker pair.
-std::vector<Card> ChooseBotPlay(std::span<const Card> hand, const TablePlay& onTable);
-
-// The largest give-up a bot can make from its hand, empty when none.
-std::vector<Card> ChooseBotGiveUp(std::span<const Card> hand);
-
-// Cards of rank ace or higher: what the bots call a strong card.
-int StrongCards(std::span<const Card> hand);
 
 // The cards of `hand` whose ids are listed, in the listed order; nothing when
 // an id is not in the hand or listed twice.

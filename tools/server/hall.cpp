@@ -2,6 +2,15 @@
 
 namespace vantry::server {
 
+namespace {
+
+// Stale wake-ups are dropped when they come up; should they pile up (tables
+// rescheduled far ahead again and again) the queue is cleaned past this many
+// entries per table.
+constexpr std::size_t kStaleWakesPerTable = 4;
+
+}  // namespace
+
 Hall::Hall(const TableConfig& config, HallCallbacks callbacks)
     : config_(config), callbacks_(std::move(callbacks)) {}
 
@@ -21,11 +30,46 @@ const Table* Hall::TableOf(ConnectionId connection) const {
     return it == seated_.end() ? nullptr : tables_.at(it->second).table.get();
 }
 
+void Hall::CatchUp(Seating& seating) {
+    seating.table->Advance(now_ - seating.clock);
+    seating.clock = now_;
+}
+
+void Hall::Settle(Tables::iterator it) {
+    Seating& seating = it->second;
+    if (seating.table->Ended()) {
+        if (seating.connection != 0) {
+            seated_.erase(seating.connection);
+            callbacks_.close(seating.connection);
+        }
+        tables_.erase(it);
+        return;
+    }
+    const std::optional<Millis> next = seating.table->TimeToNextEvent();
+    if (!next) {
+        seating.wake.reset();
+        return;
+    }
+    const Millis due = now_ + *next;
+    if (seating.wake == due)
+        return;
+    seating.wake = due;
+    wakes_.Push(due, it->first);
+    if (wakes_.Size() > kStaleWakesPerTable * tables_.size() + 64)
+        wakes_.EraseIf([this](const DueQueue<std::uint64_t>::Entry& e) {
+            const auto t = tables_.find(e.value);
+            return t == tables_.end() || t->second.wake != e.due;
+        });
+}
+
 void Hall::Received(ConnectionId connection, const GameFrame& frame) {
     const auto it = seated_.find(connection);
     if (it != seated_.end()) {
-        tables_.at(it->second).table->Receive(frame);
-        Sweep();
+        const auto table = tables_.find(it->second);
+        CatchUp(table->second);
+        if (!table->second.table->Ended())
+            table->second.table->Receive(frame);
+        Settle(table);
         return;
     }
     if (frame.Is(MessageType::Login))
@@ -50,15 +94,21 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
         callbacks_.close(connection);
         return;
     }
-    tables_[number] = {std::move(table), connection};
+    const auto [it, added] =
+        tables_.emplace(number, Seating{std::move(table), connection, now_, std::nullopt});
     seated_[connection] = number;
+    Settle(it);
 }
 
 void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
+    // A walk over the tables, but only for a reconnection, which comes once
+    // per lost link and not with every frame.
     const ReconnectRequest request = ReadReconnectRequest(frame).value_or(ReconnectRequest{});
-    for (auto& [number, seating] : tables_) {
+    for (auto it = tables_.begin(); it != tables_.end(); ++it) {
+        Seating& seating = it->second;
         if (!seating.table->Matches(request))
             continue;
+        CatchUp(seating);
         if (seating.connection != 0) {
             // The old connection is still open on this side: the new one takes over.
             seated_.erase(seating.connection);
@@ -66,8 +116,9 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
             seating.table->Detach();
         }
         seating.connection = connection;
-        seated_[connection] = number;
+        seated_[connection] = it->first;
         seating.table->Reattach(SenderFor(connection));
+        Settle(it);
         return;
     }
     GameFrame refused = BuildReconnectResult({false});
@@ -81,42 +132,34 @@ void Hall::Closed(ConnectionId connection) {
     const auto it = seated_.find(connection);
     if (it == seated_.end())
         return;
-    Seating& seating = tables_.at(it->second);
-    seating.connection = 0;
-    seating.table->Detach();
+    const auto table = tables_.find(it->second);
     seated_.erase(it);
-    Sweep();
+    Seating& seating = table->second;
+    seating.connection = 0;
+    CatchUp(seating);
+    seating.table->Detach();
+    Settle(table);
 }
 
 void Hall::Advance(Millis elapsed) {
     if (elapsed <= Millis(0))
         return;
-    for (auto& [number, seating] : tables_)
-        seating.table->Advance(elapsed);
-    Sweep();
+    now_ += elapsed;
+    while (const auto wake = wakes_.TakeDue(now_)) {
+        const auto it = tables_.find(wake->value);
+        if (it == tables_.end() || it->second.wake != wake->due)
+            continue;  // the table has gone or was rescheduled
+        it->second.wake.reset();
+        CatchUp(it->second);
+        Settle(it);
+    }
 }
 
 std::optional<Millis> Hall::TimeToNextEvent() const {
-    std::optional<Millis> next;
-    for (const auto& [number, seating] : tables_)
-        if (auto t = seating.table->TimeToNextEvent(); t && (!next || *t < *next))
-            next = t;
-    return next;
-}
-
-void Hall::Sweep() {
-    for (auto it = tables_.begin(); it != tables_.end();) {
-        Seating& seating = it->second;
-        if (!seating.table->Ended()) {
-            ++it;
-            continue;
-        }
-        if (seating.connection != 0) {
-            seated_.erase(seating.connection);
-            callbacks_.close(seating.connection);
-        }
-        it = tables_.erase(it);
-    }
+    // A stale wake-up on top only wakes the hall early, for nothing.
+    if (const auto due = wakes_.NextDue())
+        return std::max(Millis(0), *due - now_);
+    return std::nullopt;
 }
 
 }  // namespace vantry::server

@@ -7,6 +7,10 @@
 
 namespace vantry::server {
 
+int LevelFor(std::uint64_t coins) {
+    return static_cast<int>(std::min<std::uint64_t>(40, 1 + coins / 10000));
+}
+
 std::string LevelName(int level) {
     static const std::array<const char*, 10> kDigits = {"",   "一", "二", "三", "四",
                                                         "五", "六", "七", "八", "九"};

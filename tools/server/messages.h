@@ -14,6 +14,8 @@ namespace vantry::server {
 using wire::GameFrame;
 using namespace wire;  // the messages, their builders and readers, the codes
 
+// A player's level by their coins: 1 + coins / 10000, at most 40.
+int LevelFor(std::uint64_t coins);
 // The level names the settlement board and the join frames use, 1..40.
 std::string LevelName(int level);
 

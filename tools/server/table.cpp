@@ -7,32 +7,11 @@ namespace vantry::server {
 
 namespace {
 
-constexpr std::size_t kHeldLimit = 64;         // well below the client's 128-frame receive ring
-constexpr std::uint64_t kMultiplierCap = 256;  // the doublings of one deal stop here
+constexpr std::size_t kHeldLimit = 64;  // well below the client's 128-frame receive ring
 
-struct BotName {
-    const char* nickname;
-    std::uint8_t sex;
-};
-constexpr std::array<BotName, 14> kBotNames = {{
-    {"铁柱", 1},
-    {"大刘", 1},
-    {"老王", 1},
-    {"阿强", 1},
-    {"二虎", 1},
-    {"石头", 1},
-    {"黑旋风", 1},
-    {"翠花", 0},
-    {"小芳", 0},
-    {"春妮", 0},
-    {"燕子", 0},
-    {"丫蛋", 0},
-    {"玲玲", 0},
-    {"秀兰", 0},
-}};
-constexpr std::array<const char*, 5> kTitles = {"牌坛新秀", "江湖好手", "扑克达人", "一代宗师",
-                                                "常胜将军"};
-constexpr std::array<const char*, 5> kPlaces = {"天津", "北京", "河北", "山东", "上海"};
+bool IsSingleCode(std::uint16_t code) {
+    return code != 0 && (code & (code - 1)) == 0;
+}
 
 // The voiced quick phrases, numbered from 1 as the client numbers them.
 constexpr std::array<const char*, 15> kQuickPhrases = {
@@ -52,29 +31,6 @@ constexpr std::array<const char*, 15> kQuickPhrases = {
     "走你的我后手!",
     "就做你了!",
 };
-
-int LevelFor(std::uint64_t coins) {
-    return static_cast<int>(std::min<std::uint64_t>(40, 1 + coins / 10000));
-}
-
-bool IsSingleCode(std::uint16_t code) {
-    return code != 0 && (code & (code - 1)) == 0;
-}
-
-int ContractFactor(std::uint16_t contract) {
-    switch (contract) {
-        case code::kDeclare:
-            return 2;
-        case code::kSpread:
-            return 4;
-        case code::kReport:
-            return 4;
-        case code::kSpreadReport:
-            return 8;
-        default:
-            return 1;
-    }
-}
 
 }  // namespace
 
@@ -111,7 +67,7 @@ void Table::Complain(Complaint c, const std::string& what) {
 }
 
 void Table::Schedule(Millis delay, std::function<void()> run) {
-    timed_.push_back({now_ + delay, order_++, std::move(run)});
+    timed_.Push(now_ + delay, std::move(run));
 }
 
 void Table::Advance(Millis elapsed) {
@@ -124,21 +80,14 @@ void Table::Advance(Millis elapsed) {
         return;
     }
     const Millis target = now_ + elapsed;
-    for (;;) {
-        auto due =
-            std::min_element(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) {
-                return a.at != b.at ? a.at < b.at : a.order < b.order;
-            });
-        if (due == timed_.end() || due->at > target || phase_ == Phase::Ended ||
-            phase_ == Phase::Closing || detached_)
+    while (phase_ != Phase::Ended && phase_ != Phase::Closing) {
+        auto event = timed_.TakeDue(target);
+        if (!event)
             break;
-        Timed event = std::move(*due);
-        timed_.erase(due);
-        now_ = std::max(now_, event.at);
-        event.run();
+        now_ = std::max(now_, event->due);
+        event->value();
     }
-    if (!detached_)
-        now_ = target;
+    now_ = target;
 }
 
 std::optional<Millis> Table::TimeToNextEvent() const {
@@ -146,37 +95,12 @@ std::optional<Millis> Table::TimeToNextEvent() const {
         return std::nullopt;
     if (detached_)
         return std::chrono::seconds(config_.reconnectSeconds) - detachedFor_;
-    std::optional<Millis> next;
-    for (const Timed& t : timed_)
-        if (!next || t.at - now_ < *next)
-            next = std::max(Millis(0), t.at - now_);
-    return next;
+    if (const auto due = timed_.NextDue())
+        return std::max(Millis(0), *due - now_);
+    return std::nullopt;
 }
 
 // ---- seats ---------------------------------------------------------------
-
-PlayerInfo Table::NewBot() {
-    PlayerInfo p;
-    const BotName& name = kBotNames[rng_.Below(kBotNames.size())];
-    p.nickname = name.nickname;
-    p.sex = name.sex;
-    p.avatar = std::string(name.sex ? "m" : "w") + std::to_string(1 + rng_.Below(10));
-    p.location = kPlaces[rng_.Below(kPlaces.size())];
-    p.title = kTitles[rng_.Below(kTitles.size())];
-    p.score = 100 + rng_.Below(5000);
-    p.credit = 100;
-    const auto span = static_cast<std::uint32_t>(config_.botCoinsMax - config_.botCoinsMin + 1);
-    p.coins = config_.botCoinsMin + rng_.Below(std::max<std::uint32_t>(span, 1));
-    p.levelName = LevelName(LevelFor(p.coins));
-    p.logins = 1 + rng_.Below(500);
-    p.disconnects = rng_.Below(10);
-    p.wins = rng_.Below(300);
-    p.losses = rng_.Below(300);
-    p.account = "bot" + std::to_string(++botCounter_);
-    p.voiceSet = "27";
-    p.voiceVariant = std::to_string(10 * (1 + rng_.Below(4)));
-    return p;
-}
 
 void Table::SendJoin(int seat) {
     PlayerJoin join;
@@ -301,14 +225,14 @@ void Table::OnDeclaration(const GameFrame& frame) {
         Complain(Complaint::Malformed, "declaration code " + std::to_string(d.code));
         return;
     }
-    if (phase_ != Phase::Declaring || !current_ || current_->seat != human_) {
+    if (phase_ != Phase::Declaring || !round_.current || round_.current->seat != human_) {
         Complain(Complaint::Unexpected, "declaration " + std::to_string(d.code) + " out of turn");
         return;
     }
-    if (!(current_->options & d.code)) {
+    if (!(round_.current->options & d.code)) {
         Complain(Complaint::Rejected, "declaration " + std::to_string(d.code) +
                                           " was not offered (options " +
-                                          std::to_string(current_->options) + ")");
+                                          std::to_string(round_.current->options) + ")");
         return;
     }
     if (d.code != code::kGiveUp) {
@@ -337,7 +261,7 @@ void Table::OnLocalPlay(const GameFrame& frame) {
         Complain(Complaint::Malformed, "play sub-code " + std::to_string(p.subCode));
         return;
     }
-    if (phase_ != Phase::Playing || turn_ != human_) {
+    if (phase_ != Phase::Playing || trick_.turn != human_) {
         Complain(Complaint::Unexpected, "a play or pass out of turn");
         return;
     }
@@ -345,10 +269,10 @@ void Table::OnLocalPlay(const GameFrame& frame) {
     std::vector<Card> cards;
     bool legal = false;
     if (p.subCode == local_play::kPass) {
-        legal = onTable_.size != 0;
+        legal = trick_.onTable.size != 0;
     } else {
         legal = !p.ids.empty() && p.ids.size() <= 6 && TakeByIds(me.hand, p.ids, cards) &&
-                IsLegalPlay(cards, onTable_);
+                IsLegalPlay(cards, trick_.onTable);
     }
     if (!legal) {
         // The client has already shown the play; the server has the last word:
@@ -419,7 +343,9 @@ void Table::StartDeal() {
     ++dealNumber_;
     ++turnSerial_;
     dealKey_ = static_cast<std::uint32_t>(1 + rng_.Below(0xFFFFFFFEu));
-    leader_ = dealNumber_ % 4;
+    terms_ = {};
+    terms_.leader = dealNumber_ % 4;
+    round_ = {};
     std::vector<Card> pack = PracticePack();
     rng_.Shuffle(pack);
     for (int s = 0; s < 4; ++s) {
@@ -431,14 +357,6 @@ void Table::StartDeal() {
         seat.lostLead = false;
         seat.holds = 0;
     }
-    declarer_ = -1;
-    contract_ = 0;
-    givenUp_ = 0;
-    challenger_ = -1;
-    counterHold_ = false;
-    findFriend_ = false;
-    friend_ = -1;
-    followShow_ = false;
 
     DealStart deal;
     deal.seat = SeatBit(human_);
@@ -451,68 +369,72 @@ void Table::StartDeal() {
 }
 
 void Table::StartStage(Stage stage) {
-    stage_ = stage;
-    offers_.clear();
-    current_.reset();
+    round_.stage = stage;
+    round_.offers.clear();
+    round_.current.reset();
     auto offerFrom = [&](int first, std::uint16_t options, auto include) {
         for (int k = 0; k < 4; ++k) {
             const int s = (first + k) % 4;
             if (include(s))
-                offers_.push_back({s, options});
+                round_.offers.push_back({s, options});
         }
     };
     switch (stage) {
         case Stage::Contract:
-            offerFrom(leader_, dealNumber_ % 2 ? options::kDeclareReport : options::kDeclareSpread,
+            offerFrom(terms_.leader,
+                      dealNumber_ % 2 ? options::kDeclareReport : options::kDeclareSpread,
                       [](int) { return true; });
             break;
         case Stage::GiveUp:
             // No offer goes out: after 宣, 摊 or 摊报 the client offers 舍 and 过 by itself.
-            offers_.push_back({declarer_, code::kGiveUp | code::kSayNothing});
+            round_.offers.push_back({terms_.declarer, code::kGiveUp | code::kSayNothing});
             break;
         case Stage::Challenge:
-            offerFrom(declarer_ + 1, options::kHold, [&](int s) { return s != declarer_; });
+            offerFrom(terms_.declarer + 1, options::kHold,
+                      [&](int s) { return s != terms_.declarer; });
             break;
         case Stage::CounterHold:
-            offers_.push_back({declarer_, options::kCounterHold});
+            round_.offers.push_back({terms_.declarer, options::kCounterHold});
             break;
         case Stage::Follow:
-            offerFrom(declarer_ + 1, options::kFollow,
-                      [&](int s) { return s != declarer_ && s != challenger_; });
+            offerFrom(terms_.declarer + 1, options::kFollow,
+                      [&](int s) { return s != terms_.declarer && s != round_.challenger; });
             break;
         case Stage::Subsidy:
-            offerFrom(leader_, options::kTakeSubsidy, [&](int s) {
+            offerFrom(terms_.leader, options::kTakeSubsidy, [&](int s) {
                 return std::all_of(At(s).hand.begin(), At(s).hand.end(),
                                    [](const Card& c) { return c.rank <= 13; });
             });
             break;
         case Stage::FindFriend:
-            offers_.push_back({leader_, options::kFindFriend});
+            round_.offers.push_back({terms_.leader, options::kFindFriend});
             break;
         case Stage::FollowShow:
-            offers_.push_back({friend_, options::kFollowShow});
+            round_.offers.push_back({terms_.friendSeat, options::kFollowShow});
             break;
     }
     NextOffer();
 }
 
 void Table::NextOffer() {
-    if (offers_.empty()) {
+    if (round_.offers.empty()) {
         FinishStage();
         return;
     }
-    current_ = offers_.front();
-    offers_.pop_front();
+    round_.current = round_.offers.front();
+    round_.offers.pop_front();
     const std::uint64_t serial = ++turnSerial_;
-    const int seat = current_->seat;
-    const std::uint16_t options = current_->options;
-    if (stage_ != Stage::GiveUp && seat == human_)
+    const int seat = round_.current->seat;
+    const std::uint16_t options = round_.current->options;
+    if (round_.stage != Stage::GiveUp && seat == human_)
         Out(BuildDeclarationTurn(
             {SeatBit(seat), options, static_cast<std::uint8_t>(config_.turnSeconds)}));
     if (At(seat).bot) {
         Schedule(BotDelay(), [this, serial, seat, options] {
-            if (turnSerial_ == serial)
-                BotDeclare(seat, options);
+            if (turnSerial_ != serial)
+                return;
+            const BotDeclaration choice = ChooseBotDeclaration(At(seat).hand, options);
+            Declared(seat, choice.code, choice.cards, choice.giveUpKind);
         });
     } else {
         Schedule(HumanLimit(), [this, serial, seat] {
@@ -523,8 +445,8 @@ void Table::NextOffer() {
 }
 
 void Table::FinishStage() {
-    current_.reset();
-    switch (stage_) {
+    round_.current.reset();
+    switch (round_.stage) {
         case Stage::Contract:
             StartStage(Stage::Subsidy);
             return;
@@ -532,7 +454,7 @@ void Table::FinishStage() {
             StartStage(Stage::Challenge);
             return;
         case Stage::Challenge:
-            if (challenger_ >= 0)
+            if (round_.challenger >= 0)
                 StartStage(Stage::CounterHold);
             else
                 BeginPlay();
@@ -544,7 +466,7 @@ void Table::FinishStage() {
             StartStage(Stage::FindFriend);
             return;
         case Stage::FindFriend:
-            if (findFriend_)
+            if (terms_.findFriend)
                 StartStage(Stage::FollowShow);
             else
                 BeginPlay();
@@ -558,7 +480,7 @@ void Table::FinishStage() {
 
 void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& givenUp, int kind) {
     ++turnSerial_;
-    current_.reset();
+    round_.current.reset();
     Declaration broadcast;
     broadcast.seat = SeatBit(seat);
     broadcast.code = declared;
@@ -570,28 +492,28 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
         case code::kDeclare:
         case code::kSpread:
         case code::kSpreadReport:
-            declarer_ = seat;
-            contract_ = declared;
+            terms_.declarer = seat;
+            terms_.contract = declared;
             if (declared != code::kDeclare)
                 RevealHand(seat);
             StartStage(Stage::GiveUp);
             return;
         case code::kReport:
-            declarer_ = seat;
-            contract_ = declared;
+            terms_.declarer = seat;
+            terms_.contract = declared;
             StartStage(Stage::Challenge);
             return;
         case code::kGiveUp:
-            givenUp_ = static_cast<int>(givenUp.size());
+            terms_.givenUp = static_cast<int>(givenUp.size());
             RemoveCards(At(seat).hand, givenUp);
             break;
         case code::kHold:
-            challenger_ = seat;
+            round_.challenger = seat;
             At(seat).holds = 1;
-            offers_.clear();  // one challenger is enough
+            round_.offers.clear();  // one challenger is enough
             break;
         case code::kCounterHold:
-            counterHold_ = true;
+            terms_.counterHold = true;
             break;
         case code::kFollow:
             At(seat).holds = 1;
@@ -600,7 +522,7 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
             At(seat).tookSubsidy = true;
             break;
         case code::kFindFriend: {
-            findFriend_ = true;
+            terms_.findFriend = true;
             // The friend is whoever of the other three holds the highest card.
             int best = -1;
             for (int k = 1; k < 4; ++k) {
@@ -609,65 +531,17 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
                                     At(best).hand.front().rank * 256 + At(best).hand.front().suit)
                     best = s;
             }
-            friend_ = best;
+            terms_.friendSeat = best;
             break;
         }
         case code::kFollowShow:
-            followShow_ = true;
+            terms_.followShow = true;
             RevealHand(seat);
             break;
         default:
             break;
     }
     NextOffer();
-}
-
-void Table::BotDeclare(int seat, std::uint16_t options) {
-    const std::vector<Card>& hand = At(seat).hand;
-    const int strong = StrongCards(hand);
-    std::uint16_t choice = code::kSayNothing;
-    switch (options) {
-        case options::kDeclareReport:
-            choice = strong >= 5   ? code::kSpreadReport
-                     : strong >= 4 ? code::kReport
-                     : strong >= 3 ? code::kDeclare
-                                   : code::kSayNothing;
-            break;
-        case options::kDeclareSpread:
-            choice = strong >= 4 ? code::kSpread : strong >= 3 ? code::kDeclare : code::kSayNothing;
-            break;
-        case code::kGiveUp | code::kSayNothing: {
-            const std::vector<Card> cards = ChooseBotGiveUp(hand);
-            if (!cards.empty()) {
-                Declared(seat, code::kGiveUp, cards, ClassifyGiveUp(hand, cards));
-                return;
-            }
-            break;
-        }
-        case options::kHold:
-        case options::kFollow:
-            if (strong >= 2)
-                choice = options & ~code::kSayNothing;
-            break;
-        case options::kCounterHold:
-            if (strong >= 4)
-                choice = code::kCounterHold;
-            break;
-        case options::kTakeSubsidy:
-            choice = code::kTakeSubsidy;
-            break;
-        case options::kFindFriend:
-            if (strong >= 2)
-                choice = code::kFindFriend;
-            break;
-        case options::kFollowShow:
-            if (strong >= 1)
-                choice = code::kFollowShow;
-            break;
-        default:
-            break;
-    }
-    Declared(seat, choice, {}, 0);
 }
 
 void Table::RevealHand(int seat) {
@@ -683,15 +557,12 @@ void Table::RevealHand(int seat) {
 
 void Table::BeginPlay() {
     phase_ = Phase::Playing;
-    onTable_ = {};
-    lastPlayer_ = -1;
-    passes_ = 0;
-    finished_ = 0;
+    trick_ = {};
     // A player who gave up every card is out before the first trick.
     for (int s = 0; s < 4; ++s)
         if (At(s).hand.empty())
-            At(s).place = ++finished_;
-    int first = At(leader_).hand.empty() ? NextActive(leader_) : leader_;
+            At(s).place = ++trick_.finished;
+    int first = At(terms_.leader).hand.empty() ? NextActive(terms_.leader) : terms_.leader;
     PlayBroadcast opening;
     opening.seat = SeatBit(first);
     opening.next = SeatBit(first);
@@ -711,12 +582,12 @@ int Table::NextActive(int seat) const {
 }
 
 void Table::StartTurn(int seat) {
-    turn_ = seat;
+    trick_.turn = seat;
     const std::uint64_t serial = ++turnSerial_;
     if (At(seat).bot) {
         Schedule(BotDelay(), [this, serial, seat] {
             if (turnSerial_ == serial)
-                Act(seat, ChooseBotPlay(At(seat).hand, onTable_));
+                Act(seat, ChooseBotPlay(At(seat).hand, trick_.onTable));
         });
     } else {
         Schedule(HumanLimit(), [this, serial, seat] {
@@ -727,7 +598,7 @@ void Table::StartTurn(int seat) {
 }
 
 void Table::ActForSilentPlayer(int seat) {
-    if (onTable_.size != 0) {
+    if (trick_.onTable.size != 0) {
         Act(seat, {});
         return;
     }
@@ -739,13 +610,13 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
     SeatState& player = At(seat);
     if (!cards.empty()) {
         RemoveCards(player.hand, cards);
-        onTable_ = {ClassifyPlay(cards), cards.front().rank};
-        lastPlayer_ = seat;
-        passes_ = 0;
+        trick_.onTable = {ClassifyPlay(cards), cards.front().rank};
+        trick_.lastPlayer = seat;
+        trick_.passes = 0;
         if (player.hand.empty())
-            player.place = ++finished_;
+            player.place = ++trick_.finished;
     } else {
-        ++passes_;
+        ++trick_.passes;
     }
 
     PlayBroadcast b;
@@ -754,7 +625,7 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
     b.size = static_cast<std::uint8_t>(cards.empty() ? 0 : ClassifyPlay(cards));
     b.seconds = static_cast<std::uint8_t>(config_.turnSeconds);
 
-    if (finished_ >= 3) {
+    if (trick_.finished >= 3) {
         for (int s = 0; s < 4; ++s)
             if (At(s).place == 0)
                 At(s).place = 4;
@@ -767,14 +638,15 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
 
     int othersActive = 0;
     for (int s = 0; s < 4; ++s)
-        if (s != lastPlayer_ && !At(s).hand.empty())
+        if (s != trick_.lastPlayer && !At(s).hand.empty())
             ++othersActive;
     int next = 0;
-    if (lastPlayer_ >= 0 && passes_ >= othersActive) {
-        next = At(lastPlayer_).hand.empty() ? NextActive(lastPlayer_) : lastPlayer_;
-        onTable_ = {};
-        lastPlayer_ = -1;
-        passes_ = 0;
+    if (trick_.lastPlayer >= 0 && trick_.passes >= othersActive) {
+        next =
+            At(trick_.lastPlayer).hand.empty() ? NextActive(trick_.lastPlayer) : trick_.lastPlayer;
+        trick_.onTable = {};
+        trick_.lastPlayer = -1;
+        trick_.passes = 0;
         b.subCode = play_sub::kNewTrick;
     } else {
         next = NextActive(seat);
@@ -787,120 +659,32 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
 
 // ---- settlement -----------------------------------------------------------
 
+DealOutcome Table::Outcome() const {
+    DealOutcome outcome;
+    outcome.terms = terms_;
+    for (std::size_t s = 0; s < 4; ++s) {
+        const SeatState& seat = seats_[s];
+        outcome.seats[s] = {seat.place,    seat.holds, seat.tookSubsidy,
+                            seat.lostLead, seat.hand,  seat.info.coins};
+    }
+    return outcome;
+}
+
 void Table::Settle() {
     phase_ = Phase::Seated;
-    turn_ = -1;
-    std::uint64_t multiplier = static_cast<std::uint64_t>(ContractFactor(contract_));
-    multiplier <<= givenUp_;
-    int holds = 0;
-    for (const SeatState& s : seats_)
-        holds += s.holds;
-    multiplier <<= holds;
-    multiplier <<= counterHold_ ? 1 : 0;
-    multiplier <<= findFriend_ ? 1 : 0;
-    multiplier <<= followShow_ ? 1 : 0;
-    multiplier = std::min<std::uint64_t>(multiplier, kMultiplierCap);
-    const std::uint64_t stake = multiplier * config_.baseStake;
-    const std::uint64_t wealth = config_.wealthMultiplier ? config_.wealthMultiplier : 1;
-
-    std::array<Settlement, 4> records;
-    std::array<int, 4> teamOf{0, 1, 0, 1};  // partners sit opposite
-    if (declarer_ < 0 && findFriend_ && friend_ >= 0 && friend_ != (leader_ + 2) % 4) {
-        for (int s = 0; s < 4; ++s)
-            teamOf[static_cast<std::size_t>(s)] = (s == leader_ || s == friend_) ? 0 : 1;
-    }
-    int firstOut = 0;
-    for (int s = 0; s < 4; ++s)
-        if (At(s).place == 1)
-            firstOut = s;
-
-    bool drawn = false;
+    trick_.turn = -1;
+    const DealScore score =
+        Score(Outcome(), {config_.baseStake, config_.wealthMultiplier, config_.feePercent});
     for (int s = 0; s < 4; ++s) {
-        Settlement& r = records[static_cast<std::size_t>(s)];
-        const SeatState& seat = At(s);
-        r.seat = SeatBit(s);
-        r.baseStake = config_.baseStake;
-        r.remaining = seat.hand;
-        r.tookSubsidy = seat.tookSubsidy;
-        r.lostLead = seat.lostLead;
-        r.holds = static_cast<std::uint8_t>(seat.holds);
-        r.feePercent = static_cast<std::uint8_t>(config_.feePercent);
-        if (declarer_ >= 0) {
-            // One against three: the declarer must be the first out.
-            const bool declarerWins = At(declarer_).place == 1;
-            const bool inTheMud = At(declarer_).place == 4;
-            const std::uint64_t mud = inTheMud ? 2 : 1;
-            r.place = static_cast<std::uint8_t>(seat.place);
-            if (s == declarer_) {
-                r.winner = declarerWins;
-                r.subtotal = 3 * stake * (declarerWins ? 1 : mud);
-                r.declared = contract_ == code::kDeclare;
-                r.spread = contract_ == code::kSpread;
-                r.reported = contract_ == code::kReport;
-                r.spreadReported = contract_ == code::kSpreadReport;
-                r.givenUp = static_cast<std::uint8_t>(givenUp_);
-                r.counterHolds = counterHold_ ? 1 : 0;
-            } else {
-                r.winner = !declarerWins;
-                r.subtotal = stake * (declarerWins ? 1 : mud);
-            }
-        } else {
-            // Two against two: the side of the first player out wins, unless its
-            // other player is the last one out (a drawn deal).
-            const int team = teamOf[static_cast<std::size_t>(s)];
-            const int winningTeam = teamOf[static_cast<std::size_t>(firstOut)];
-            int partner = s;
-            for (int o = 0; o < 4; ++o)
-                if (o != s && teamOf[static_cast<std::size_t>(o)] == team)
-                    partner = o;
-            for (int o = 0; o < 4; ++o)
-                if (o != firstOut && teamOf[static_cast<std::size_t>(o)] == winningTeam)
-                    drawn = At(o).place == 4;
-            r.friendSeat = SeatBit(partner);
-            r.findFriend = findFriend_;
-            r.showedRedAce = followShow_ && s == friend_;
-            r.winner = !drawn && team == winningTeam;
-            // Tribute codes: 4 留家 (first out), 3 非留家 (its partner), 1 贡 (last
-            // out), 2 非贡 (the last one's partner).
-            if (seat.place == 1)
-                r.place = 4;
-            else if (seat.place == 4)
-                r.place = 1;
-            else
-                r.place = At(partner).place == 1 ? 3 : 2;
-            r.subtotal = drawn ? 0 : stake;
-            r.friendDrawn = findFriend_ && drawn;
-        }
+        PlayerInfo& info = At(s).info;
+        info.coins = score.coins[static_cast<std::size_t>(s)];
+        const std::uint8_t result = score.records[static_cast<std::size_t>(s)].coinResult;
+        if (result == 1)
+            ++info.wins;
+        else if (result == 0)
+            ++info.losses;
     }
-
-    for (int s = 0; s < 4; ++s) {
-        Settlement& r = records[static_cast<std::size_t>(s)];
-        SeatState& seat = At(s);
-        std::uint64_t amount = r.subtotal * wealth;
-        if (drawn && declarer_ < 0) {
-            r.coinResult = 2;
-            amount = 0;
-        } else if (r.winner) {
-            r.coinResult = 1;
-            if (config_.wealthMultiplier && amount > seat.info.coins) {
-                amount = seat.info.coins;  // winnings are capped at the player's own coins
-                r.capped = true;
-            }
-            amount -= amount * static_cast<std::uint64_t>(config_.feePercent) / 100;
-            seat.info.coins += amount;
-            ++seat.info.wins;
-        } else {
-            r.coinResult = 0;
-            if (seat.tookSubsidy)
-                amount = 0;  // the subsidy covers a loss
-            amount = std::min(amount, seat.info.coins);
-            seat.info.coins -= amount;
-            ++seat.info.losses;
-        }
-        r.finalAmount = amount;
-        r.level = static_cast<std::uint8_t>(LevelFor(seat.info.coins));
-    }
-    for (const Settlement& r : records)
+    for (const Settlement& r : score.records)
         Out(BuildSettlement(r));
 
     if (config_.maxDeals > 0 && dealNumber_ >= config_.maxDeals) {
@@ -910,8 +694,7 @@ void Table::Settle() {
     }
     AnnounceTableStatus();
 
-    const std::uint64_t minimum = config_.baseStake * wealth;
-    if (At(human_).info.coins < minimum) {
+    if (At(human_).info.coins < MinimumCoins()) {
         OutOfCoins out;
         out.seats = SeatBit(human_);
         out.roomChangeSeats = SeatBit(human_);
@@ -927,8 +710,7 @@ void Table::Settle() {
 }
 
 void Table::ReplaceBrokeBots() {
-    const std::uint64_t minimum =
-        config_.baseStake * (config_.wealthMultiplier ? config_.wealthMultiplier : 1);
+    const std::uint64_t minimum = MinimumCoins();
     std::uint8_t broke = 0;
     for (int s = 0; s < 4; ++s)
         if (s != human_ && At(s).info.coins < minimum)
@@ -971,13 +753,13 @@ void Table::Reattach(Send send) {
         send_(f);
     held_.clear();
     // A turn of the player that was running gets its full time again.
-    if (current_ && current_->seat == human_) {
+    if (round_.current && round_.current->seat == human_) {
         const std::uint64_t serial = ++turnSerial_;
         Schedule(HumanLimit(), [this, serial] {
             if (turnSerial_ == serial)
                 Declared(human_, code::kSayNothing, {}, 0);
         });
-    } else if (phase_ == Phase::Playing && turn_ == human_) {
+    } else if (phase_ == Phase::Playing && trick_.turn == human_) {
         StartTurn(human_);
     }
 }

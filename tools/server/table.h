@@ -1,7 +1,9 @@
 #pragma once
 // One practice table: the human player and three bots, from the login to the
-// end of the table. Plain C++: time comes in through Advance, frames go out
-// through a callback, so tests run whole deals in-process and instantly.
+// end of the table. The table keeps the phases and the turns; the scoring
+// (scoring.h), the bots' choices (bots.h) and the queue of timed events
+// (scheduler.h) are apart. Plain C++: time comes in through Advance, frames
+// go out through a callback, so tests run whole deals in-process and instantly.
 
 #include <chrono>
 #include <cstdint>
@@ -11,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bots.h"
 #include "cards.h"
 #include "messages.h"
+#include "scheduler.h"
+#include "scoring.h"
 
 namespace vantry::server {
-
-using Millis = std::chrono::milliseconds;
 
 struct TableConfig {
     std::uint64_t seed = 1;
@@ -100,10 +103,20 @@ class Table {
         int seat = 0;
         std::uint16_t options = 0;
     };
-    struct Timed {
-        Millis at;
-        std::uint64_t order;
-        std::function<void()> run;
+    // The declarations under way: the stage and the offers still to make.
+    struct DeclarationRound {
+        Stage stage = Stage::Contract;
+        std::deque<Offer> offers;
+        std::optional<Offer> current;
+        int challenger = -1;
+    };
+    // The play under way.
+    struct TrickState {
+        int turn = -1;
+        TablePlay onTable;
+        int lastPlayer = -1;
+        int passes = 0;
+        int finished = 0;  // players out of cards
     };
 
     static std::uint8_t SeatBit(int seat) { return static_cast<std::uint8_t>(1u << seat); }
@@ -117,7 +130,14 @@ class Table {
         return std::chrono::seconds(config_.turnSeconds + config_.graceSeconds);
     }
 
-    PlayerInfo NewBot();
+    // The coins a seat needs to stay: one stake at the room's wealth multiplier.
+    std::uint64_t MinimumCoins() const {
+        return std::uint64_t{config_.baseStake} *
+               (config_.wealthMultiplier ? config_.wealthMultiplier : 1);
+    }
+    PlayerInfo NewBot() {
+        return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_);
+    }
     void SendJoin(int seat);
     void SendBotReadyMarks();
     void AnnounceTableStatus();
@@ -133,7 +153,6 @@ class Table {
     void NextOffer();
     void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
-    void BotDeclare(int seat, std::uint16_t options);
     void RevealHand(int seat);
 
     void BeginPlay();
@@ -142,6 +161,7 @@ class Table {
     void ActForSilentPlayer(int seat);
     int NextActive(int seat) const;
     void Settle();
+    DealOutcome Outcome() const;
     void ReplaceBrokeBots();
     void BotChat();
 
@@ -159,32 +179,14 @@ class Table {
     std::uint16_t linkToken_ = 0;
     int botCounter_ = 0;
     Millis now_{0};
-    std::uint64_t order_ = 0;
-    std::vector<Timed> timed_;
+    DueQueue<std::function<void()>> timed_;
     std::uint64_t turnSerial_ = 0;  // changes whenever a turn ends; stale events check it
 
-    // The deal.
     int dealNumber_ = 0;
     std::uint32_t dealKey_ = 0;
-    int leader_ = 0;
-    Stage stage_ = Stage::Contract;
-    std::deque<Offer> offers_;
-    std::optional<Offer> current_;
-    int declarer_ = -1;
-    std::uint16_t contract_ = 0;
-    int givenUp_ = 0;
-    int challenger_ = -1;
-    bool counterHold_ = false;
-    bool findFriend_ = false;
-    int friend_ = -1;
-    bool followShow_ = false;
-
-    // The play.
-    int turn_ = -1;
-    TablePlay onTable_;
-    int lastPlayer_ = -1;
-    int passes_ = 0;
-    int finished_ = 0;
+    DealTerms terms_;  // what the declarations have settled so far
+    DeclarationRound round_;
+    TrickState trick_;
 };
 
 }  // namespace vantry::server

@@ -23,6 +23,9 @@ TcpTransport::TcpTransport(const TableConfig& config, bool verbose)
 }
 
 bool TcpTransport::Listen(const QHostAddress& address, quint16 port) {
+    // Thousands of players may connect at once (the load test does); with the
+    // default backlog of 50 the rest would wait for their SYN to be retried.
+    server_.setListenBacklogSize(4096);
     return server_.listen(address, port);
 }
 
@@ -31,6 +34,9 @@ void TcpTransport::OnNewConnection() {
         const ConnectionId id = nextId_++;
         connections_[id] = {socket, {}};
         socket->setParent(this);
+        // Frames are whole messages: each goes out at once, not held back to
+        // fill a segment while the previous one waits for its delayed ACK.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
         if (verbose_)

@@ -1,4 +1,5 @@
 #include "cards.h"
+#include "bots.h"
 
 #include <gtest/gtest.h>
 

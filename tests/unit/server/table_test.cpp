@@ -239,6 +239,59 @@ TEST_F(PracticeTable, ASilentPlayerIsPlayedForAfterTheTurnTimeAndItsGrace) {
     EXPECT_TRUE(alice.InDeal());
 }
 
+// Driven as the server drives it, from one wake-up to the next, a hall of busy
+// tables keeps each table's clock: a silent player among them is answered for
+// exactly the turn time and its grace after each offer.
+TEST_F(PracticeTable, AmongBusyTablesEachTableKeepsItsOwnClock) {
+    Open();
+    ProtocolPlayer silent("silent", 2);
+    hall->Received(1, silent.Login());
+    Deliver(1, silent);
+    silent.active = false;
+    std::vector<std::unique_ptr<ProtocolPlayer>> busy;
+    for (ConnectionId id = 2; id <= 21; ++id) {
+        busy.push_back(std::make_unique<ProtocolPlayer>("busy" + std::to_string(id), id));
+        hall->Received(id, busy.back()->Login());
+    }
+
+    Millis now{0};
+    std::vector<std::pair<Millis, GameFrame>> toSilent;  // with the hall time they came
+    while (silent.DealsFinished() < 2 && now < 600s) {
+        const std::optional<Millis> next = hall->TimeToNextEvent();
+        ASSERT_TRUE(next.has_value()) << "the hall must always have a table to wake";
+        now += *next;
+        hall->Advance(*next);
+        for (const GameFrame& f : inbox[1])
+            toSilent.emplace_back(now, f);
+        Deliver(1, silent);
+        for (ConnectionId id = 2; id <= 21; ++id)
+            Deliver(id, *busy[id - 2]);
+    }
+    ASSERT_EQ(silent.DealsFinished(), 2);
+    EXPECT_EQ(hall->TableCount(), 21u);
+
+    const Millis limit = std::chrono::seconds(config.turnSeconds + config.graceSeconds);
+    int offers = 0;
+    for (std::size_t i = 0; i < toSilent.size(); ++i) {
+        if (!toSilent[i].second.Is(MessageType::Options))
+            continue;
+        const auto answer = std::find_if(toSilent.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                         toSilent.end(), [&](const auto& p) {
+                                             const auto d = ReadDeclaration(p.second);
+                                             return d && d->seat == silent.Seat();
+                                         });
+        ASSERT_NE(answer, toSilent.end());
+        EXPECT_EQ(answer->first - toSilent[i].first, limit);
+        ++offers;
+    }
+    EXPECT_GT(offers, 0);
+    for (const auto& player : busy) {
+        EXPECT_GE(player->DealsFinished(), 2);
+        EXPECT_TRUE(player->Errors().empty()) << player->Errors().front();
+    }
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
 TEST_F(PracticeTable, AnIllegalPlayIsRefusedAndTakenAsAPassOrTheLowestLead) {
     Open();
     ProtocolPlayer alice("alice", 5);
