@@ -21,6 +21,13 @@ int Utf16Pos(const QString& s, std::size_t chars) {
     return i;
 }
 
+const TextSinks& NoTextSinks() {
+    static const TextSinks none{[](const ui::ControlRef&, const ui::KeyEvent&) {},
+                                [](const ui::ControlRef&, const std::string&, std::size_t) {},
+                                [](const ui::ControlRef&, bool) {}};
+    return none;
+}
+
 TextBox::TextBox(QWidget* parent, ui::ControlRef ref, const TextSinks& sinks)
     : QLineEdit(parent), ref_(std::move(ref)), sinks_(sinks) {
     setFrame(false);

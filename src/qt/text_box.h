@@ -19,6 +19,9 @@ struct TextSinks {
     std::function<void(const ui::ControlRef&, bool)> focus;
 };
 
+// Sinks that drop everything, for views that only show the table.
+const TextSinks& NoTextSinks();
+
 class TextBox final : public QLineEdit {
   public:
     TextBox(QWidget* parent, ui::ControlRef ref, const TextSinks& sinks);

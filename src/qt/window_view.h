@@ -24,7 +24,7 @@ class WindowView final : public QWidget {
     // (the table area of the main window).
     WindowView(Kind kind, std::string name, const ui::Window& model, const ui::Control* area,
                PictureCache& pictures, MouseSink mouse, KeySink keys, WindowSink changes,
-               const TextSinks& texts);
+               const TextSinks& texts = NoTextSinks());
 
     // Adds a control of this window.
     void Add(const char* name, int index, const ui::Control& control);
