@@ -34,6 +34,19 @@ int ControlWidget::RowHeight() const {
     return std::max(1, std::min(QFontMetrics(Font()).height(), height()));
 }
 
+// A list shows rows from its top row on, but never leaves room below its last
+// row while rows above are hidden, so "scroll to the last row" fills the box.
+int ControlWidget::FirstShownRow() const {
+    const int rows = static_cast<int>(shown_.rows.size());
+    const int fit = std::max(1, height() / RowHeight());
+    return std::clamp(shown_.topRow, 0, std::max(0, rows - fit));
+}
+
+void ControlWidget::AttachTextBox(const TextSinks& sinks) {
+    textBox_ = new TextBox(this, ref_, sinks);
+    setFocusProxy(textBox_);
+}
+
 void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
     int button = 0;
     const Qt::MouseButtons buttons = action == ui::MouseAction::Move ? e->buttons() : e->button();
@@ -46,7 +59,7 @@ void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
     int row = -1;
     if (shown_.kind == ui::ControlKind::List) {
-        const int r = shown_.topRow + at.y() / RowHeight();
+        const int r = FirstShownRow() + at.y() / RowHeight();
         if (at.y() >= 0 && r < static_cast<int>(shown_.rows.size()))
             row = r;
     }
@@ -54,6 +67,9 @@ void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
+    // A press on a picture or a list takes the keyboard to its window (the
+    // table, the history), away from the chat box.
+    window()->setFocus(Qt::MouseFocusReason);
     Report(ui::MouseAction::Down, e);
 }
 
@@ -88,6 +104,11 @@ void ControlWidget::Sync(const ui::Control& c) {
                          c.backColor != shown_.backColor || c.selectedRow != shown_.selectedRow ||
                          c.topRow != shown_.topRow;
     shown_ = c;
+    if (textBox_) {
+        textBox_->setGeometry(rect());
+        textBox_->Sync(c);
+        return;
+    }
     if (changed)
         update();
 }
@@ -103,6 +124,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         else
             p.drawPixmap(0, 0, pixmap);
     }
+    if (textBox_)
+        return;
     p.setFont(Font());
     p.setPen(ToQColor(shown_.foreColor));
     if (!shown_.caption.empty()) {
@@ -112,7 +135,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     }
     const int rowHeight = RowHeight();
     int y = 0;
-    for (std::size_t i = static_cast<std::size_t>(std::max(0, shown_.topRow));
+    for (std::size_t i = static_cast<std::size_t>(FirstShownRow());
          i < shown_.rows.size() && y < height(); ++i, y += rowHeight) {
         const QRect line(0, y, width(), rowHeight);
         if (static_cast<int>(i) == shown_.selectedRow) {
@@ -136,6 +159,8 @@ int KeyCode(int qtKey) {
     switch (qtKey) {
         case Qt::Key_Escape:
             return 27;
+        case Qt::Key_Backspace:
+            return 8;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return 13;

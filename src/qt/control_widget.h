@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "pictures.h"
+#include "text_box.h"
 #include "ui/control.h"
 #include "ui/input.h"
 
@@ -19,6 +20,8 @@ class ControlWidget final : public QWidget {
     ControlWidget(QWidget* parent, PictureCache& pictures, ui::ControlRef ref,
                   const MouseSink& sink);
     void Sync(const ui::Control& control);
+    // A text box control is edited in a line editor that fills the widget.
+    void AttachTextBox(const TextSinks& sinks);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -32,11 +35,13 @@ class ControlWidget final : public QWidget {
     void Report(ui::MouseAction action, QMouseEvent* e);
     QFont Font() const;
     int RowHeight() const;
+    int FirstShownRow() const;
 
     PictureCache& pictures_;
     ui::ControlRef ref_;
     const MouseSink& sink_;
     ui::Control shown_;
+    TextBox* textBox_ = nullptr;
 };
 
 // The table's key code of a Qt key (0 when the table has none for it).

@@ -84,7 +84,7 @@ struct Client {
     table::TableViewState tableView;
     // Tool windows that the table hides or closes (the boss key, the exit key).
     // Tool windows are translucent where the desktop supports it.
-    ui::Window Talk{.opacity = 200};
+    ui::TalkWindow Talk;
     ui::QuickPhraseWindow huifu;
     ui::Window VosSet{.opacity = 200};
     ui::ExitWindow frmExit;

@@ -1,6 +1,8 @@
 #include "app/events.h"
 
 #include "app/main_loop.h"
+#include "chat/chat_box.h"
+#include "chat/chat_windows.h"
 #include "net/connection.h"
 #include "net/link.h"
 #include "settle/board_input.h"
@@ -35,6 +37,9 @@ void OnTimer(Client& client, platform::TimerId id) {
         case platform::TimerId::Former:
             table::OnFormerTimer(client);
             break;
+        case platform::TimerId::Chat:
+            chat::OnChatTimer(client);
+            break;
         default:
             break;
     }
@@ -64,7 +69,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;
-    if (settle::OnBoardMouse(client, control, event))
+    if (settle::OnBoardMouse(client, control, event) ||
+        chat::OnChatWindowMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event))
         return;
@@ -79,7 +85,28 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
 void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
     if (client.app.ended)
         return;
+    if (chat::OnChatWindowKey(client, focus, event))
+        return;
+    if (focus.window == "MainForm" && focus.name == "Chat")
+        chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
+}
+
+namespace {
+bool IsChatBox(const ui::ControlRef& box) {
+    return box.window == "MainForm" && box.name == "Chat";
+}
+}  // namespace
+
+void OnTextEdited(Client& client, const ui::ControlRef& box, std::string_view text,
+                  std::size_t caret) {
+    if (!client.app.ended && IsChatBox(box))
+        chat::OnChatEdited(client, text, caret);
+}
+
+void OnFocusChange(Client& client, const ui::ControlRef& box, bool hasFocus) {
+    if (!client.app.ended && IsChatBox(box))
+        chat::OnChatFocus(client, hasFocus);
 }
 
 void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change) {
@@ -106,6 +133,8 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
                        : window == "Hero"         ? &client.hero.window
                        : window == "Information"  ? &client.information.window
                        : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
+                       : window == "Talk"         ? static_cast<ui::Window*>(&client.Talk)
+                       : window == "huifu"        ? static_cast<ui::Window*>(&client.huifu)
                                                   : nullptr;
     if (!tool)
         return;
