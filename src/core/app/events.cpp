@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "net/connection.h"
 #include "net/link.h"
+#include "protocol/pause.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
@@ -15,9 +16,18 @@
 #include "table/layout.h"
 
 namespace vantry::app {
+namespace {
+
+// A lobby that floods a paused client cannot make it hold more than this.
+constexpr std::size_t kMaxHeldLobbyMessages = 64;
+
+}  // namespace
 
 void OnTimer(Client& client, platform::TimerId id) {
     if (client.app.ended)
+        return;
+    // While a flow is paused only the main loop runs, to end the pause.
+    if (protocol::IsPaused(client) && id != platform::TimerId::Bong)
         return;
     switch (id) {
         case platform::TimerId::Bong:
@@ -51,6 +61,14 @@ void OnSocketClosedByPeer(Client& client) {
 }
 
 void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
+    if (client.app.ended)
+        return;
+    if (protocol::IsPaused(client)) {
+        // Handled after the pause, like a message queued behind a busy window.
+        if (client.app.heldLobbyMessages.size() < kMaxHeldLobbyMessages)
+            client.app.heldLobbyMessages.push_back(message);
+        return;
+    }
     shell::OnLobbyMessage(client, message);
 }
 
@@ -59,7 +77,7 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
 namespace vantry::app {
 
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
-    if (client.app.ended)
+    if (client.app.ended || protocol::IsPaused(client))
         return;
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
@@ -77,7 +95,7 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
 }
 
 void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
-    if (client.app.ended)
+    if (client.app.ended || protocol::IsPaused(client))
         return;
     table::OnTableKey(client, focus, event);
 }

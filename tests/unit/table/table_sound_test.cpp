@@ -38,9 +38,7 @@ class TableSound : public TableTest {
         S().ActionOwed = true;
         app::OnMouse(h.client, {"MainForm", "Operation", 1}, {ui::MouseAction::Click});
     }
-    void PlayOnTheLeft() {
-        table::ShowPlay(h.client, PlayFrame(kLeft, {{kSpades, 9, 30}}));
-    }
+    void PlayOnTheLeft() { table::ShowPlay(h.client, PlayFrame(kLeft, {{kSpades, 9, 30}})); }
 };
 
 TEST_F(TableSound, EachMomentOfPlayPlaysItsEffectOnceAtFullVolume) {
@@ -60,13 +58,15 @@ TEST_F(TableSound, EachMomentOfPlayPlaysItsEffectOnceAtFullVolume) {
         h.sound.calls.clear();
         c.act(*this);
         const std::string path = std::string(kCommon) + c.file;
-        EXPECT_EQ(h.sound.calls, (std::vector<std::string>{"play " + path + " once", "attenuate 0"}))
+        EXPECT_EQ(h.sound.calls,
+                  (std::vector<std::string>{"play " + path + " once", "attenuate 0"}))
             << c.moment;
     }
 }
 
 TEST_F(TableSound, TheFirstCardClickEndsTheMusicForGood) {
-    ASSERT_EQ(h.sound.channel, (FakeSound::Sound{std::string(kCommon) + "music/majiang.wav", true}));
+    ASSERT_EQ(h.sound.channel,
+              (FakeSound::Sound{std::string(kCommon) + "music/majiang.wav", true}));
     Deal();
     ClickCard(0);
     ClickCard(0);
@@ -86,7 +86,8 @@ TEST_F(TableSound, WithSystemSoundsOffThePlayIsSilentAndTheMusicGoesOn) {
     ClickCard(1);
     PlayOnTheLeft();
     ClickHint();
-    EXPECT_EQ(h.sound.channel, (FakeSound::Sound{std::string(kCommon) + "music/majiang.wav", true}));
+    EXPECT_EQ(h.sound.channel,
+              (FakeSound::Sound{std::string(kCommon) + "music/majiang.wav", true}));
     EXPECT_TRUE(h.sound.playing);
     EXPECT_EQ(h.sound.played.size(), 1u);
 }
