@@ -1,5 +1,7 @@
 #include "app/events.h"
 
+#include <utility>
+
 #include "app/main_loop.h"
 #include "net/connection.h"
 #include "net/link.h"
@@ -14,12 +16,45 @@
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
+#include "ui/list_box.h"
 
 namespace vantry::app {
 namespace {
 
 // A lobby that floods a paused client cannot make it hold more than this.
 constexpr std::size_t kMaxHeldLobbyMessages = 64;
+
+template <typename Model>
+ui::Control* FindIn(Model& model, const ui::ControlRef& ref) {
+    const ui::Control* found = nullptr;
+    std::as_const(model).ForEachControl([&](const char* name, int index, const ui::Control& c) {
+        if (found == nullptr && ref.name == name && ref.index == index)
+            found = &c;
+    });
+    // ForEachControl hands out the model's own controls, and the model is not const.
+    return const_cast<ui::Control*>(found);
+}
+
+// The windows that hold list boxes.
+ui::Control* FindControl(Client& client, const ui::ControlRef& ref) {
+    if (ref.window == "MainForm")
+        return FindIn(client.table, ref);
+    if (ref.window == "Score")
+        return FindIn(client.score, ref);
+    if (ref.window == "Hero")
+        return FindIn(client.hero, ref);
+    if (ref.window == "huifu")
+        return FindIn(client.huifu, ref);
+    return nullptr;
+}
+
+// A list box scrolled by the wheel or its scroll bar keeps its new top row;
+// nothing else happens, as with a list box of the system.
+void ScrollList(Client& client, const ui::ControlRef& ref, int topRow) {
+    ui::Control* list = FindControl(client, ref);
+    if (list != nullptr && list->kind == ui::ControlKind::List)
+        ui::ScrollListTo(*list, topRow);
+}
 
 }  // namespace
 
@@ -79,6 +114,8 @@ namespace vantry::app {
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (client.app.ended || protocol::IsPaused(client))
         return;
+    if (event.action == ui::MouseAction::Scroll)
+        return ScrollList(client, control, event.scrollTo);
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;

@@ -10,6 +10,7 @@
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "table/layout.h"
+#include "ui/list_box.h"
 
 namespace vantry::protocol {
 
@@ -26,7 +27,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
     client.tableState.PlayClockOn = false;
     client.tableState.PlayTicks = 0;
     for (ui::Control& list : client.score.State)
-        list.rows.clear();
+        ui::ClearList(list);
 
     props::PropsState& props = client.props;
     if (props.Prop_GameDllState <= 0) {
@@ -36,7 +37,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
     } else {
         // The plugin shows its chests first; the board is built when it is done.
         for (ui::Control& list : client.score.State)
-            list.rows.clear();
+            ui::ClearList(list);
         props.ChestRecordCount = 0;
         props.ShowState = 1;
         props.ShowPending = true;
