@@ -1,0 +1,158 @@
+// Plays twenty deals' settlements through the dispatcher of a client seated
+// with the port fakes, then shows the settlement board and the records board
+// as real windows, each list scrolled to its end, and writes the screen to two
+// PNGs. Run it under a virtual X server: scripts/screenshot-boards.sh.
+//   boards_demo OUTPUT_PREFIX   (writes PREFIX-score.png and PREFIX-hero.png)
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "messages.h"
+#include "protocol/dispatcher.h"
+#include "settle/board_input.h"
+#include "ui/list_box.h"
+#include "window_view.h"
+
+namespace {
+
+using namespace vantry;
+
+constexpr std::uint8_t kOwnSeat = 1;
+constexpr int kDeals = 20;
+
+net::GameFrame Join(std::uint8_t seat, const std::string& account, const std::string& nickname) {
+    server::PlayerJoin join;
+    join.receiverSeat = kOwnSeat;
+    join.player.account = account;
+    join.player.nickname = nickname;
+    join.player.avatar = seat == 2 ? "w2" : "m3";
+    join.player.location = "天津";
+    join.player.coins = 50000;
+    join.player.levelName = server::LevelName(3);
+    join.player.voiceSet = "27";
+    join.player.voiceVariant = "20";
+    join.ready = seat != kOwnSeat;
+    join.seat = seat;
+    return server::BuildPlayerJoin(join);
+}
+
+// One seat's record of a deal; the winners and amounts change from deal to deal.
+net::GameFrame Settlement(int deal, std::uint8_t seat, std::uint8_t place) {
+    const bool winner = (seat & (deal % 2 == 0 ? 0x5 : 0xA)) != 0;
+    server::Settlement s;
+    s.seat = seat;
+    s.baseStake = 100;
+    s.remaining =
+        winner ? std::vector<server::Card>{} : std::vector<server::Card>{{1, 7, 40}, {2, 3, 41}};
+    s.place = place;
+    s.winner = winner;
+    s.subtotal = static_cast<std::uint64_t>(100 + 20 * (deal % 7));
+    s.coinResult = winner ? 1 : 0;
+    s.finalAmount = s.subtotal;
+    s.level = 3;
+    s.friendSeat = seat == 1 ? 4 : 1;
+    s.declared = seat == 2;
+    s.givenUp = seat == 2 ? 2 : 0;
+    s.holds = seat == 4 ? 1 : 0;
+    s.feePercent = 5;
+    return server::BuildSettlement(s);
+}
+
+void Pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Shoot(const std::string& path) {
+    const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
+    if (!shot.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("wrote %s (%dx%d)\n", path.c_str(), shot.width(), shot.height());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: boards_demo OUTPUT_PREFIX\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    const QRect screen = QApplication::primaryScreen()->geometry();
+
+    test::Harness h;
+    h.Start(test::DirectArgument(6000, "alice", "k"), {screen.width(), screen.height()});
+    app::Client& client = h.client;
+    if (client.app.ended) {
+        std::fprintf(stderr, "startup ended the client\n");
+        return 1;
+    }
+    h.socket.state = platform::SocketState::Connected;
+    h.Ticks(4);  // the login poll sends the login
+    server::LoginResult login;
+    login.turnSeconds = 10;
+    std::vector<net::GameFrame> frames = {server::BuildLoginResult(login),
+                                          Join(1, "alice", "爱丽丝"), Join(2, "bot1", "北风"),
+                                          Join(4, "bot2", "老周"), Join(8, "bot3", "river")};
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        const std::uint8_t places[4] = {static_cast<std::uint8_t>(1 + deal % 4),
+                                        static_cast<std::uint8_t>(1 + (deal + 1) % 4),
+                                        static_cast<std::uint8_t>(1 + (deal + 2) % 4),
+                                        static_cast<std::uint8_t>(1 + (deal + 3) % 4)};
+        for (std::uint8_t i = 0; i < 4; ++i)
+            frames.push_back(Settlement(deal, static_cast<std::uint8_t>(1 << i), places[i]));
+    }
+    for (net::GameFrame frame : frames) {
+        protocol::DispatchFrame(client, frame);
+        h.Ticks(2);
+    }
+    std::printf("deals on the records board: %zu\n", client.hero.Num.rows.size());
+    // The settlement board is read to its end (总分 and the fee line).
+    for (std::size_t p = 0; p < 4; ++p)
+        ui::ScrollListToEnd(client.score.State[p]);
+
+    qt::PictureCache pictures;
+    const qt::MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
+    const qt::KeySink keys = [](const ui::ControlRef&, const ui::KeyEvent&) {};
+    std::vector<std::unique_ptr<qt::WindowView>> views;
+    auto add = [&](qt::WindowView::Kind kind, const char* name, const ui::Window& window,
+                   const ui::Control* area, const auto& model) {
+        auto view =
+            std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse, keys);
+        model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
+            view->Add(control, index, c);
+        });
+        views.push_back(std::move(view));
+    };
+    add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
+        client.table);
+    add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
+    add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
+
+    const std::string prefix = argv[1];
+    settle::ShowCentred(client.table.window, client.score.window);
+    client.hero.window.visible = false;
+    for (auto& view : views)
+        view->Sync();
+    Pump(800);
+    if (!Shoot(prefix + "-score.png"))
+        return 1;
+    client.score.window.visible = false;
+    settle::ShowCentred(client.table.window, client.hero.window);
+    for (auto& view : views)
+        view->Sync();
+    Pump(800);
+    return Shoot(prefix + "-hero.png") ? 0 : 1;
+}
