@@ -4,21 +4,16 @@
 // PNGs. Run it under a virtual X server: scripts/screenshot-boards.sh.
 //   boards_demo OUTPUT_PREFIX   (writes PREFIX-score.png and PREFIX-hero.png)
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
 #include "messages.h"
 #include "protocol/dispatcher.h"
+#include "screen_demo.h"
 #include "settle/board_input.h"
 #include "ui/list_box.h"
-#include "window_view.h"
 
 namespace {
 
@@ -65,23 +60,6 @@ net::GameFrame Settlement(int deal, std::uint8_t seat, std::uint8_t place) {
     return server::BuildSettlement(s);
 }
 
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Shoot(const std::string& path) {
-    const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
-    if (!shot.save(QString::fromStdString(path), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("wrote %s (%dx%d)\n", path.c_str(), shot.width(), shot.height());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,15 +68,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    const QRect screen = QApplication::primaryScreen()->geometry();
-
     test::Harness h;
-    h.Start(test::DirectArgument(6000, "alice", "k"), {screen.width(), screen.height()});
-    app::Client& client = h.client;
-    if (client.app.ended) {
-        std::fprintf(stderr, "startup ended the client\n");
+    if (!demo::StartOnScreen(h))
         return 1;
-    }
+    app::Client& client = h.client;
     h.socket.state = platform::SocketState::Connected;
     h.Ticks(4);  // the login poll sends the login
     server::LoginResult login;
@@ -123,36 +96,22 @@ int main(int argc, char** argv) {
     for (std::size_t p = 0; p < 4; ++p)
         ui::ScrollListToEnd(client.score.State[p]);
 
-    qt::PictureCache pictures;
-    const qt::MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
-    const qt::KeySink keys = [](const ui::ControlRef&, const ui::KeyEvent&) {};
-    std::vector<std::unique_ptr<qt::WindowView>> views;
-    auto add = [&](qt::WindowView::Kind kind, const char* name, const ui::Window& window,
-                   const ui::Control* area, const auto& model) {
-        auto view =
-            std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse, keys);
-        model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
-            view->Add(control, index, c);
-        });
-        views.push_back(std::move(view));
-    };
-    add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
-        client.table);
-    add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
-    add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
+    demo::Views views;
+    views.Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
+              client.table);
+    views.Add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
+    views.Add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
 
     const std::string prefix = argv[1];
     settle::ShowCentred(client.table.window, client.score.window);
     client.hero.window.visible = false;
-    for (auto& view : views)
-        view->Sync();
-    Pump(800);
-    if (!Shoot(prefix + "-score.png"))
+    views.Sync();
+    demo::Pump(800);
+    if (!demo::SaveScreen(prefix + "-score.png"))
         return 1;
     client.score.window.visible = false;
     settle::ShowCentred(client.table.window, client.hero.window);
-    for (auto& view : views)
-        view->Sync();
-    Pump(800);
-    return Shoot(prefix + "-hero.png") ? 0 : 1;
+    views.Sync();
+    demo::Pump(800);
+    return demo::SaveScreen(prefix + "-hero.png") ? 0 : 1;
 }

@@ -4,22 +4,16 @@
 // under a virtual X server: scripts/screenshot-tool-windows.sh.
 //   tool_windows_demo OUTPUT.png [exit|other-exit]
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "app/events.h"
 #include "app/players.h"
 #include "fakes.h"
+#include "screen_demo.h"
 #include "settle/board_input.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/play_submission.h"
-#include "window_view.h"
 
 namespace {
 
@@ -44,13 +38,6 @@ void SeatPlayers(app::Client& client) {
     }
 }
 
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,15 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    const QRect screen = QApplication::primaryScreen()->geometry();
-
     test::Harness h;
-    h.Start(test::DirectArgument(6000, "alice", "k"), {screen.width(), screen.height()});
-    app::Client& client = h.client;
-    if (client.app.ended) {
-        std::fprintf(stderr, "startup ended the client\n");
+    if (!demo::StartOnScreen(h))
         return 1;
-    }
+    app::Client& client = h.client;
     client.tableState.seats[0].seatBit = 1;
     table::ClearTable(client);
     SeatPlayers(client);
@@ -87,38 +69,19 @@ int main(int argc, char** argv) {
         table::ShowIllegalPlayNotice(client);
     }
 
-    qt::PictureCache pictures;
-    const qt::MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
-    const qt::KeySink keys = [](const ui::ControlRef&, const ui::KeyEvent&) {};
-    const qt::WindowSink changes = [](const std::string&, ui::WindowChange) {};
-    std::vector<std::unique_ptr<qt::WindowView>> views;
-    auto add = [&](qt::WindowView::Kind kind, const char* name, const ui::Window& window,
-                   const ui::Control* area, const auto& model) {
-        auto view = std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse,
-                                                     keys, changes);
-        model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
-            view->Add(control, index, c);
-        });
-        views.push_back(std::move(view));
-    };
-    add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
-        client.table);
-    views.back()->SetFrame(client.table.frame);
-    add(qt::WindowView::Kind::Tool, "frmExit", client.frmExit, nullptr, client.frmExit);
-    add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExit.window, nullptr,
-        client.otherExit);
-    add(qt::WindowView::Kind::Tool, "ChuPai", client.ChuPai, nullptr, client.ChuPai);
-    add(qt::WindowView::Kind::Tool, "Information", client.information.window, nullptr,
-        client.information);
-    for (auto& view : views)
-        view->Sync();
-    Pump(800);
+    demo::Views views;
+    views
+        .Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
+             client.table)
+        .SetFrame(client.table.frame);
+    views.Add(qt::WindowView::Kind::Tool, "frmExit", client.frmExit, nullptr, client.frmExit);
+    views.Add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExit.window, nullptr,
+              client.otherExit);
+    views.Add(qt::WindowView::Kind::Tool, "ChuPai", client.ChuPai, nullptr, client.ChuPai);
+    views.Add(qt::WindowView::Kind::Tool, "Information", client.information.window, nullptr,
+              client.information);
+    views.Sync();
+    demo::Pump(800);
 
-    const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
-    if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", argv[1], shot.width(), shot.height());
-    return 0;
+    return demo::SaveScreen(argv[1]) ? 0 : 1;
 }

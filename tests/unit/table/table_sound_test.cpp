@@ -11,7 +11,7 @@ namespace vantry::test {
 namespace {
 
 constexpr const char* kCommon = "/opt/vantry/bin/../common/";
-constexpr int kSpades = 8, kHearts = 4, kClubs = 2;
+constexpr int kSpades = 8;
 constexpr int kLeft = 2;  // seat bit of the left-hand seat, the local player at 1
 
 class TableSound : public TableTest {
@@ -22,14 +22,7 @@ class TableSound : public TableTest {
     }
 
   public:  // the moments of play, for the table of cases
-    void Deal() {
-        table::ShowDealtHand(h.client, HandFrame({{kSpades, 15},
-                                                  {kHearts, 15},
-                                                  {kClubs, 9},
-                                                  {kSpades, 8},
-                                                  {kHearts, 6},
-                                                  {kClubs, 4}}));
-    }
+    void Deal() { table::ShowDealtHand(h.client, SampleHand()); }
     void ClickCard(int image) {
         app::OnMouse(h.client, {"MainForm", "cardImage0", image},
                      {ui::MouseAction::Down, ui::kLeftButton});
