@@ -56,7 +56,7 @@ void Interfere(Harness& h) {
     app::OnMouse(h.client, {"MainForm", "AnNiu", 2}, {ui::MouseAction::Click});
     app::OnKey(h.client, {"MainForm", "Pic1", 0}, {112});  // F1, the boss key
     app::OnTimer(h.client, platform::TimerId::KeepAlive);
-    app::OnWindowMessage(h.client, {0x400, 0, 0});
+    app::OnWindowMessage(h.client, {0x465, 0, 0});  // the lobby asks how the table stands
 }
 
 TEST(Pause, NothingElseHappensForTwoSecondsThenTheFlowGoesOn) {
@@ -65,11 +65,13 @@ TEST(Pause, NothingElseHappensForTwoSecondsThenTheFlowGoesOn) {
         h.LogIn();
         h.client.tableState.seats[0].seatBit = 1;
         h.client.buttons.startDisabled = false;  // a click on start would queue a ready frame
+        h.client.table.window.minimized = false;  // the table is full and shown
 
         h.Receive(flow.frame);  // dispatched by the second tick
         ASSERT_EQ(h.client.protocol.lastDispatchedType, flow.frame.Type()) << flow.name;
         ASSERT_TRUE(h.client.hero.window.visible) << flow.name;
         const std::uint64_t dispatched = h.client.protocol.framesDispatched;
+        const std::size_t posted = h.windows.PostsTo(kLobby).size();
         h.Arrive(OthersReady());
         for (int tick = 0; tick < 39; ++tick) {  // 39 x 50 ms: 1.95 s of the two
             Interfere(h);
@@ -82,10 +84,13 @@ TEST(Pause, NothingElseHappensForTwoSecondsThenTheFlowGoesOn) {
         EXPECT_FALSE(h.client.table.window.minimized) << flow.name;
         EXPECT_FALSE(h.client.table.OK[0].visible) << flow.name;
         EXPECT_EQ(h.client.protocol.framesDispatched, dispatched) << flow.name;
+        EXPECT_EQ(h.windows.PostsTo(kLobby).size(), posted) << flow.name;
 
         h.Ticks(1);  // 2 s
         EXPECT_TRUE(flow.wentOn(h)) << flow.name;
+        // The lobby's questions are answered afterwards, every one in turn.
         EXPECT_TRUE(h.client.app.heldLobbyMessages.empty()) << flow.name;
+        EXPECT_GE(h.windows.PostsTo(kLobby).size(), posted + 39) << flow.name;
         h.Ticks(3);
         EXPECT_EQ(h.client.protocol.framesDispatched,
                   dispatched + (flow.keepsTheConnection ? 1 : 0))
