@@ -64,7 +64,7 @@ TEST(Pause, NothingElseHappensForTwoSecondsThenTheFlowGoesOn) {
         Harness h;
         h.LogIn();
         h.client.tableState.seats[0].seatBit = 1;
-        h.client.buttons.startDisabled = false;  // a click on start would queue a ready frame
+        h.client.buttons.startDisabled = false;   // a click on start would queue a ready frame
         h.client.table.window.minimized = false;  // the table is full and shown
 
         h.Receive(flow.frame);  // dispatched by the second tick
