@@ -91,14 +91,17 @@ int main(int argc, char** argv) {
         protocol::DispatchFrame(client, frame);
         h.Ticks(2);
     }
+    client.table.window.minimized = false;  // the table is full and shown
     std::printf("deals on the records board: %zu\n", client.hero.Num.rows.size());
     // The settlement board is read to its end (总分 and the fee line).
     for (std::size_t p = 0; p < 4; ++p)
         ui::ScrollListToEnd(client.score.State[p]);
 
     demo::Views views;
-    views.Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
-              client.table);
+    views
+        .Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
+             client.table)
+        .SetFrame(client.table.frame);
     views.Add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
     views.Add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
 
