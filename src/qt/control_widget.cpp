@@ -1,8 +1,15 @@
 #include "control_widget.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
+
+#include "ui/list_box.h"
 
 namespace vantry::qt {
 
@@ -28,20 +35,6 @@ QFont ControlWidget::Font() const {
     return font;
 }
 
-// A one-line list box may be lower than the font's full line height; its row
-// is then centred in the box so that the glyphs stay inside it.
-int ControlWidget::RowHeight() const {
-    return std::max(1, std::min(QFontMetrics(Font()).height(), height()));
-}
-
-// A list shows rows from its top row on, but never leaves room below its last
-// row while rows above are hidden, so "scroll to the last row" fills the box.
-int ControlWidget::FirstShownRow() const {
-    const int rows = static_cast<int>(shown_.rows.size());
-    const int fit = std::max(1, height() / RowHeight());
-    return std::clamp(shown_.topRow, 0, std::max(0, rows - fit));
-}
-
 void ControlWidget::AttachTextBox(const TextSinks& sinks) {
     textBox_ = new TextBox(this, ref_, sinks);
     setFocusProxy(textBox_);
@@ -57,13 +50,52 @@ void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
     if (buttons & Qt::MiddleButton)
         button |= 4;
     const QPoint at = e->position().toPoint();
-    int row = -1;
-    if (shown_.kind == ui::ControlKind::List) {
-        const int r = FirstShownRow() + at.y() / RowHeight();
-        if (at.y() >= 0 && r < static_cast<int>(shown_.rows.size()))
-            row = r;
-    }
+    const int row = shown_.kind == ui::ControlKind::List ? ui::ListRowAt(shown_, at.y()) : -1;
     sink_(ref_, {action, button, ShiftState(e->modifiers()), at.x(), at.y(), row});
+}
+
+void ControlWidget::ReportScroll(int topRow) {
+    ui::MouseEvent event;
+    event.action = ui::MouseAction::Scroll;
+    event.button = 0;
+    event.scrollTo = topRow;
+    sink_(ref_, event);
+}
+
+// A wheel step (15 degrees) scrolls a list box by the desktop's wheel lines.
+void ControlWidget::wheelEvent(QWheelEvent* e) {
+    if (shown_.kind != ui::ControlKind::List || !ui::ListOverflows(shown_))
+        return QWidget::wheelEvent(e);
+    constexpr int kStep = 120;  // eighths of a degree
+    wheelRemainder_ += e->angleDelta().y();
+    const int steps = wheelRemainder_ / kStep;
+    wheelRemainder_ -= steps * kStep;
+    if (steps != 0)
+        ReportScroll(ui::ShownTopRow(shown_) - steps * QApplication::wheelScrollLines());
+    e->accept();
+}
+
+void ControlWidget::SyncScrollBar() {
+    if (shown_.kind != ui::ControlKind::List) {
+        if (scrollBar_)
+            scrollBar_->hide();
+        return;
+    }
+    if (!scrollBar_) {
+        scrollBar_ = new QScrollBar(Qt::Vertical, this);
+        connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+            if (value != ui::ShownTopRow(shown_))
+                ReportScroll(value);
+        });
+    }
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar_);
+    scrollBar_->setGeometry(width() - extent, 0, extent, height());
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_->setRange(0, ui::LastTopRow(shown_));
+    scrollBar_->setPageStep(ui::VisibleListRows(shown_));
+    scrollBar_->setSingleStep(1);
+    scrollBar_->setValue(ui::ShownTopRow(shown_));
+    scrollBar_->setVisible(ui::ListOverflows(shown_));
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
@@ -109,6 +141,7 @@ void ControlWidget::Sync(const ui::Control& c) {
         textBox_->Sync(c);
         return;
     }
+    SyncScrollBar();
     if (changed)
         update();
 }
@@ -133,11 +166,14 @@ void ControlWidget::paintEvent(QPaintEvent*) {
                                                                  : Qt::AlignLeft | Qt::AlignVCenter;
         p.drawText(rect(), align, ToQString(shown_.caption));
     }
-    const int rowHeight = RowHeight();
+    // Rows are as high as the logic counts them; the scroll bar takes the right edge.
+    const int rowHeight = ui::ListRowHeight(shown_);
+    const int rowWidth =
+        scrollBar_ && !scrollBar_->isHidden() ? width() - scrollBar_->width() : width();
     int y = 0;
-    for (std::size_t i = static_cast<std::size_t>(FirstShownRow());
+    for (std::size_t i = static_cast<std::size_t>(ui::ShownTopRow(shown_));
          i < shown_.rows.size() && y < height(); ++i, y += rowHeight) {
-        const QRect line(0, y, width(), rowHeight);
+        const QRect line(0, y, rowWidth, rowHeight);
         if (static_cast<int>(i) == shown_.selectedRow) {
             p.fillRect(line, QColor(0x33, 0x66, 0xCC));
             p.setPen(Qt::white);

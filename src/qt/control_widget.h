@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollBar;
+
 #include "pictures.h"
 #include "text_box.h"
 #include "ui/control.h"
@@ -30,18 +32,23 @@ class ControlWidget final : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     void Report(ui::MouseAction action, QMouseEvent* e);
+    // A list box asks the logic for a new top row (wheel, scroll bar).
+    void ReportScroll(int topRow);
+    // The scroll bar of a list box whose rows overflow it.
+    void SyncScrollBar();
     QFont Font() const;
-    int RowHeight() const;
-    int FirstShownRow() const;
 
     PictureCache& pictures_;
     ui::ControlRef ref_;
     const MouseSink& sink_;
     ui::Control shown_;
     TextBox* textBox_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;  // list boxes only
+    int wheelRemainder_ = 0;           // eighths of a degree short of a wheel step
 };
 
 // The table's key code of a Qt key (0 when the table has none for it).

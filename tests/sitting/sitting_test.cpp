@@ -10,6 +10,7 @@
 #include "chat/quick_phrases.h"
 #include "sitting.h"
 #include "text/gbk.h"
+#include "ui/list_box.h"
 #include "wire/messages.h"
 
 namespace vantry::test {
@@ -100,6 +101,11 @@ class SittingTest : public Test {
             const std::string& summary = c.score.State[p + 4].rows.back();
             EXPECT_EQ(Amount(hero.Grade[p].rows.back()), Amount(summary)) << summary;
         }
+        // Every column shows its last row.
+        for (const ui::Control* list :
+             {&hero.Num, &hero.Grade[0], &hero.Grade[1], &hero.Grade[2], &hero.Grade[3]})
+            EXPECT_GE(list->topRow + ui::VisibleListRows(*list),
+                      static_cast<int>(list->rows.size()));
         // The continue button answers again.
         EXPECT_FALSE(c.buttons.startDisabled);
     }

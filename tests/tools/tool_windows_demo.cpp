@@ -7,25 +7,19 @@
 // under a virtual X server: scripts/screenshot-tool-windows.sh.
 //   tool_windows_demo OUTPUT.png [exit|other-exit|chat-box|chat-talk|chat-huifu]
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "app/events.h"
 #include "app/players.h"
 #include "fakes.h"
+#include "screen_demo.h"
 #include "settle/board_input.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/play_submission.h"
 #include "text/gbk.h"
-#include "window_view.h"
 #include "wire/messages.h"
 
 namespace {
@@ -51,13 +45,6 @@ void SeatPlayers(app::Client& client) {
     }
 }
 
-void Pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,15 +53,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    const QRect screen = QApplication::primaryScreen()->geometry();
-
     test::Harness h;
-    h.Start(test::DirectArgument(6000, "alice", "k"), {screen.width(), screen.height()});
-    app::Client& client = h.client;
-    if (client.app.ended) {
-        std::fprintf(stderr, "startup ended the client\n");
+    if (!demo::StartOnScreen(h))
         return 1;
-    }
+    app::Client& client = h.client;
     client.tableState.seats[0].seatBit = 1;
     table::ClearTable(client);
     SeatPlayers(client);
@@ -96,55 +78,28 @@ int main(int argc, char** argv) {
         table::ShowIllegalPlayNotice(client);
     }
 
-    qt::PictureCache pictures;
-    std::vector<std::unique_ptr<qt::WindowView>> views;
-    auto syncAll = [&] {
-        for (auto& view : views)
-            view->Sync();
-    };
-    const qt::MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
-    const qt::KeySink keys = [&](const ui::ControlRef& focus, const ui::KeyEvent& event) {
-        app::OnKey(client, focus, event);
-        syncAll();
-    };
-    const qt::WindowSink changes = [](const std::string&, ui::WindowChange) {};
-    qt::TextSinks texts;
-    texts.keys = keys;
-    texts.edited = [&](const ui::ControlRef& box, const std::string& text, std::size_t caret) {
-        app::OnTextEdited(client, box, text, caret);
-        syncAll();
-    };
-    texts.focus = [&](const ui::ControlRef& box, bool hasFocus) {
-        app::OnFocusChange(client, box, hasFocus);
-    };
-    auto add = [&](qt::WindowView::Kind kind, const char* name, const ui::Window& window,
-                   const ui::Control* area, const auto& model) {
-        auto view = std::make_unique<qt::WindowView>(kind, name, window, area, pictures, mouse,
-                                                     keys, changes, texts);
-        model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
-            view->Add(control, index, c);
-        });
-        views.push_back(std::move(view));
-    };
-    add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
-        client.table);
-    views.back()->SetFrame(client.table.frame);
-    add(qt::WindowView::Kind::Tool, "frmExit", client.frmExit, nullptr, client.frmExit);
-    add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExit.window, nullptr,
-        client.otherExit);
-    add(qt::WindowView::Kind::Tool, "ChuPai", client.ChuPai, nullptr, client.ChuPai);
-    add(qt::WindowView::Kind::Tool, "Information", client.information.window, nullptr,
-        client.information);
-    add(qt::WindowView::Kind::Tool, "Talk", client.Talk, nullptr, client.Talk);
-    add(qt::WindowView::Kind::Tool, "huifu", client.huifu, nullptr, client.huifu);
-    syncAll();
-    Pump(800);
+    demo::Views views;
+    views.TakeTyping(client);
+    views
+        .Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
+             client.table)
+        .SetFrame(client.table.frame);
+    views.Add(qt::WindowView::Kind::Tool, "frmExit", client.frmExit, nullptr, client.frmExit);
+    views.Add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExit.window, nullptr,
+              client.otherExit);
+    views.Add(qt::WindowView::Kind::Tool, "ChuPai", client.ChuPai, nullptr, client.ChuPai);
+    views.Add(qt::WindowView::Kind::Tool, "Information", client.information.window, nullptr,
+              client.information);
+    views.Add(qt::WindowView::Kind::Tool, "Talk", client.Talk, nullptr, client.Talk);
+    views.Add(qt::WindowView::Kind::Tool, "huifu", client.huifu, nullptr, client.huifu);
+    views.Sync();
+    demo::Pump(800);
     if (mode.starts_with("chat-")) {
         // Text reaches the chat box as an input method commits it.
         auto commit = [&](const QString& text) {
             ++client.table.Chat.focusStamp;
-            syncAll();
-            Pump(200);
+            views.Sync();
+            demo::Pump(200);
             QWidget* box = QApplication::focusWidget();
             if (!box) {
                 std::fprintf(stderr, "the chat box did not take the focus\n");
@@ -153,7 +108,7 @@ int main(int argc, char** argv) {
             QInputMethodEvent event;
             event.setCommitString(text);
             QApplication::sendEvent(box, &event);
-            Pump(100);
+            demo::Pump(100);
             return true;
         };
         if (!commit(QStringLiteral("大家好，打得好")))
@@ -182,22 +137,16 @@ int main(int argc, char** argv) {
                           .voiceNumber = 2,
                           .text = "北风说道： 愣嘛神,相面了?"};
         h.Receive(wire::BuildChat(answer));
-        syncAll();
+        views.Sync();
         if (!commit(QStringLiteral("你先出，我跟")))
             return 1;
         if (mode == "chat-talk")
             app::OnMouse(client, {"MainForm", "Lbchat", 0}, {ui::MouseAction::Click, 1});
         else if (mode == "chat-huifu")
             app::OnMouse(client, {"MainForm", "imgword2", 0}, {ui::MouseAction::Click, 1});
-        syncAll();
-        Pump(800);
+        views.Sync();
+        demo::Pump(800);
     }
 
-    const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
-    if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", argv[1], shot.width(), shot.height());
-    return 0;
+    return demo::SaveScreen(argv[1]) ? 0 : 1;
 }

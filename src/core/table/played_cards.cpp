@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "rules/table_state.h"
+#include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
-#include "table/table_sound.h"
 
 namespace vantry::table {
 namespace {
@@ -135,7 +135,7 @@ void CloseUpHand(app::Client& client) {
 }
 
 void ShowDealtHand(app::Client& client, const net::GameFrame& frame) {
-    PlayTableSound(client, kDealSound);
+    sound::PlayEffect(client, sound::Effect::Deal);
     rules::SeatDisplay& hand = Seat(client, 0);
     for (std::size_t i = 0; i < 6; ++i) {
         if (hand.count < 0)
@@ -194,7 +194,7 @@ void ShowPlay(app::Client& client, const net::GameFrame& frame) {
     const int kind = frame[15];
     if (kind == 1 || kind == 9 || kind == 10)
         state.LastPlayCount = 0;
-    PlayTableSound(client, kPlaySound);
+    sound::PlayEffect(client, sound::Effect::PlayShown);
     if (p == 0)
         return;  // the local play is drawn when it is sent
 
