@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "ui/list_box.h"
 
@@ -124,25 +125,48 @@ void ControlWidget::leaveEvent(QEvent*) {
     sink_(ref_, {ui::MouseAction::Leave, 0, 0, 0, 0, -1});
 }
 
+// Only what differs from what the widget last applied is set again: most
+// events change a few controls at most, and every setter costs something
+// even with an unchanged value (a tool tip string, a repaint).
 void ControlWidget::Sync(const ui::Control& c) {
-    setGeometry(c.left, c.top, c.width, c.height);
-    setVisible(c.visible && c.created);
-    setEnabled(c.enabled);
-    setToolTip(ToQString(c.toolTip));
-    const bool changed = c.picture != shown_.picture || c.caption != shown_.caption ||
-                         c.rows != shown_.rows || c.fontSize != shown_.fontSize ||
-                         c.bold != shown_.bold || c.foreColor != shown_.foreColor ||
-                         c.stretch != shown_.stretch || c.transparent != shown_.transparent ||
-                         c.backColor != shown_.backColor || c.selectedRow != shown_.selectedRow ||
-                         c.topRow != shown_.topRow;
-    shown_ = c;
+    if (applied_ && c == shown_) {
+        // The player may have edited the box since; the model's text wins.
+        if (textBox_)
+            textBox_->Sync(c);
+        return;
+    }
+    const bool first = !applied_;
+    applied_ = true;
+    const ui::Control before = std::exchange(shown_, c);
+    const bool moved = first || c.left != before.left || c.top != before.top ||
+                       c.width != before.width || c.height != before.height;
+    if (moved)
+        setGeometry(c.left, c.top, c.width, c.height);
+    const bool shown = c.visible && c.created;
+    if (isHidden() == shown)
+        setVisible(shown);
+    if (first || c.enabled != before.enabled)
+        setEnabled(c.enabled);
+    if (first || c.toolTip != before.toolTip)
+        setToolTip(ToQString(c.toolTip));
     if (textBox_) {
-        textBox_->setGeometry(rect());
+        if (moved)
+            textBox_->setGeometry(rect());
         textBox_->Sync(c);
         return;
     }
-    SyncScrollBar();
-    if (changed)
+    const bool listChanged = c.kind != before.kind || c.rows.size() != before.rows.size() ||
+                             c.topRow != before.topRow || c.fontSize != before.fontSize;
+    if (first || moved || listChanged)
+        SyncScrollBar();
+    // A hidden widget is not painted; it is painted whole when it shows.
+    const bool looksChanged =
+        c.picture != before.picture || c.caption != before.caption || c.rows != before.rows ||
+        c.fontSize != before.fontSize || c.bold != before.bold ||
+        c.foreColor != before.foreColor || c.stretch != before.stretch ||
+        c.transparent != before.transparent || c.backColor != before.backColor ||
+        c.selectedRow != before.selectedRow || c.topRow != before.topRow;
+    if (looksChanged && shown)
         update();
 }
 

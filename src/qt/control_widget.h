@@ -45,7 +45,8 @@ class ControlWidget final : public QWidget {
     PictureCache& pictures_;
     ui::ControlRef ref_;
     const MouseSink& sink_;
-    ui::Control shown_;
+    ui::Control shown_;     // what was last applied
+    bool applied_ = false;  // nothing applied yet
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
     int wheelRemainder_ = 0;           // eighths of a degree short of a wheel step

@@ -68,19 +68,29 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
 
 void TextBox::Sync(const ui::Control& c) {
     syncing_ = true;
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPointSizeF(std::max(1, c.fontSize));
-    f.setBold(c.bold);
-    if (font() != f)
+    // The look is set again only when it changed; the text and the caret are
+    // compared with the editor itself, which the player changes too.
+    const bool first = !styled_;
+    styled_ = true;
+    if (first || c.fontSize != style_.fontSize || c.bold != style_.bold) {
+        QFont f(QStringLiteral("Noto Sans CJK SC"));
+        f.setPointSizeF(std::max(1, c.fontSize));
+        f.setBold(c.bold);
         setFont(f);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, ToQColor(c.backColor));
-    pal.setColor(QPalette::Text, ToQColor(c.foreColor));
-    pal.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xCC));
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    setPalette(pal);
-    setMaxLength(c.maxLength > 0 ? static_cast<int>(c.maxLength) : 32767);
-    setEnabled(c.enabled);
+    }
+    if (first || c.backColor != style_.backColor || c.foreColor != style_.foreColor) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, ToQColor(c.backColor));
+        pal.setColor(QPalette::Text, ToQColor(c.foreColor));
+        pal.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xCC));
+        pal.setColor(QPalette::HighlightedText, Qt::white);
+        setPalette(pal);
+    }
+    if (first || c.maxLength != style_.maxLength)
+        setMaxLength(c.maxLength > 0 ? static_cast<int>(c.maxLength) : 32767);
+    if (first || c.enabled != style_.enabled)
+        setEnabled(c.enabled);
+    style_ = {c.fontSize, c.bold, c.backColor, c.foreColor, c.maxLength, c.enabled};
     const QString wanted = ToQString(c.caption);
     const bool textChanged = text() != wanted;
     if (textChanged)

@@ -40,6 +40,17 @@ class TextBox final : public QLineEdit {
     bool syncing_ = false;
     std::size_t modelCaret_ = 0;
     int focusStamp_ = 0;
+    // The look last applied.
+    struct Style {
+        int fontSize = 0;
+        bool bold = false;
+        ui::Color backColor = 0;
+        ui::Color foreColor = 0;
+        std::size_t maxLength = 0;
+        bool enabled = true;
+    };
+    Style style_;
+    bool styled_ = false;
 };
 
 // Between a caret in characters (code points) and one in UTF-16 units.

@@ -44,7 +44,7 @@ WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
 void WindowView::Add(const char* name, int index, const ui::Control& control) {
     auto* widget =
         new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index}, mouse_);
-    controls_.emplace_back(&control, widget);
+    controls_.push_back({&control, widget});
     if (control.kind == ui::ControlKind::TextBox) {
         widget->AttachTextBox(texts_);
         if (!firstTextBox_)
@@ -57,7 +57,7 @@ void WindowView::SetFrame(const ui::MainFrame& frame) {
     frame.ForEachControl([&](const char* name, int index, const ui::Control& control) {
         auto* widget =
             new ControlWidget(this, pictures_, ui::ControlRef{name_, name, index}, mouse_);
-        frameControls_.emplace_back(&control, widget);
+        frameControls_.push_back({&control, widget});
     });
 }
 
@@ -123,19 +123,28 @@ void WindowView::closeEvent(QCloseEvent* e) {
     changes_(name_, ui::WindowChange::CloseRequested);
 }
 
-void WindowView::SyncControls(
-    std::vector<std::pair<const ui::Control*, ControlWidget*>>& controls) {
-    for (auto& [control, widget] : controls) {
-        widget->Sync(*control);
+void WindowView::SyncControls(std::vector<Placed>& controls) {
+    bool restack = false;
+    for (Placed& placed : controls) {
+        placed.widget->Sync(*placed.control);
         // The area control fills the surface from its origin.
-        if (control == area_)
-            widget->setGeometry(0, 0, area_->width, area_->height);
+        if (placed.control == area_ && placed.widget->geometry() != QRect(0, 0, area_->width,
+                                                                         area_->height))
+            placed.widget->setGeometry(0, 0, area_->width, area_->height);
+        if (placed.control->z != placed.stackedZ) {
+            placed.stackedZ = placed.control->z;
+            restack = true;
+        }
     }
-    // Stack by z-order stamp, the area control always at the back.
+    // Raising a widget repaints what it covers, so the widgets are restacked
+    // only when a z-order stamp changed: by stamp, the area control always at
+    // the back.
+    if (!restack)
+        return;
     std::vector<std::pair<int, ControlWidget*>> order;
-    for (auto& [control, widget] : controls)
-        if (control != area_)
-            order.emplace_back(control->z, widget);
+    for (const Placed& placed : controls)
+        if (placed.control != area_)
+            order.emplace_back(placed.control->z, placed.widget);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [z, widget] : order)
@@ -166,18 +175,27 @@ void WindowView::SyncState() {
     }
 }
 
+// Sets only what differs from what was last applied: the host calls this
+// after every event, the 50 ms tick included, and most change nothing here.
 void WindowView::Sync() {
     syncing_ = true;
     const ui::Window& w = model_;
-    setWindowTitle(ToQString(w.caption));
-    if (geometry() != QRect(w.left, w.top, w.width, w.height))
+    const bool first = !applied_;
+    applied_ = true;
+    if (first || w.caption != shown_.caption)
+        setWindowTitle(ToQString(w.caption));
+    if (first || w.left != shown_.left || w.top != shown_.top || w.width != shown_.width ||
+        w.height != shown_.height)
         setGeometry(w.left, w.top, w.width, w.height);
-    setWindowOpacity(w.opacity / 255.0);
-    setWindowFlag(Qt::WindowStaysOnTopHint, w.topmost);
-    if (area_)
-        surface_->setGeometry(area_->left, area_->top, area_->width, area_->height);
-    else
-        surface_->setGeometry(0, 0, w.width, w.height);
+    if (first || w.opacity != shown_.opacity)
+        setWindowOpacity(w.opacity / 255.0);
+    if (first || w.topmost != shown_.topmost)
+        setWindowFlag(Qt::WindowStaysOnTopHint, w.topmost);
+    shown_ = w;
+    const QRect surface = area_ ? QRect(area_->left, area_->top, area_->width, area_->height)
+                                : QRect(0, 0, w.width, w.height);
+    if (surface_->geometry() != surface)
+        surface_->setGeometry(surface);
     SyncControls(controls_);
     SyncControls(frameControls_);
     const bool frameDrawn = frame_ && frame_->drawn;

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,13 @@ class WindowView final : public QWidget {
 
   private:
     void ReportMouse(ui::MouseAction action, QMouseEvent* e);
-    void SyncControls(std::vector<std::pair<const ui::Control*, ControlWidget*>>& controls);
+    // A control and its widget, with the z-order stamp it was stacked by.
+    struct Placed {
+        const ui::Control* control;
+        ControlWidget* widget;
+        std::optional<int> stackedZ;  // none until first stacked
+    };
+    void SyncControls(std::vector<Placed>& controls);
     void SyncState();
 
     Kind kind_;
@@ -59,15 +66,17 @@ class WindowView final : public QWidget {
     const TextSinks& texts_;
     ControlWidget* firstTextBox_ = nullptr;  // takes the keyboard when the window does
     QWidget* surface_ = nullptr;
-    std::vector<std::pair<const ui::Control*, ControlWidget*>> controls_;
+    std::vector<Placed> controls_;
     const ui::MainFrame* frame_ = nullptr;
-    std::vector<std::pair<const ui::Control*, ControlWidget*>> frameControls_;
+    std::vector<Placed> frameControls_;
     // Set while Sync changes the window, so that only what the player or the
     // window system did is reported.
     bool syncing_ = false;
     QElapsedTimer stateRequest_;  // since Sync last asked for a window state
     int raisedStamp_ = 0;
     bool frameShown_ = false;
+    ui::Window shown_;      // the window as last applied
+    bool applied_ = false;  // nothing applied yet
 };
 
 }  // namespace vantry::qt

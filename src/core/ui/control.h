@@ -56,6 +56,10 @@ struct Control {
     std::size_t maxLength = 0;
     int focusStamp = 0;
 
+    // The renderer compares what it last applied with the model, so that a
+    // tick that changed nothing costs no widget work.
+    friend bool operator==(const Control&, const Control&) = default;
+
     void Move(int l, int t) {
         left = l;
         top = t;
@@ -80,6 +84,7 @@ struct Window {
     int opacity = 255;
     bool framed = false;  // draws its own chrome around the table
     int raiseStamp = 0;   // each change brings the window to the front once
+    friend bool operator==(const Window&, const Window&) = default;
 };
 
 // Keeps the z-order stamps of one window increasing.
