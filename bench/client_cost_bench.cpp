@@ -16,6 +16,7 @@
 //   unshare -n bash -c 'ip link set lo up; build-release/bin/client_cost_bench'
 //   client_cost_bench [--seconds 10] [--rounds 5] [--settle 5]
 
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,9 +25,8 @@
 #include <QTcpServer>
 #include <QThread>
 #include <algorithm>
-#include <cstdio>
 #include <csignal>
-#include <unistd.h>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -100,8 +100,8 @@ struct Phase {
 
 // Runs the client against a practice server started with `serverOptions` and
 // alternates measuring windows between it and the empty window.
-Phase RunPhase(const char* label, const QStringList& serverOptions, qint64 emptyPid,
-               double seconds, int rounds, double settle) {
+Phase RunPhase(const char* label, const QStringList& serverOptions, qint64 emptyPid, double seconds,
+               int rounds, double settle) {
     Phase phase;
     const int port = FreePort();
     QProcess server;
@@ -184,12 +184,11 @@ int main(int argc, char** argv) {
     }
     QThread::msleep(static_cast<unsigned long>(settle * 1000));
 
-    const Phase idle = RunPhase("idle", {"--ready-time", "3600"}, empty.processId(), seconds,
-                                rounds, settle);
-    const Phase deal =
-        RunPhase("deal",
-                 {"--ready-time", "1", "--turn-time", "2", "--grace", "1", "--bot-delay", "100"},
-                 empty.processId(), seconds, rounds, settle);
+    const Phase idle =
+        RunPhase("idle", {"--ready-time", "3600"}, empty.processId(), seconds, rounds, settle);
+    const Phase deal = RunPhase(
+        "deal", {"--ready-time", "1", "--turn-time", "2", "--grace", "1", "--bot-delay", "100"},
+        empty.processId(), seconds, rounds, settle);
     const double emptyPeakMb = PeakRssMb(empty.processId());
     Stop(empty);
 

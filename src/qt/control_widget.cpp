@@ -160,12 +160,12 @@ void ControlWidget::Sync(const ui::Control& c) {
     if (first || moved || listChanged)
         SyncScrollBar();
     // A hidden widget is not painted; it is painted whole when it shows.
-    const bool looksChanged =
-        c.picture != before.picture || c.caption != before.caption || c.rows != before.rows ||
-        c.fontSize != before.fontSize || c.bold != before.bold ||
-        c.foreColor != before.foreColor || c.stretch != before.stretch ||
-        c.transparent != before.transparent || c.backColor != before.backColor ||
-        c.selectedRow != before.selectedRow || c.topRow != before.topRow;
+    const bool looksChanged = c.picture != before.picture || c.caption != before.caption ||
+                              c.rows != before.rows || c.fontSize != before.fontSize ||
+                              c.bold != before.bold || c.foreColor != before.foreColor ||
+                              c.stretch != before.stretch || c.transparent != before.transparent ||
+                              c.backColor != before.backColor ||
+                              c.selectedRow != before.selectedRow || c.topRow != before.topRow;
     if (looksChanged && shown)
         update();
 }

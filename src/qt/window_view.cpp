@@ -128,8 +128,8 @@ void WindowView::SyncControls(std::vector<Placed>& controls) {
     for (Placed& placed : controls) {
         placed.widget->Sync(*placed.control);
         // The area control fills the surface from its origin.
-        if (placed.control == area_ && placed.widget->geometry() != QRect(0, 0, area_->width,
-                                                                         area_->height))
+        if (placed.control == area_ &&
+            placed.widget->geometry() != QRect(0, 0, area_->width, area_->height))
             placed.widget->setGeometry(0, 0, area_->width, area_->height);
         if (placed.control->z != placed.stackedZ) {
             placed.stackedZ = placed.control->z;
