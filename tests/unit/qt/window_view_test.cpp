@@ -1,0 +1,193 @@
+// A window view does widget work only for what changed in the model since
+// its last sync: an unchanged model repaints and restacks nothing, a change
+// repaints only its control, and the player's edit of a text box is put
+// back to the model's text.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <map>
+
+#include "window_view.h"
+
+namespace vantry::qt {
+namespace {
+
+// Counts the paints and restackings each widget receives.
+class EventCounter : public QObject {
+  public:
+    std::map<QObject*, int> paints;
+    std::map<QObject*, int> restacks;
+    void Clear() {
+        paints.clear();
+        restacks.clear();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints[watched];
+        if (e->type() == QEvent::ZOrderChange)
+            ++restacks[watched];
+        return false;
+    }
+};
+
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class WindowViewSync : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.caption = "Score";
+        window.width = 300;
+        window.height = 200;
+        window.visible = true;
+        for (int i = 0; i < 3; ++i) {
+            ui::Control& c = controls[i];
+            c.kind = ui::ControlKind::Label;
+            c.Place(10, 10 + 40 * i, 200, 30);
+            c.caption = "line " + std::to_string(i);
+            c.transparent = false;
+            view.Add("Label", i, c);
+        }
+        view.Sync();
+        // The controls sit on the window's one surface, in the order added.
+        const auto surfaces = view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(surfaces.size(), 1);
+        for (QObject* child : surfaces[0]->children()) {
+            widgets.push_back(static_cast<QWidget*>(child));
+            child->installEventFilter(&counter);
+        }
+        ASSERT_EQ(widgets.size(), 3u);
+        Settle();
+        counter.Clear();
+    }
+    // The widget of control i (added in order).
+    QObject* Widget(int i) { return widgets[static_cast<std::size_t>(i)]; }
+    // The order of the control widgets on their surface, back to front.
+    std::vector<QObject*> Stack() {
+        std::vector<QObject*> order;
+        for (QObject* child : widgets[0]->parent()->children())
+            order.push_back(child);
+        return order;
+    }
+
+    EventCounter counter;
+    ui::Window window;
+    ui::Control controls[3];
+    ui::ZOrder zorder;
+    PictureCache pictures;
+    MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
+    KeySink keys = [](const ui::ControlRef&, const ui::KeyEvent&) {};
+    WindowSink changes = [](const std::string&, ui::WindowChange) {};
+    WindowView view{
+        WindowView::Kind::Tool, "Score", window, nullptr, pictures, mouse, keys, changes};
+    std::vector<QWidget*> widgets;
+};
+
+TEST_F(WindowViewSync, AnUnchangedModelRepaintsAndRestacksNothing) {
+    for (int tick = 0; tick < 20; ++tick) {
+        view.Sync();
+        Settle();
+    }
+    EXPECT_TRUE(counter.paints.empty());
+    EXPECT_TRUE(counter.restacks.empty());
+}
+
+TEST_F(WindowViewSync, AChangedControlIsTheOnlyOneRepainted) {
+    controls[1].caption = "line 1 changed";
+    view.Sync();
+    Settle();
+    EXPECT_GE(counter.paints[Widget(1)], 1);
+    EXPECT_EQ(counter.paints.count(Widget(0)), 0u);
+    EXPECT_EQ(counter.paints.count(Widget(2)), 0u);
+    EXPECT_TRUE(counter.restacks.empty());
+}
+
+TEST_F(WindowViewSync, ControlsAreRestackedOnlyWhenAStampChanges) {
+    zorder.BringToFront(controls[0]);
+    view.Sync();
+    Settle();
+    EXPECT_EQ(Stack().back(), Widget(0));
+    EXPECT_FALSE(counter.restacks.empty());
+
+    counter.Clear();
+    view.Sync();
+    Settle();
+    EXPECT_TRUE(counter.restacks.empty());
+
+    zorder.SendToBack(controls[0]);
+    zorder.BringToFront(controls[1]);
+    view.Sync();
+    EXPECT_EQ(Stack().front(), Widget(0));
+    EXPECT_EQ(Stack().back(), Widget(1));
+}
+
+TEST_F(WindowViewSync, AHiddenControlIsNotPaintedAndShowsItsLatestLookWhenShown) {
+    controls[2].visible = false;
+    view.Sync();
+    Settle();
+    counter.Clear();
+    controls[2].caption = "changed while hidden";
+    view.Sync();
+    Settle();
+    EXPECT_EQ(counter.paints.count(Widget(2)), 0u);
+
+    controls[2].visible = true;
+    view.Sync();
+    Settle();
+    EXPECT_FALSE(widgets[2]->isHidden());
+    EXPECT_GE(counter.paints[Widget(2)], 1);
+}
+
+TEST_F(WindowViewSync, GeometryAndVisibilityFollowTheModel) {
+    controls[0].Place(5, 150, 80, 20);
+    controls[1].visible = false;
+    window.width = 320;
+    view.Sync();
+    EXPECT_EQ(widgets[0]->geometry(), QRect(5, 150, 80, 20));
+    EXPECT_TRUE(widgets[1]->isHidden());
+    EXPECT_EQ(view.width(), 320);
+    // A control not loaded yet stays hidden whatever its visible flag says.
+    controls[1].visible = true;
+    controls[1].created = false;
+    view.Sync();
+    EXPECT_TRUE(widgets[1]->isHidden());
+}
+
+TEST(TextBoxSync, ThePlayersEditIsPutBackWhenTheModelDidNotTakeIt) {
+    QWidget parent;
+    PictureCache pictures;
+    MouseSink mouse = [](const ui::ControlRef&, const ui::MouseEvent&) {};
+    ControlWidget widget(&parent, pictures, ui::ControlRef{"Talk", "Text2", 0}, mouse);
+    widget.AttachTextBox(NoTextSinks());
+    ui::Control box;
+    box.kind = ui::ControlKind::TextBox;
+    box.Place(0, 0, 200, 20);
+    box.caption = "你好";
+    box.caret = 2;
+    widget.Sync(box);
+    auto* editor = widget.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString::fromUtf8("你好"));
+
+    editor->setText(QStringLiteral("refused edit"));
+    widget.Sync(box);  // the model is as it was at the last sync
+    EXPECT_EQ(editor->text(), QString::fromUtf8("你好"));
+    EXPECT_EQ(editor->cursorPosition(), 2);
+}
+
+}  // namespace
+}  // namespace vantry::qt
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
