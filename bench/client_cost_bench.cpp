@@ -14,7 +14,7 @@
 // namespace, so run it in a namespace of its own when other clients run:
 //
 //   unshare -n bash -c 'ip link set lo up; build-release/bin/client_cost_bench'
-//   client_cost_bench [--seconds 10] [--rounds 5] [--settle 5]
+//   client_cost_bench [--seconds 10] [--rounds 5] [--settle 5] [--client PATH]
 
 #include <unistd.h>
 #include <QCommandLineParser>
@@ -100,8 +100,8 @@ struct Phase {
 
 // Runs the client against a practice server started with `serverOptions` and
 // alternates measuring windows between it and the empty window.
-Phase RunPhase(const char* label, const QStringList& serverOptions, qint64 emptyPid, double seconds,
-               int rounds, double settle) {
+Phase RunPhase(const char* label, const QString& clientPath, const QStringList& serverOptions,
+               qint64 emptyPid, double seconds, int rounds, double settle) {
     Phase phase;
     const int port = FreePort();
     QProcess server;
@@ -122,7 +122,7 @@ Phase RunPhase(const char* label, const QStringList& serverOptions, qint64 empty
     lobby.setProcessEnvironment(env);
     lobby.setProgram(BinPath("vantry-lobby"));
     lobby.setArguments({"--headless", "--server", "127.0.0.1", "--port", QString::number(port),
-                        "--account", "bench"});
+                        "--account", "bench", "--client", clientPath});
     lobby.setStandardErrorFile(QProcess::nullDevice());
     lobby.start();
     qint64 clientPid = 0;
@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
         {"seconds", "length of each measuring window", "s", "10"},
         {"rounds", "windows per process and phase", "n", "5"},
         {"settle", "seconds the client runs before measuring", "s", "5"},
+        {"client", "the client to measure (another build of it)", "path", BinPath("vantry")},
     });
     parser.process(app);
     const double seconds = std::max(0.5, parser.value("seconds").toDouble());
@@ -184,11 +185,12 @@ int main(int argc, char** argv) {
     }
     QThread::msleep(static_cast<unsigned long>(settle * 1000));
 
-    const Phase idle =
-        RunPhase("idle", {"--ready-time", "3600"}, empty.processId(), seconds, rounds, settle);
-    const Phase deal = RunPhase(
-        "deal", {"--ready-time", "1", "--turn-time", "2", "--grace", "1", "--bot-delay", "100"},
-        empty.processId(), seconds, rounds, settle);
+    const Phase idle = RunPhase("idle", parser.value("client"), {"--ready-time", "3600"},
+                                empty.processId(), seconds, rounds, settle);
+    const Phase deal =
+        RunPhase("deal", parser.value("client"),
+                 {"--ready-time", "1", "--turn-time", "2", "--grace", "1", "--bot-delay", "100"},
+                 empty.processId(), seconds, rounds, settle);
     const double emptyPeakMb = PeakRssMb(empty.processId());
     Stop(empty);
 
