@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 namespace vantry::qt {
 namespace {
@@ -15,6 +16,52 @@ namespace {
 constexpr int kEchoMs = 500;
 
 }  // namespace
+
+// Moving a widget in the stack repaints all it covers (the whole table, for
+// the large ones), and most new stamps do not change the order at all (the
+// control in front brought to the front again). So only the widgets outside
+// the longest run that kept its order are moved, each next to its new
+// neighbour in front, from the front down.
+void Restack(const Stacking& before, const Stacking& after) {
+    if (before == after)
+        return;
+    std::map<QWidget*, int> oldPosition;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        oldPosition[before[i]] = static_cast<int>(i);
+    const std::size_t n = after.size();
+    std::vector<int> position(n, -1);  // in `before`; -1 for a widget new to the stack
+    for (std::size_t i = 0; i < n; ++i)
+        if (auto found = oldPosition.find(after[i]); found != oldPosition.end())
+            position[i] = found->second;
+    // The longest run of `after` whose old positions increase (patience
+    // sorting): `ends[k]` is where the best run of length k + 1 found so far
+    // ends, `previous[i]` the element before i in its run.
+    std::vector<std::size_t> ends;
+    std::vector<std::size_t> previous(n, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (position[i] < 0)
+            continue;
+        const auto at = std::lower_bound(ends.begin(), ends.end(), position[i],
+                                         [&](std::size_t e, int p) { return position[e] < p; });
+        if (at != ends.begin())
+            previous[i] = *(at - 1);
+        if (at == ends.end())
+            ends.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> stays(n, false);
+    for (std::size_t i = ends.empty() ? n : ends.back(); i < n; i = previous[i])
+        stays[i] = true;
+    for (std::size_t i = n; i-- > 0;) {
+        if (stays[i])
+            continue;
+        if (i + 1 == n)
+            after[i]->raise();
+        else
+            after[i]->stackUnder(after[i + 1]);
+    }
+}
 
 WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
                        const ui::Control* area, PictureCache& pictures, MouseSink mouse,
@@ -123,7 +170,7 @@ void WindowView::closeEvent(QCloseEvent* e) {
     changes_(name_, ui::WindowChange::CloseRequested);
 }
 
-void WindowView::SyncControls(std::vector<Placed>& controls) {
+void WindowView::SyncControls(std::vector<Placed>& controls, Stacking& stacked) {
     bool restack = false;
     for (Placed& placed : controls) {
         placed.widget->Sync(*placed.control);
@@ -136,19 +183,20 @@ void WindowView::SyncControls(std::vector<Placed>& controls) {
             restack = true;
         }
     }
-    // Raising a widget repaints what it covers, so the widgets are restacked
-    // only when a z-order stamp changed: by stamp, the area control always at
-    // the back.
     if (!restack)
         return;
-    std::vector<std::pair<int, ControlWidget*>> order;
+    // By stamp, back to front, the area control always at the back.
+    std::vector<std::pair<int, ControlWidget*>> byStamp;
     for (const Placed& placed : controls)
         if (placed.control != area_)
-            order.emplace_back(placed.control->z, placed.widget);
-    std::stable_sort(order.begin(), order.end(),
+            byStamp.emplace_back(placed.control->z, placed.widget);
+    std::stable_sort(byStamp.begin(), byStamp.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [z, widget] : order)
-        widget->raise();
+    Stacking order;
+    for (auto& [z, widget] : byStamp)
+        order.push_back(widget);
+    Restack(stacked, order);
+    stacked = std::move(order);
 }
 
 void WindowView::SyncState() {
@@ -196,8 +244,8 @@ void WindowView::Sync() {
                                 : QRect(0, 0, w.width, w.height);
     if (surface_->geometry() != surface)
         surface_->setGeometry(surface);
-    SyncControls(controls_);
-    SyncControls(frameControls_);
+    SyncControls(controls_, stacked_);
+    SyncControls(frameControls_, frameStacked_);
     const bool frameDrawn = frame_ && frame_->drawn;
     if (frameDrawn != frameShown_) {
         frameShown_ = frameDrawn;

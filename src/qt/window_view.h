@@ -14,6 +14,12 @@
 
 namespace vantry::qt {
 
+// Control widgets from back to front.
+using Stacking = std::vector<QWidget*>;
+// Brings widgets stacked as `before` into the order `after`, moving as few as
+// it can (a move repaints everything the widget covers).
+void Restack(const Stacking& before, const Stacking& after);
+
 // What the window system did to a window of the client, reported to the core.
 using WindowSink = std::function<void(const std::string& window, ui::WindowChange)>;
 
@@ -52,7 +58,7 @@ class WindowView final : public QWidget {
         ControlWidget* widget;
         std::optional<int> stackedZ;  // none until first stacked
     };
-    void SyncControls(std::vector<Placed>& controls);
+    void SyncControls(std::vector<Placed>& controls, Stacking& stacked);
     void SyncState();
 
     Kind kind_;
@@ -69,6 +75,8 @@ class WindowView final : public QWidget {
     std::vector<Placed> controls_;
     const ui::MainFrame* frame_ = nullptr;
     std::vector<Placed> frameControls_;
+    Stacking stacked_;       // the controls as last stacked
+    Stacking frameStacked_;  // the frame's controls as last stacked
     // Set while Sync changes the window, so that only what the player or the
     // window system did is reported.
     bool syncing_ = false;

@@ -127,6 +127,68 @@ TEST_F(WindowViewSync, ControlsAreRestackedOnlyWhenAStampChanges) {
     EXPECT_EQ(Stack().back(), Widget(1));
 }
 
+TEST_F(WindowViewSync, ANewStampThatKeepsTheOrderMovesNothing) {
+    zorder.BringToFront(controls[2]);  // already in front
+    view.Sync();
+    Settle();
+    EXPECT_TRUE(counter.restacks.empty());
+    EXPECT_TRUE(counter.paints.empty());
+
+    // Bringing the back one forward moves that one only.
+    zorder.BringToFront(controls[0]);
+    view.Sync();
+    Settle();
+    EXPECT_EQ(counter.restacks.size(), 1u);
+    EXPECT_EQ(counter.restacks.count(Widget(0)), 1u);
+}
+
+// Each case: the stack before and after (letters back to front) and how many
+// widgets must move at least.
+TEST(Restack, ReachesTheNewOrderMovingOnlyWidgetsOutOfTheirOrder) {
+    struct Case {
+        const char* before;
+        const char* after;
+        int moves;
+    };
+    const Case cases[] = {
+        {"abcdef", "abcdef", 0},  // unchanged
+        {"abcdef", "bcdefa", 1},  // the back one to the front
+        {"abcdef", "fabcde", 1},  // the front one to the back
+        {"abcdef", "abdcef", 1},  // two neighbours swap
+        {"abcdef", "fedcba", 5},  // reversed
+        {"abcdef", "cafbde", 2},  // a, b, d and e keep their order {"", "abc", 3},  // the first
+                                  // stacking places every widget
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        QWidget parent;
+        std::map<char, QWidget*> widgets;
+        Stacking before, after;
+        EventCounter counter;
+        for (char name : std::string("abcdef")) {
+            widgets[name] = new QWidget(&parent);
+            widgets[name]->setObjectName(QString(QChar(name)));
+        }
+        for (const char* p = c.before; *p; ++p) {
+            widgets[*p]->raise();
+            before.push_back(widgets[*p]);
+        }
+        for (const char* p = c.after; *p; ++p)
+            after.push_back(widgets[*p]);
+        for (auto& [name, widget] : widgets)
+            widget->installEventFilter(&counter);
+
+        Restack(before, after);
+
+        std::string stacked;
+        for (QObject* child : parent.children())
+            if (std::string(c.after).find(child->objectName().toStdString()) != std::string::npos)
+                stacked += child->objectName().toStdString();
+        EXPECT_EQ(stacked, c.after);
+        EXPECT_EQ(static_cast<int>(counter.restacks.size()), c.moves);
+    }
+}
+
 TEST_F(WindowViewSync, AHiddenControlIsNotPaintedAndShowsItsLatestLookWhenShown) {
     controls[2].visible = false;
     view.Sync();
