@@ -9,7 +9,7 @@
 //
 // The empty window runs for the whole run; while a client runs, measuring
 // windows alternate between the two processes, so that the machine's load
-// falls on both alike. CPU is user + system time from /proc, per window;
+// falls on both alike. CPU is on-CPU time from the scheduler, per window;
 // the figures are medians. The client's single-instance lock is per network
 // namespace, so run it in a namespace of its own when other clients run:
 //
@@ -35,18 +35,18 @@ QString BinPath(const char* name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
 }
 
-// User + system CPU seconds of a process so far.
+// CPU seconds of a process's live threads so far, in nanoseconds from the
+// scheduler (the clock ticks of /proc/PID/stat are 10 ms, too coarse for a
+// process that idles at a fraction of a percent).
 double CpuSeconds(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray stat = f.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    return (fields[11].toDouble() + fields[12].toDouble()) /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double total = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks + "/" + task + "/schedstat");
+        if (f.open(QIODevice::ReadOnly))
+            total += f.readAll().split(' ').first().toDouble() / 1e9;
+    }
+    return total;
 }
 
 // Peak resident set of a process, in MB.
