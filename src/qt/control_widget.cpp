@@ -129,6 +129,10 @@ void ControlWidget::leaveEvent(QEvent*) {
 // events change a few controls at most, and every setter costs something
 // even with an unchanged value (a tool tip string, a repaint).
 void ControlWidget::Sync(const ui::Control& c) {
+    // A control that stays hidden needs nothing else: what changed meanwhile
+    // is applied when it shows.
+    if (applied_ && !(c.visible && c.created) && isHidden())
+        return;
     if (applied_ && c == shown_) {
         // The player may have edited the box since; the model's text wins.
         if (textBox_)

@@ -91,7 +91,7 @@ WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
 void WindowView::Add(const char* name, int index, const ui::Control& control) {
     auto* widget =
         new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index}, mouse_);
-    controls_.push_back({&control, widget});
+    controls_.push_back({&control, widget, std::nullopt});
     if (control.kind == ui::ControlKind::TextBox) {
         widget->AttachTextBox(texts_);
         if (!firstTextBox_)
@@ -104,7 +104,7 @@ void WindowView::SetFrame(const ui::MainFrame& frame) {
     frame.ForEachControl([&](const char* name, int index, const ui::Control& control) {
         auto* widget =
             new ControlWidget(this, pictures_, ui::ControlRef{name_, name, index}, mouse_);
-        frameControls_.push_back({&control, widget});
+        frameControls_.push_back({&control, widget, std::nullopt});
     });
 }
 
@@ -244,8 +244,12 @@ void WindowView::Sync() {
                                 : QRect(0, 0, w.width, w.height);
     if (surface_->geometry() != surface)
         surface_->setGeometry(surface);
-    SyncControls(controls_, stacked_);
-    SyncControls(frameControls_, frameStacked_);
+    // The controls of a window that stays hidden are brought in line when it
+    // shows, before it shows.
+    if (w.visible || !isHidden()) {
+        SyncControls(controls_, stacked_);
+        SyncControls(frameControls_, frameStacked_);
+    }
     const bool frameDrawn = frame_ && frame_->drawn;
     if (frameDrawn != frameShown_) {
         frameShown_ = frameDrawn;

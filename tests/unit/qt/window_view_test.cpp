@@ -206,6 +206,23 @@ TEST_F(WindowViewSync, AHiddenControlIsNotPaintedAndShowsItsLatestLookWhenShown)
     EXPECT_GE(counter.paints[Widget(2)], 1);
 }
 
+TEST_F(WindowViewSync, AWindowShownAgainShowsWhatChangedWhileItWasHidden) {
+    window.visible = false;
+    view.Sync();
+    EXPECT_TRUE(view.isHidden());
+    controls[0].Place(20, 100, 60, 20);
+    controls[1].visible = false;
+    zorder.BringToFront(controls[0]);
+    view.Sync();
+
+    window.visible = true;
+    view.Sync();
+    EXPECT_FALSE(view.isHidden());
+    EXPECT_EQ(widgets[0]->geometry(), QRect(20, 100, 60, 20));
+    EXPECT_TRUE(widgets[1]->isHidden());
+    EXPECT_EQ(Stack().back(), Widget(0));
+}
+
 TEST_F(WindowViewSync, GeometryAndVisibilityFollowTheModel) {
     controls[0].Place(5, 150, 80, 20);
     controls[1].visible = false;
