@@ -60,6 +60,14 @@ double PeakRssMb(qint64 pid) {
     return 0;
 }
 
+// The environment of a Qt program: the offscreen platform unless one is given.
+QProcessEnvironment ScreenEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 // A loopback port the launch argument can carry (16-bit signed).
 int FreePort() {
     for (int port = 21000 + static_cast<int>(getpid() % 5000); port < 32767; ++port) {
@@ -116,10 +124,7 @@ Phase RunPhase(const char* label, const QString& clientPath, const QStringList& 
     // The client ends when its lobby's window is gone: the stand-in lobby
     // starts it and names its process.
     QProcess lobby;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    lobby.setProcessEnvironment(env);
+    lobby.setProcessEnvironment(ScreenEnvironment());
     lobby.setProgram(BinPath("vantry-lobby"));
     lobby.setArguments({"--headless", "--server", "127.0.0.1", "--port", QString::number(port),
                         "--account", "bench", "--client", clientPath});
@@ -173,10 +178,7 @@ int main(int argc, char** argv) {
     const double settle = std::max(0.0, parser.value("settle").toDouble());
 
     QProcess empty;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    empty.setProcessEnvironment(env);
+    empty.setProcessEnvironment(ScreenEnvironment());
     empty.setProgram(BinPath("empty_window"));
     empty.start();
     if (!empty.waitForStarted()) {
