@@ -1,20 +1,20 @@
 #pragma once
-// The seated players: decoding a player-join frame, the seat labels and
+// The seated players: the record of a joining player, the seat labels and
 // avatars, the information pop-up and the voices.
 
 #include <string_view>
 
 #include "app/client.h"
-#include "net/frame.h"
 #include "platform/ports.h"
+#include "wire/messages.h"
 
 namespace vantry::app {
 
 inline constexpr int kAvatarPictureBase = 240;     // + avatar index 0..19
 inline constexpr int kReadyMarkPictureBase = 280;  // + coin tier 0..2
 
-// Fills `record` from the player data of a join frame.
-void DecodePlayer(const net::GameFrame& frame, PlayerRecord& record);
+// Fills `record` from the player data of a join message.
+void TakePlayerInfo(const wire::PlayerInfo& info, PlayerRecord& record);
 
 // The avatar index of an avatar code: m1..m10 give 0..9 and w1..w10 give
 // 10..19; a code of another length keeps the previous index.

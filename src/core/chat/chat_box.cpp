@@ -2,11 +2,10 @@
 
 #include "net/send_frame.h"
 #include "rules/table_state.h"
+#include "wire/messages.h"
 
 namespace vantry::chat {
 namespace {
-
-constexpr std::size_t kAddresseeOffset = 11;
 
 std::string TrimSpaces(const std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
@@ -41,11 +40,11 @@ void SendChatBoxText(app::Client& client) {
     if (text.empty() || TrimSpaces(text) == chat.ChatAddressPrefix)
         return;
 
-    net::GameFrame frame = net::MakeFrame(net::MessageType::Chat);
-    frame[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
+    wire::Chat message;
+    message.seat = rules::OwnSeatBit(client.tableState);
     const std::string& ownName = client.players.records[0].nickname;
     if (RemovePrefix(text, chat.ChatAddressPrefix)) {
-        frame[kAddresseeOffset] = chat.ChatAddressee;
+        message.addressee = chat.ChatAddressee;
         if (chat.ChatAddressee == 0)
             text = ownName + WithoutFirstCharacter(chat.ChatAddressPrefix) + text;
     } else {
@@ -55,6 +54,7 @@ void SendChatBoxText(app::Client& client) {
     client.table.Chat.caption.clear();
     chat.caret = 0;
     client.net.pendingChatText = text;
+    net::GameFrame frame = wire::BuildChat(message);
     net::SendFrame(client.net, frame);
 }
 

@@ -25,9 +25,7 @@ void StopConnectionWork(app::Client& client) {
 }
 
 void LeaveTable(app::Client& client) {
-    GameFrame leave = MakeFrame(MessageType::TableStatus);
-    leave[offset::kSeat] = rules::OwnSeatBit(client.tableState);
-    leave[offset::kSubCode] = 0;
+    const GameFrame leave = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), false});
 
     StopConnectionWork(client);
     if (client.ports.socket.State() == platform::SocketState::Connected)

@@ -39,7 +39,8 @@ void AttemptReconnect(app::Client& client) {
     ConnectionState& net = client.net;
     client.table.Sysmsg[1].rows.clear();
     ui::TableWindow::SetLine(client.table.Sysmsg[0], kReconnecting);
-    net.loginFrame = MakeReconnectFrame(net.loginFrame, net.linkToken, client.protocol.dealKey);
+    net.loginFrame = wire::BuildReconnectRequest(
+        {net.login.account, net.login.key, net.linkToken, client.protocol.dealKey});
     net.toReceiveRing = true;
     client.ports.socket.Close();
     if (client.app.launch.ProxyType == static_cast<std::int16_t>(app::ProxyKind::Socks5)) {
@@ -69,24 +70,8 @@ void GiveUpReconnecting(app::Client& client) {
 
 }  // namespace
 
-GameFrame MakeKeepAliveFrame(std::uint8_t ownSeatBit) {
-    GameFrame frame = MakeFrame(MessageType::KeepAlive);
-    frame[offset::kSeat] = ownSeatBit;
-    return frame;
-}
-
-GameFrame MakeReconnectFrame(const GameFrame& loginFrame,
-                             const std::array<std::uint8_t, 2>& linkToken, std::uint32_t dealKey) {
-    GameFrame frame = loginFrame;
-    frame.SetType(MessageType::Reconnect);
-    frame[offset::kLinkToken] = linkToken[0];
-    frame[offset::kLinkToken + 1] = linkToken[1];
-    frame.PutU32Le(offset::kDealKey, dealKey);
-    return frame;
-}
-
 void OnKeepAliveTimer(app::Client& client) {
-    GameFrame frame = MakeKeepAliveFrame(rules::OwnSeatBit(client.tableState));
+    GameFrame frame = wire::BuildKeepAlive({rules::OwnSeatBit(client.tableState)});
     SendFrame(client.net, frame);
 }
 

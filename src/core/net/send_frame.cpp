@@ -30,8 +30,7 @@ void SendFrame(ConnectionState& net, GameFrame& frame) {
             return;
         WriteChatText(net, frame);
     }
-    frame[offset::kLinkToken] = net.linkToken[0];
-    frame[offset::kLinkToken + 1] = net.linkToken[1];
+    wire::SetLinkToken(frame, net.linkToken);
     net.transmit.Put(frame);
     net.transmit.pending = true;
     net.transmit.counter = 0;

@@ -124,6 +124,10 @@ void ActAtTimeout(app::Client& client) {
 }  // namespace
 
 void HandlePlay(app::Client& client, const net::GameFrame& frame) {
+    // A play naming more cards than a hand holds is refused whole.
+    const std::optional<wire::PlayBroadcast> play = wire::ReadPlayBroadcast(frame);
+    if (!play)
+        return;
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
     client.ChuPai.visible = false;
@@ -137,9 +141,9 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     }
     state.MyTurn = false;
     const std::uint8_t own = rules::OwnSeatBit(state);
-    const int p = rules::ScreenPosition(frame[net::offset::kSeat], own);
-    const std::uint8_t subCode = frame[net::offset::kSubCode];
-    const std::uint8_t cardCount = frame[17];
+    const int p = rules::ScreenPosition(play->seat, own);
+    const std::uint8_t subCode = play->subCode;
+    const std::size_t cardCount = play->cards.size();
     if (OpensTrick(subCode))
         for (int q = 0; q < 4; ++q)
             HideCards(client, q, state.CurrentTrickCards[static_cast<std::size_t>(q)]);
@@ -148,7 +152,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
         HideCards(client, p, mine);
     state.MustLead = false;
 
-    const std::uint8_t next = frame[11];
+    const std::uint8_t next = play->next;
     if (next == own) {
         MoveOwnPlayToPrevious(client);
         if (OpensTrick(subCode))
@@ -163,11 +167,11 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
         state.TimeoutWatch = state.MyTurn = state.ActionOwed = true;
 
     if (cardCount > 0)
-        table::ShowPlay(client, frame);
+        table::ShowPlay(client, *play);
     else if (p != 0)
         ShowPassBubble(client, p);
 
-    StartCountdown(client, frame[255]);
+    StartCountdown(client, play->seconds);
     if (OpensTrick(subCode))
         state.LastPlayCount = 0;
 }

@@ -15,22 +15,7 @@
 namespace vantry::protocol {
 namespace {
 
-constexpr std::size_t kJoinSeat = 226;
-constexpr std::size_t kJoinReady = 208;
-constexpr std::size_t kJoinWealth = 234;
-constexpr std::size_t kJoinNoPlugin = 255;
-constexpr std::size_t kAccountFrom = 16;
-constexpr std::size_t kAccountEnd = 32;  // bytes 16..31
 constexpr int kKeepAliveMs = 5000;
-
-// An account of one byte per character (GBK codes below 0x80 are ASCII).
-std::string AccountAt(const net::GameFrame& f, std::size_t from, std::size_t end,
-                      bool firstBytePlusOne = false) {
-    std::string raw = net::TextBytes(f, from, end);
-    if (firstBytePlusOne && !raw.empty())
-        raw[0] = static_cast<char>(raw[0] - 1);
-    return text::FromGbk(raw);
-}
 
 void StopShuffleNotice(app::Client& client) {
     table::EndShuffleNotice(client);
@@ -57,15 +42,18 @@ void RestoreTableWindow(app::Client& client) {
 }  // namespace
 
 void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::PlayerJoin> join = wire::ReadPlayerJoin(frame);
+    if (!join)
+        return;
     StopShuffleNotice(client);
     app::PlayerRecord joined;
-    app::DecodePlayer(frame, joined);
+    app::TakePlayerInfo(join->player, joined);
     ++client.players.joinCounter;
 
     rules::TableState& table = client.tableState;
     if (rules::OwnSeatBit(table) == 0)
-        table.seats[0].seatBit = frame[net::offset::kSeat] & 0x0F;
-    const int p = rules::ScreenPosition(frame[kJoinSeat], rules::OwnSeatBit(table));
+        table.seats[0].seatBit = join->receiverSeat;
+    const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(table));
     const auto at = static_cast<std::size_t>(p);
     if (p == 0)
         client.buttons.startDisabled = false;
@@ -79,18 +67,18 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     table.seats[at].name = joined.account;
     if (p != 0)
-        table.seats[at].seatBit = frame[kJoinSeat] & 0x0F;
+        table.seats[at].seatBit = join->seat;
     client.players.records[at] = joined;
 
     props::PropsState& props = client.props;
-    if (frame[kJoinNoPlugin] != 0 || client.app.launch.Prop_swicth != 1) {
+    if (join->noPlugin || client.app.launch.Prop_swicth != 1) {
         props.decision = props::PluginDecision::NeverLoad;
     } else if (props.decision == props::PluginDecision::Undecided) {
         props::LoadPlugin(client);
     }
     client.table.Tou[at].visible = true;
 
-    if (frame[kJoinReady] == 1) {
+    if (join->ready) {
         client.table.OK[at].visible = true;
         client.table.zorder.BringToFront(client.table.OK[at]);
     }
@@ -109,7 +97,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
         app::AssignLateVoice(client.players, client.ports.random, p);
     }
 
-    client.settle.WealthMultiplier = static_cast<std::int32_t>(frame.U32Le(kJoinWealth));
+    client.settle.WealthMultiplier = static_cast<std::int32_t>(join->wealthMultiplier);
     if (client.settle.WealthMultiplier == 0) {
         HideWealthMultiplier(client);
         return;
@@ -122,8 +110,11 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 }
 
 void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::PlayerLeave> leave = wire::ReadPlayerLeave(frame);
+    if (!leave)
+        return;
     StopShuffleNotice(client);
-    const std::string account = AccountAt(frame, kAccountFrom, kAccountEnd, frame[8] == 1);
+    const std::string account = text::FromGbk(leave->account);
     rules::TableState& table = client.tableState;
     if (!account.empty() && account == table.seats[0].name) {
         app::EndClient(client);
@@ -154,7 +145,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
         client.protocol.dealInProgress = false;
         client.buttons.localReady = false;
         client.settle.TableCleared = false;
-        const int seconds = client.tableState.FastTurn ? 1 : frame[11] == 1 ? 10 : 12;
+        const int seconds = client.tableState.FastTurn ? 1 : leave->tenSecondCountdown ? 10 : 12;
         settle::StartReadyCountdown(client, seconds, ui::kBlack);
     }
     if (!client.ports.timers.IsRunning(platform::TimerId::KeepAlive))
@@ -163,25 +154,30 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
 }
 
 void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::TableClosed> closed = wire::ReadTableClosed(frame);
+    if (!closed)
+        return;
     client.protocol.dealInProgress = false;
     if (!client.tableState.FastTurn)
         settle::ShowCentred(client.table.window, client.hero.window);
     client.ports.timers.PumpWait(2.0);
     if (client.app.ended)
         return;
-    const std::string gbk = net::TextBytes(frame, 16, 216);
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
         props::ShutDownPlugin(client);
-    client.otherExit.Label1.caption = text::FromGbk(gbk);
+    client.otherExit.Label1.caption = closed->text;
     client.otherExit.window.topmost = true;
     settle::ShowCentred(client.table.window, client.otherExit.window);
 }
 
 void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
-    const std::string account = AccountAt(frame, kAccountFrom, kAccountEnd);
-    if (frame[net::offset::kSubCode] == 1) {
+    const std::optional<wire::PlayerReady> ready = wire::ReadPlayerReady(frame);
+    if (!ready)
+        return;
+    const std::string account = text::FromGbk(ready->account);
+    if (ready->ready) {
         for (std::size_t p = 0; p < 4; ++p) {
             if (client.table.Nid[p].caption.empty() || client.tableState.seats[p].name != account)
                 continue;

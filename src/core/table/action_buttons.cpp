@@ -39,9 +39,8 @@ void StartOrContinue(app::Client& client) {
         client.settle.TableCleared = true;
     }
     if (!client.protocol.dealInProgress) {
-        net::GameFrame ready = net::MakeFrame(net::MessageType::TableStatus);
-        ready[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
-        ready[net::offset::kSubCode] = 1;
+        net::GameFrame ready =
+            wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
         net::SendFrame(client.net, ready);
     }
     if (client.settle.randomSeating && client.settle.noticePlaced) {
@@ -56,10 +55,12 @@ void Hint(app::Client& client) {
     rules::TableState& state = client.tableState;
     LowerRaisedCards(client);
     const rules::HintOutcome outcome =
-        state.LastPlayCount == 0 ? rules::HintLead(state) : rules::HintFollow(state, client.net);
+        state.LastPlayCount == 0 ? rules::HintLead(state) : rules::HintFollow(state);
     state.HintGiven = true;
-    if (outcome.passed)
+    if (outcome.passed) {
+        SendPass(client);
         return HidePlayButtons(client);
+    }
     const rules::SeatDisplay& hand = state.seats[0];
     auto& images = client.table.CardImages(0);
     for (int s = 0; s < rules::HandCount(hand); ++s) {

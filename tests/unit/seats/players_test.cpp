@@ -39,9 +39,14 @@ net::GameFrame JoinFrame(const wire::PlayerJoin& m = Joining()) {
     return wire::BuildPlayerJoin(m);
 }
 
+// The record the join handler keeps for the player data of a join frame.
+void DecodePlayer(const net::GameFrame& frame, app::PlayerRecord& record) {
+    app::TakePlayerInfo(wire::ReadPlayerJoin(frame)->player, record);
+}
+
 TEST(DecodePlayer, ReadsEveryFieldOfAJoinFrame) {
     app::PlayerRecord r;
-    app::DecodePlayer(JoinFrame(), r);
+    DecodePlayer(JoinFrame(), r);
     EXPECT_EQ(r.nickname, "张三abc");
     EXPECT_EQ(r.avatarCode, "w10");
     EXPECT_EQ(r.sex, 1);
@@ -64,7 +69,7 @@ TEST(DecodePlayer, ReadsTheLargestCoinAmountWithoutGoingNegative) {
     wire::PlayerJoin m = Joining();
     m.player.coins = ~std::uint64_t{0};
     app::PlayerRecord r;
-    app::DecodePlayer(JoinFrame(m), r);
+    DecodePlayer(JoinFrame(m), r);
     EXPECT_EQ(r.coins, 18446744073709551615.0);
 }
 
@@ -74,7 +79,7 @@ TEST(DecodePlayer, TakesALeadByteAtTheNicknameEndAsACharacterOfItsOwn) {
     net::GameFrame f = JoinFrame(m);
     f[47] = 0xB0;  // a GBK lead byte whose partner would be the avatar code's first byte
     app::PlayerRecord r;
-    app::DecodePlayer(f, r);
+    DecodePlayer(f, r);
     EXPECT_EQ(r.nickname, std::string(31, 'a') + "\xEF\xBF\xBD");
     EXPECT_EQ(r.avatarCode, "w10");
 }
@@ -86,7 +91,7 @@ TEST(DecodePlayer, StopsTwoByteTextsAtAPairStartingWithZero) {
     f[188] = 0;
     f[189] = 0xB0;  // after the end: not read
     app::PlayerRecord r;
-    app::DecodePlayer(f, r);
+    DecodePlayer(f, r);
     EXPECT_EQ(r.title, "少侠");
     EXPECT_EQ(r.avatarCode, "m1");  // an empty avatar code stands for the first male avatar
 }
@@ -129,7 +134,7 @@ struct SeatsTest : ::testing::Test {
     }
 
     void Join(int position, const net::GameFrame& frame = JoinFrame()) {
-        app::DecodePlayer(frame, client.players.records[static_cast<std::size_t>(position)]);
+        DecodePlayer(frame, client.players.records[static_cast<std::size_t>(position)]);
         client.tableState.seats[static_cast<std::size_t>(position)].name =
             client.players.records[static_cast<std::size_t>(position)].account;
         app::ShowPlayer(client, position);

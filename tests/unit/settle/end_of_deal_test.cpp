@@ -126,7 +126,7 @@ TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
     h.client.props.PropsLines[0] = "chest";
     ReceiveDeal();
     EXPECT_FALSE(h.client.score.window.visible);
-    EXPECT_EQ(h.client.settle.KeptRecord[6], 8);
+    EXPECT_EQ(h.client.settle.KeptRecord.seat, 8);
     EXPECT_EQ(h.client.props.ShowState, 1);
     EXPECT_TRUE(h.client.props.ShowPending);
     EXPECT_TRUE(h.client.props.PropsLines[0].empty());
