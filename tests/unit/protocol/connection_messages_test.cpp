@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
-#include "shell/web_addresses.h"
 
 namespace vantry::test {
 namespace {
