@@ -12,3 +12,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/tool-windows.png"
 # The skinned frame of a 1280 x 1024 screen, and the two exit windows over it.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/shell-exit.png" exit
 xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/shell-other-exit.png" other-exit
+# The chat: Chinese text committed into the chat box as an input method does,
+# then the box with text, the chat history and the voiced quick phrases.
+for m in box talk huifu; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/chat-$m.png" "chat-$m"
+done

@@ -1,8 +1,15 @@
 #include "control_widget.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
+
+#include "ui/list_box.h"
 
 namespace vantry::qt {
 
@@ -28,10 +35,9 @@ QFont ControlWidget::Font() const {
     return font;
 }
 
-// A one-line list box may be lower than the font's full line height; its row
-// is then centred in the box so that the glyphs stay inside it.
-int ControlWidget::RowHeight() const {
-    return std::max(1, std::min(QFontMetrics(Font()).height(), height()));
+void ControlWidget::AttachTextBox(const TextSinks& sinks) {
+    textBox_ = new TextBox(this, ref_, sinks);
+    setFocusProxy(textBox_);
 }
 
 void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
@@ -44,16 +50,58 @@ void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
     if (buttons & Qt::MiddleButton)
         button |= 4;
     const QPoint at = e->position().toPoint();
-    int row = -1;
-    if (shown_.kind == ui::ControlKind::List) {
-        const int r = shown_.topRow + at.y() / RowHeight();
-        if (at.y() >= 0 && r < static_cast<int>(shown_.rows.size()))
-            row = r;
-    }
+    const int row = shown_.kind == ui::ControlKind::List ? ui::ListRowAt(shown_, at.y()) : -1;
     sink_(ref_, {action, button, ShiftState(e->modifiers()), at.x(), at.y(), row});
 }
 
+void ControlWidget::ReportScroll(int topRow) {
+    ui::MouseEvent event;
+    event.action = ui::MouseAction::Scroll;
+    event.button = 0;
+    event.scrollTo = topRow;
+    sink_(ref_, event);
+}
+
+// A wheel step (15 degrees) scrolls a list box by the desktop's wheel lines.
+void ControlWidget::wheelEvent(QWheelEvent* e) {
+    if (shown_.kind != ui::ControlKind::List || !ui::ListOverflows(shown_))
+        return QWidget::wheelEvent(e);
+    constexpr int kStep = 120;  // eighths of a degree
+    wheelRemainder_ += e->angleDelta().y();
+    const int steps = wheelRemainder_ / kStep;
+    wheelRemainder_ -= steps * kStep;
+    if (steps != 0)
+        ReportScroll(ui::ShownTopRow(shown_) - steps * QApplication::wheelScrollLines());
+    e->accept();
+}
+
+void ControlWidget::SyncScrollBar() {
+    if (shown_.kind != ui::ControlKind::List) {
+        if (scrollBar_)
+            scrollBar_->hide();
+        return;
+    }
+    if (!scrollBar_) {
+        scrollBar_ = new QScrollBar(Qt::Vertical, this);
+        connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+            if (value != ui::ShownTopRow(shown_))
+                ReportScroll(value);
+        });
+    }
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar_);
+    scrollBar_->setGeometry(width() - extent, 0, extent, height());
+    const QSignalBlocker quiet(scrollBar_);
+    scrollBar_->setRange(0, ui::LastTopRow(shown_));
+    scrollBar_->setPageStep(ui::VisibleListRows(shown_));
+    scrollBar_->setSingleStep(1);
+    scrollBar_->setValue(ui::ShownTopRow(shown_));
+    scrollBar_->setVisible(ui::ListOverflows(shown_));
+}
+
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
+    // A press on a picture or a list takes the keyboard to its window (the
+    // table, the history), away from the chat box.
+    window()->setFocus(Qt::MouseFocusReason);
     Report(ui::MouseAction::Down, e);
 }
 
@@ -88,6 +136,12 @@ void ControlWidget::Sync(const ui::Control& c) {
                          c.backColor != shown_.backColor || c.selectedRow != shown_.selectedRow ||
                          c.topRow != shown_.topRow;
     shown_ = c;
+    if (textBox_) {
+        textBox_->setGeometry(rect());
+        textBox_->Sync(c);
+        return;
+    }
+    SyncScrollBar();
     if (changed)
         update();
 }
@@ -103,6 +157,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         else
             p.drawPixmap(0, 0, pixmap);
     }
+    if (textBox_)
+        return;
     p.setFont(Font());
     p.setPen(ToQColor(shown_.foreColor));
     if (!shown_.caption.empty()) {
@@ -110,11 +166,14 @@ void ControlWidget::paintEvent(QPaintEvent*) {
                                                                  : Qt::AlignLeft | Qt::AlignVCenter;
         p.drawText(rect(), align, ToQString(shown_.caption));
     }
-    const int rowHeight = RowHeight();
+    // Rows are as high as the logic counts them; the scroll bar takes the right edge.
+    const int rowHeight = ui::ListRowHeight(shown_);
+    const int rowWidth =
+        scrollBar_ && !scrollBar_->isHidden() ? width() - scrollBar_->width() : width();
     int y = 0;
-    for (std::size_t i = static_cast<std::size_t>(std::max(0, shown_.topRow));
+    for (std::size_t i = static_cast<std::size_t>(ui::ShownTopRow(shown_));
          i < shown_.rows.size() && y < height(); ++i, y += rowHeight) {
-        const QRect line(0, y, width(), rowHeight);
+        const QRect line(0, y, rowWidth, rowHeight);
         if (static_cast<int>(i) == shown_.selectedRow) {
             p.fillRect(line, QColor(0x33, 0x66, 0xCC));
             p.setPen(Qt::white);
@@ -136,6 +195,8 @@ int KeyCode(int qtKey) {
     switch (qtKey) {
         case Qt::Key_Escape:
             return 27;
+        case Qt::Key_Backspace:
+            return 8;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return 13;

@@ -5,7 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollBar;
+
 #include "pictures.h"
+#include "text_box.h"
 #include "ui/control.h"
 #include "ui/input.h"
 
@@ -19,6 +22,8 @@ class ControlWidget final : public QWidget {
     ControlWidget(QWidget* parent, PictureCache& pictures, ui::ControlRef ref,
                   const MouseSink& sink);
     void Sync(const ui::Control& control);
+    // A text box control is edited in a line editor that fills the widget.
+    void AttachTextBox(const TextSinks& sinks);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -27,16 +32,23 @@ class ControlWidget final : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     void Report(ui::MouseAction action, QMouseEvent* e);
+    // A list box asks the logic for a new top row (wheel, scroll bar).
+    void ReportScroll(int topRow);
+    // The scroll bar of a list box whose rows overflow it.
+    void SyncScrollBar();
     QFont Font() const;
-    int RowHeight() const;
 
     PictureCache& pictures_;
     ui::ControlRef ref_;
     const MouseSink& sink_;
     ui::Control shown_;
+    TextBox* textBox_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;  // list boxes only
+    int wheelRemainder_ = 0;           // eighths of a degree short of a wheel step
 };
 
 // The table's key code of a Qt key (0 when the table has none for it).

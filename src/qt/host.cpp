@@ -46,10 +46,17 @@ void Host::CreateViews() {
     const WindowSink changes = [this](const std::string& window, ui::WindowChange change) {
         Deliver([&] { app::OnWindowChange(client_, window, change); });
     };
+    texts_.keys = keys;
+    texts_.edited = [this](const ui::ControlRef& box, const std::string& text, std::size_t caret) {
+        Deliver([&] { app::OnTextEdited(client_, box, text, caret); });
+    };
+    texts_.focus = [this](const ui::ControlRef& box, bool hasFocus) {
+        Deliver([&] { app::OnFocusChange(client_, box, hasFocus); });
+    };
     auto add = [&](WindowView::Kind kind, const char* name, const ui::Window& window,
                    const ui::Control* area, const auto& model) {
-        auto view =
-            std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys, changes);
+        auto view = std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys,
+                                                 changes, texts_);
         model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
             view->Add(control, index, c);
         });
@@ -66,6 +73,8 @@ void Host::CreateViews() {
     add(WindowView::Kind::Tool, "ChuPai", client_.ChuPai, nullptr, client_.ChuPai);
     add(WindowView::Kind::Tool, "Information", client_.information.window, nullptr,
         client_.information);
+    add(WindowView::Kind::Tool, "Talk", client_.Talk, nullptr, client_.Talk);
+    add(WindowView::Kind::Tool, "huifu", client_.huifu, nullptr, client_.huifu);
 }
 
 bool Host::Start(const std::string& argument, app::ScreenSize screen) {

@@ -36,6 +36,7 @@ class Host {
     QtPluginLoader plugins_;
     app::Client client_;
     PictureCache pictures_;
+    TextSinks texts_;
     std::vector<std::unique_ptr<WindowView>> views_;
 };
 

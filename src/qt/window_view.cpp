@@ -18,7 +18,7 @@ constexpr int kEchoMs = 500;
 
 WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
                        const ui::Control* area, PictureCache& pictures, MouseSink mouse,
-                       KeySink keys, WindowSink changes)
+                       KeySink keys, WindowSink changes, const TextSinks& texts)
     : kind_(kind),
       name_(std::move(name)),
       model_(model),
@@ -26,7 +26,8 @@ WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
       pictures_(pictures),
       mouse_(std::move(mouse)),
       keys_(std::move(keys)),
-      changes_(std::move(changes)) {
+      changes_(std::move(changes)),
+      texts_(texts) {
     setWindowFlags(kind == Kind::Main ? Qt::Window | Qt::FramelessWindowHint
                                       : Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -44,6 +45,11 @@ void WindowView::Add(const char* name, int index, const ui::Control& control) {
     auto* widget =
         new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index}, mouse_);
     controls_.emplace_back(&control, widget);
+    if (control.kind == ui::ControlKind::TextBox) {
+        widget->AttachTextBox(texts_);
+        if (!firstTextBox_)
+            firstTextBox_ = widget;
+    }
 }
 
 void WindowView::SetFrame(const ui::MainFrame& frame) {
@@ -59,7 +65,9 @@ void WindowView::keyPressEvent(QKeyEvent* e) {
     const int code = KeyCode(e->key());
     if (code == 0)
         return QWidget::keyPressEvent(e);
-    const char* focus = kind_ == Kind::Main ? "Pic1" : "";
+    // Keys on the window itself belong to its main control: the table, or
+    // the history list of the chat history.
+    const char* focus = kind_ == Kind::Main ? "Pic1" : name_ == "Talk" ? "Text1" : "";
     keys_(ui::ControlRef{name_, focus, 0}, {code, ShiftState(e->modifiers())});
 }
 
@@ -87,6 +95,10 @@ void WindowView::mouseMoveEvent(QMouseEvent* e) {
 // core hears of it, so that the next Sync does not undo it.
 void WindowView::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
+    // The window gaining the keyboard gives it to its text box (the chat box).
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && firstTextBox_ &&
+        firstTextBox_->isVisible())
+        firstTextBox_->setFocus(Qt::ActiveWindowFocusReason);
     if (e->type() != QEvent::WindowStateChange || syncing_)
         return;
     const bool disagrees = isMinimized() != model_.minimized;

@@ -23,7 +23,8 @@ class WindowView final : public QWidget {
     // `area`, when given, is the control whose rectangle holds all the others
     // (the table area of the main window).
     WindowView(Kind kind, std::string name, const ui::Window& model, const ui::Control* area,
-               PictureCache& pictures, MouseSink mouse, KeySink keys, WindowSink changes);
+               PictureCache& pictures, MouseSink mouse, KeySink keys, WindowSink changes,
+               const TextSinks& texts = NoTextSinks());
 
     // Adds a control of this window.
     void Add(const char* name, int index, const ui::Control& control);
@@ -55,6 +56,8 @@ class WindowView final : public QWidget {
     MouseSink mouse_;
     KeySink keys_;
     WindowSink changes_;
+    const TextSinks& texts_;
+    ControlWidget* firstTextBox_ = nullptr;  // takes the keyboard when the window does
     QWidget* surface_ = nullptr;
     std::vector<std::pair<const ui::Control*, ControlWidget*>> controls_;
     const ui::MainFrame* frame_ = nullptr;

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 
+#include "app/events.h"
 #include "app/ini_file.h"
+#include "chat/quick_phrases.h"
 #include "sitting.h"
 #include "text/gbk.h"
+#include "ui/list_box.h"
 #include "wire/messages.h"
 
 namespace vantry::test {
@@ -98,6 +101,11 @@ class SittingTest : public Test {
             const std::string& summary = c.score.State[p + 4].rows.back();
             EXPECT_EQ(Amount(hero.Grade[p].rows.back()), Amount(summary)) << summary;
         }
+        // Every column shows its last row.
+        for (const ui::Control* list :
+             {&hero.Num, &hero.Grade[0], &hero.Grade[1], &hero.Grade[2], &hero.Grade[3]})
+            EXPECT_GE(list->topRow + ui::VisibleListRows(*list),
+                      static_cast<int>(list->rows.size()));
         // The continue button answers again.
         EXPECT_FALSE(c.buttons.startDisabled);
     }
@@ -241,6 +249,64 @@ TEST_F(SittingTest, ANicknameCannotInjectIntoTheInfoFile) {
     ASSERT_TRUE(s.PlayToSettlement());
     EXPECT_NE(file.GetIniKey("juNum:2", "name( 1 )"), "inj");
     CheckInfoFile(2);
+}
+
+// A chat round: a typed message and a quick phrase go to the server and come
+// back into the ticker and the history; a bot answers now and then with a
+// voiced phrase, which the client plays.
+TEST_F(SittingTest, ChatGoesRoundTheTableAndABotsPhraseIsHeard) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    auto type = [&](const std::string& text) {
+        app::OnTextEdited(c, {"MainForm", "Chat"}, text, text::CharCount(text));
+        app::OnKey(c, {"MainForm", "Chat", 0}, {13, 0});
+    };
+    auto inHistory = [&](const std::string& line) {
+        const auto& rows = c.Talk.Text1.rows;
+        return std::find(rows.begin(), rows.end(), line) != rows.end();
+    };
+    type("大家好，打得好");
+    ASSERT_TRUE(s.RunUntil([&] { return inHistory("你说道： 大家好，打得好"); }, 3000));
+    EXPECT_EQ(c.table.Sysmsg[1].rows.back(), "你说道： 大家好，打得好");
+
+    s.Advance(900);
+    app::OnMouse(c, {"MainForm", "imgword2", 0}, {ui::MouseAction::Click, 1});
+    app::OnMouse(c, {"huifu", "List2", 0}, {ui::MouseAction::DoubleClick, 1, 0, 0, 0, 12});
+    const std::string phrase = std::string("你说道： ") + chat::kVoicedPhrases[12];
+    ASSERT_TRUE(s.RunUntil([&] { return inHistory(phrase); }, 3000));
+    EXPECT_TRUE(s.h.sound.PlayedPaths().back().ends_with("a13.wav"));
+
+    // Talk until a bot answers with a voiced phrase.
+    auto botVoice = [&]() -> std::optional<wire::Chat> {
+        for (const net::GameFrame& f : s.FromServer())
+            if (auto m = wire::ReadChat(f);
+                m && m->voice && m->seat != c.tableState.seats[0].seatBit)
+                return m;
+        return std::nullopt;
+    };
+    for (int i = 0; i < 200 && !botVoice(); ++i) {
+        type("再说一句");
+        s.Advance(900);
+    }
+    const std::optional<wire::Chat> answer = botVoice();
+    ASSERT_TRUE(answer) << "no bot answered with a voiced phrase";
+    s.Advance(500);
+    const int p = rules::ScreenPosition(answer->seat, c.tableState.seats[0].seatBit);
+    int phraseNumber = 0;
+    for (int v = 1; v <= 3; ++v)
+        if (answer->text.ends_with(chat::kVoicedPhrases[static_cast<std::size_t>(v - 1)]))
+            phraseNumber = v;
+    ASSERT_GT(phraseNumber, 0) << answer->text;
+    const std::string clip =
+        answer->voiceNumber == 100 ? "a100.wav" : "a" + std::to_string(phraseNumber) + ".wav";
+    const app::PlayerRecord& bot = c.players.records[static_cast<std::size_t>(p)];
+    const std::string voice = "v" + bot.voiceSet + bot.voiceVariant + std::to_string(bot.sex) +
+                              std::to_string(bot.voiceSexCode) + clip;
+    const auto played = s.h.sound.PlayedPaths();
+    EXPECT_TRUE(std::any_of(played.begin(), played.end(), [&](const std::string& path) {
+        return path.ends_with(voice);
+    })) << voice;
+    EXPECT_TRUE(inHistory(answer->text));
 }
 
 }  // namespace

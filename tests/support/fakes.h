@@ -82,10 +82,21 @@ class FakeWindows final : public platform::WindowSystem {
 
 class FakeMessageBoxes final : public platform::MessageBoxes {
   public:
+    // A modal box lets other events run until the player closes it: `whileOpen`
+    // plays them (once, for the outermost box).
     void Show(std::string_view text, std::string_view title) override {
         shown.emplace_back(std::string(text), std::string(title));
+        if (whileOpen && !open_) {
+            open_ = true;
+            whileOpen();
+            open_ = false;
+        }
     }
     std::vector<std::pair<std::string, std::string>> shown;  // text, title
+    std::function<void()> whileOpen;
+
+  private:
+    bool open_ = false;
 };
 
 class FakeProcess final : public platform::Process {

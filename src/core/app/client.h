@@ -4,6 +4,7 @@
 // operations are free functions that take the parts they work on.
 
 #include <cstdint>
+#include <vector>
 
 #include "app/launch_params.h"
 #include "app/player_records.h"
@@ -54,6 +55,9 @@ struct AppState {
     bool ended = false;       // the client has ended; no handler runs any more
     bool started = false;     // startup ran to its end
     bool mainLoopOn = false;  // TimerBong runs; a tick restarts it only while set
+    // Lobby messages that arrived while the main loop was paused; the tick
+    // handles them once the paused flow has gone on.
+    std::vector<platform::WindowMessage> heldLobbyMessages;
 };
 
 struct Client {
@@ -84,7 +88,7 @@ struct Client {
     table::TableViewState tableView;
     // Tool windows that the table hides or closes (the boss key, the exit key).
     // Tool windows are translucent where the desktop supports it.
-    ui::Window Talk{.opacity = 200};
+    ui::TalkWindow Talk;
     ui::QuickPhraseWindow huifu;
     ui::Window VosSet{.opacity = 200};
     ui::ExitWindow frmExit;

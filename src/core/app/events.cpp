@@ -1,8 +1,13 @@
 #include "app/events.h"
 
+#include <utility>
+
 #include "app/main_loop.h"
+#include "chat/chat_box.h"
+#include "chat/chat_windows.h"
 #include "net/connection.h"
 #include "net/link.h"
+#include "protocol/pause.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
@@ -13,11 +18,53 @@
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
+#include "ui/list_box.h"
 
 namespace vantry::app {
+namespace {
+
+// A lobby that floods a paused client cannot make it hold more than this.
+constexpr std::size_t kMaxHeldLobbyMessages = 64;
+
+template <typename Model>
+ui::Control* FindIn(Model& model, const ui::ControlRef& ref) {
+    const ui::Control* found = nullptr;
+    std::as_const(model).ForEachControl([&](const char* name, int index, const ui::Control& c) {
+        if (found == nullptr && ref.name == name && ref.index == index)
+            found = &c;
+    });
+    // ForEachControl hands out the model's own controls, and the model is not const.
+    return const_cast<ui::Control*>(found);
+}
+
+// The windows that hold list boxes.
+ui::Control* FindControl(Client& client, const ui::ControlRef& ref) {
+    if (ref.window == "MainForm")
+        return FindIn(client.table, ref);
+    if (ref.window == "Score")
+        return FindIn(client.score, ref);
+    if (ref.window == "Hero")
+        return FindIn(client.hero, ref);
+    if (ref.window == "huifu")
+        return FindIn(client.huifu, ref);
+    return nullptr;
+}
+
+// A list box scrolled by the wheel or its scroll bar keeps its new top row;
+// nothing else happens, as with a list box of the system.
+void ScrollList(Client& client, const ui::ControlRef& ref, int topRow) {
+    ui::Control* list = FindControl(client, ref);
+    if (list != nullptr && list->kind == ui::ControlKind::List)
+        ui::ScrollListTo(*list, topRow);
+}
+
+}  // namespace
 
 void OnTimer(Client& client, platform::TimerId id) {
     if (client.app.ended)
+        return;
+    // While a flow is paused only the main loop runs, to end the pause.
+    if (protocol::IsPaused(client) && id != platform::TimerId::Bong)
         return;
     switch (id) {
         case platform::TimerId::Bong:
@@ -35,6 +82,9 @@ void OnTimer(Client& client, platform::TimerId id) {
         case platform::TimerId::Former:
             table::OnFormerTimer(client);
             break;
+        case platform::TimerId::Chat:
+            chat::OnChatTimer(client);
+            break;
         default:
             break;
     }
@@ -51,6 +101,14 @@ void OnSocketClosedByPeer(Client& client) {
 }
 
 void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
+    if (client.app.ended)
+        return;
+    if (protocol::IsPaused(client)) {
+        // Handled after the pause, like a message queued behind a busy window.
+        if (client.app.heldLobbyMessages.size() < kMaxHeldLobbyMessages)
+            client.app.heldLobbyMessages.push_back(message);
+        return;
+    }
     shell::OnLobbyMessage(client, message);
 }
 
@@ -59,12 +117,15 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
 namespace vantry::app {
 
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
-    if (client.app.ended)
+    if (client.app.ended || protocol::IsPaused(client))
         return;
+    if (event.action == ui::MouseAction::Scroll)
+        return ScrollList(client, control, event.scrollTo);
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;
-    if (settle::OnBoardMouse(client, control, event))
+    if (settle::OnBoardMouse(client, control, event) ||
+        chat::OnChatWindowMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event))
         return;
@@ -77,9 +138,30 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
 }
 
 void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
-    if (client.app.ended)
+    if (client.app.ended || protocol::IsPaused(client))
         return;
+    if (chat::OnChatWindowKey(client, focus, event))
+        return;
+    if (focus.window == "MainForm" && focus.name == "Chat")
+        chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
+}
+
+namespace {
+bool IsChatBox(const ui::ControlRef& box) {
+    return box.window == "MainForm" && box.name == "Chat";
+}
+}  // namespace
+
+void OnTextEdited(Client& client, const ui::ControlRef& box, std::string_view text,
+                  std::size_t caret) {
+    if (!client.app.ended && IsChatBox(box))
+        chat::OnChatEdited(client, text, caret);
+}
+
+void OnFocusChange(Client& client, const ui::ControlRef& box, bool hasFocus) {
+    if (!client.app.ended && IsChatBox(box))
+        chat::OnChatFocus(client, hasFocus);
 }
 
 void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change) {
@@ -106,6 +188,8 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
                        : window == "Hero"         ? &client.hero.window
                        : window == "Information"  ? &client.information.window
                        : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
+                       : window == "Talk"         ? static_cast<ui::Window*>(&client.Talk)
+                       : window == "huifu"        ? static_cast<ui::Window*>(&client.huifu)
                                                   : nullptr;
     if (!tool)
         return;

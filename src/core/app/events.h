@@ -17,6 +17,11 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message);
 // Mouse input on a control, and a key pressed while `focus` has the keyboard.
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);
 void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event);
+// The player edited a text box (its whole text and the caret, in characters),
+// and a text box gained or lost the keyboard.
+void OnTextEdited(Client& client, const ui::ControlRef& box, std::string_view text,
+                  std::size_t caret);
+void OnFocusChange(Client& client, const ui::ControlRef& box, bool hasFocus);
 // The window system restored, minimised or asked to close one of the client's
 // windows (by its name: "MainForm", "Score", ...).
 void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change);

@@ -1,9 +1,11 @@
 #include "app/main_loop.h"
 
+#include "app/events.h"
 #include "net/connection.h"
 #include "net/link.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
+#include "protocol/pause.h"
 #include "protocol/play_messages.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
@@ -40,14 +42,28 @@ bool CaptureHeldFrame(net::ConnectionState& net, const GameFrame& frame) {
 void TimerBongTick(Client& client) {
     if (client.app.ended)
         return;
-    client.ports.timers.Stop(platform::TimerId::Bong);
-    AdvancePacingCounters(client);
-    StepTransmit(client);
+    platform::Timers& timers = client.ports.timers;
+    timers.Stop(platform::TimerId::Bong);
+    if (protocol::IsPaused(client)) {
+        // While a flow is paused the tick only waits for its end; then the
+        // flow goes on and the tick carries on from where it paused.
+        if (!protocol::ResumeWhenDue(client)) {
+            timers.Start(platform::TimerId::Bong, kMainLoopMs);
+            return;
+        }
+    } else {
+        AdvancePacingCounters(client);
+        StepTransmit(client);
+        if (client.app.ended)
+            return;
+        StepReceive(client);
+    }
     if (client.app.ended)
         return;
-    StepReceive(client);
-    if (client.app.ended)
+    if (protocol::IsPaused(client)) {
+        timers.Start(platform::TimerId::Bong, kMainLoopMs);
         return;
+    }
     net::StepLoginPoll(client);
     StepChatFlash(client);
     StepDeclarationClock(client);
@@ -58,8 +74,21 @@ void TimerBongTick(Client& client) {
     StepPluginPoll(client);
     if (client.app.ended)
         return;
+    HandleHeldLobbyMessages(client);
+    if (client.app.ended)
+        return;
     if (client.app.mainLoopOn)
-        client.ports.timers.Start(platform::TimerId::Bong, kMainLoopMs);
+        timers.Start(platform::TimerId::Bong, kMainLoopMs);
+}
+
+void HandleHeldLobbyMessages(Client& client) {
+    std::vector<platform::WindowMessage> held;
+    held.swap(client.app.heldLobbyMessages);
+    for (const platform::WindowMessage& message : held) {
+        OnWindowMessage(client, message);
+        if (client.app.ended || protocol::IsPaused(client))
+            break;
+    }
 }
 
 void AdvancePacingCounters(Client& client) {

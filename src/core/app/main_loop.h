@@ -21,6 +21,9 @@ void StepLinkCheck(Client& client);
 void StepSpeechBubble(Client& client);
 void StepPluginPoll(Client& client);
 
+// Lobby messages held back while the main loop was paused, in their order.
+void HandleHeldLobbyMessages(Client& client);
+
 // A received chat line from another player starts the chat-button flash.
 void StartChatFlash(Client& client);
 

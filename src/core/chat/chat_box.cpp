@@ -1,11 +1,19 @@
 #include "chat/chat_box.h"
 
+#include "chat/chat_lines.h"
 #include "net/send_frame.h"
+#include "props/plugin_host.h"
 #include "rules/table_state.h"
-#include "wire/messages.h"
+#include "text/gbk.h"
 
 namespace vantry::chat {
 namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+constexpr int kF1 = 112;
+constexpr int kF6 = 117;
+constexpr std::size_t kHistoryKeepLines = 100;
 
 std::string TrimSpaces(const std::string& s) {
     const std::size_t first = s.find_first_not_of(' ');
@@ -32,30 +40,98 @@ std::string WithoutFirstCharacter(const std::string& prefix) {
     return prefix.starts_with(you) ? prefix.substr(you.size()) : prefix;
 }
 
+void SetChatText(ui::Control& box, std::string text) {
+    box.caption = std::move(text);
+    box.caret = text::CharCount(box.caption);
+}
+
 }  // namespace
 
-void SendChatBoxText(app::Client& client) {
+void SendChat(app::Client& client, wire::Chat message, std::string body) {
     ChatState& chat = client.chat;
-    std::string text = client.table.Chat.caption;
-    if (text.empty() || TrimSpaces(text) == chat.ChatAddressPrefix)
-        return;
-
-    wire::Chat message;
     message.seat = rules::OwnSeatBit(client.tableState);
+    std::string boxText = client.table.Chat.caption;
     const std::string& ownName = client.players.records[0].nickname;
-    if (RemovePrefix(text, chat.ChatAddressPrefix)) {
+    if (RemovePrefix(boxText, chat.ChatAddressPrefix)) {
         message.addressee = chat.ChatAddressee;
         if (chat.ChatAddressee == 0)
-            text = ownName + WithoutFirstCharacter(chat.ChatAddressPrefix) + text;
+            body = ownName + WithoutFirstCharacter(chat.ChatAddressPrefix) + body;
     } else {
-        text = ownName + "说道： " + text;
+        body = ownName + "说道： " + body;
     }
     chat.ChatAddressPrefix.clear();
-    client.table.Chat.caption.clear();
-    chat.caret = 0;
-    client.net.pendingChatText = text;
+    SetChatText(client.table.Chat, {});
+    client.net.pendingChatText = std::move(body);
     net::GameFrame frame = wire::BuildChat(message);
     net::SendFrame(client.net, frame);
+}
+
+void SendChatBoxText(app::Client& client) {
+    std::string text = client.table.Chat.caption;
+    if (text.empty() || TrimSpaces(text) == client.chat.ChatAddressPrefix)
+        return;
+    RemovePrefix(text, client.chat.ChatAddressPrefix);
+    SendChat(client, {}, std::move(text));
+}
+
+void OnChatKey(app::Client& client, int keyCode) {
+    ChatState& chat = client.chat;
+    ui::Control& box = client.table.Chat;
+    ui::Control& history = client.Talk.Text1;
+    if (history.rows.size() > kHistoryKeepLines) {
+        history.rows.clear();
+        history.topRow = 0;
+    }
+    if (keyCode == kEnter) {
+        if (chat.ChatAllowed) {
+            chat.ChatAllowed = false;
+            client.ports.timers.Start(platform::TimerId::Chat, kChatIntervalMs);
+            SendChatBoxText(client);
+        } else if (!box.caption.empty()) {
+            AddToHistory(history, kTooFast);
+            SetChatText(box, {});
+        }
+    }
+    if (!chat.ChatAddressPrefix.empty() && keyCode == kBackspace) {
+        chat.textBeforeBackspace = box.caption;
+        if (box.caret <= text::CharCount(chat.ChatAddressPrefix))
+            chat.prefixBroken = true;
+    }
+    // The props plugin hears F1..F6 from the chat box.
+    if (keyCode >= kF1 && keyCode <= kF6)
+        props::SetKeyDown(client, static_cast<std::int16_t>(keyCode));
+}
+
+void OnChatEdited(app::Client& client, std::string_view text, std::size_t caret) {
+    ui::Control& box = client.table.Chat;
+    if (text == box.caption) {
+        box.caret = caret;
+        return;
+    }
+    box.caption = box.maxLength ? text::FirstChars(text, box.maxLength) : std::string(text);
+    box.caret = std::min(caret, text::CharCount(box.caption));
+    ChatState& chat = client.chat;
+    if (!chat.prefixBroken)
+        return;
+    // Backspace into the address prefix drops the whole prefix, and with it
+    // the private message; what was typed after it stays.
+    chat.prefixBroken = false;
+    std::string kept = chat.textBeforeBackspace;
+    if (!RemovePrefix(kept, chat.ChatAddressPrefix))
+        kept = box.caption;
+    SetChatText(box, std::move(kept));
+    chat.ChatAddressPrefix.clear();
+    chat.ChatAddressee = 0;
+    chat.textBeforeBackspace.clear();
+}
+
+void OnChatFocus(app::Client& client, bool hasFocus) {
+    client.chat.ChatHasFocus = hasFocus;
+}
+
+void OnChatTimer(app::Client& client) {
+    client.ports.timers.Stop(platform::TimerId::Chat);
+    client.chat.ChatAllowed = true;
 }
 
 void AddressChatTo(app::Client& client, int position) {
@@ -66,13 +142,13 @@ void AddressChatTo(app::Client& client, int position) {
     if (nickname.empty())
         return;
     ChatState& chat = client.chat;
-    std::string kept = client.table.Chat.caption;
+    ui::Control& box = client.table.Chat;
+    std::string kept = box.caption;
     RemovePrefix(kept, chat.ChatAddressPrefix);
     chat.ChatAddressee = client.tableState.seats[p].seatBit;
     chat.ChatAddressPrefix = "你对" + nickname + "说 ：";
-    client.table.Chat.caption = chat.ChatAddressPrefix + kept;
-    chat.caret = client.table.Chat.caption.size();
-    ++chat.focusRequests;
+    SetChatText(box, chat.ChatAddressPrefix + kept);
+    ++box.focusStamp;
 }
 
 }  // namespace vantry::chat

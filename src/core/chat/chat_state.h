@@ -1,23 +1,30 @@
 #pragma once
-// What the chat keeps between events: the chosen addressee of a private
-// message and what the chat box asks of the renderer.
+// What the chat keeps between events: the rate limit, the chosen addressee
+// of a private message, the chat box's focus and the keys of the history.
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace vantry::chat {
 
 struct ChatState {
+    // Cleared when a message is sent from the chat box; the 800 ms chat timer
+    // sets it again.
+    bool ChatAllowed = true;
     // "你对" + nickname + "说 ：" in front of the chat box text while a
     // private message is being written; empty otherwise.
     std::string ChatAddressPrefix;
     std::uint8_t ChatAddressee = 0;  // seat bit of the addressee, 0 for everybody
+    bool ChatHasFocus = false;       // the chat box has the keyboard
 
-    // The caret of the chat box, in bytes of its text.
-    std::size_t caret = 0;
-    // Raised each time the chat box is to take the keyboard focus.
-    int focusRequests = 0;
+    // Backspace at the end of the address prefix breaks it: the text before
+    // the key is kept, and the change that follows takes the prefix out.
+    bool prefixBroken = false;
+    std::string textBeforeBackspace;
+
+    // Alt then C in the history list hides it.
+    bool historyAlt = false;
+    bool historyAltThenC = false;
 };
 
 }  // namespace vantry::chat

@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "chat/quick_phrases.h"
+
 namespace vantry::chat {
 namespace {
+
+constexpr int kAlt = 18;
+constexpr int kKeyC = 67;
 
 int Round(double v) {
     return static_cast<int>(std::lround(v));
@@ -40,6 +45,7 @@ void ToggleQuickPhrases(app::Client& client, int list) {
     ui::QuickPhraseWindow& phrases = client.huifu;
     client.Talk.visible = false;
     if (!phrases.visible) {
+        LoadQuickPhrases(client);
         const ui::Window& main = client.table.window;
         const ui::Control& table = client.table.Pic1;
         const int left = main.left + table.left;
@@ -58,6 +64,46 @@ void ToggleQuickPhrases(app::Client& client, int list) {
     } else {
         phrases.ShowList(list);
     }
+}
+
+bool OnChatWindowMouse(app::Client& client, const ui::ControlRef& control,
+                       const ui::MouseEvent& event) {
+    const bool talk = control.window == "Talk";
+    if (!talk && control.window != "huifu")
+        return false;
+    if (control.name == "Label1" && event.action == ui::MouseAction::Click) {
+        (talk ? static_cast<ui::Window&>(client.Talk) : client.huifu).visible = false;
+    } else if (!talk && event.action == ui::MouseAction::DoubleClick &&
+               (control.name == "List1" || control.name == "List2")) {
+        SendQuickPhrase(client, control.name == "List1" ? 1 : 2, event.row);
+    } else if (event.action == ui::MouseAction::Down && event.row >= 0) {
+        ui::Control& list =
+            talk ? client.Talk.Text1
+                 : (control.name == "List2" ? client.huifu.List2 : client.huifu.List1);
+        if (control.name == "Text1" || control.name == "List1" || control.name == "List2")
+            list.selectedRow = event.row;
+    }
+    return true;
+}
+
+bool OnChatWindowKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
+    if (focus.window != "Talk")
+        return false;
+    ChatState& chat = client.chat;
+    if (event.keyCode == kAlt) {
+        chat.historyAlt = true;
+    } else if (event.keyCode == kKeyC) {
+        chat.historyAltThenC = true;
+    } else {
+        chat.historyAlt = false;
+        chat.historyAltThenC = false;
+    }
+    if (chat.historyAlt && chat.historyAltThenC) {
+        chat.historyAlt = false;
+        chat.historyAltThenC = false;
+        client.Talk.visible = false;
+    }
+    return true;
 }
 
 }  // namespace vantry::chat

@@ -18,5 +18,6 @@ void ShutDownPlugin(app::Client& client) {
 
 // No plugin object is held yet (see LoadPlugin), so there is nobody to tell.
 void SetBankState(app::Client& /*client*/, std::int16_t /*state*/) {}
+void SetKeyDown(app::Client& /*client*/, std::int16_t /*keyCode*/) {}
 
 }  // namespace vantry::props

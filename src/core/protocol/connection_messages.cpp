@@ -1,6 +1,8 @@
 // The login result and the reconnection result.
 
+#include "net/link.h"
 #include "platform/ports.h"
+#include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "shell/lobby.h"
 #include "shell/web_addresses.h"
@@ -85,6 +87,14 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         client.table.Sysmsg[1].rows.clear();
         ui::TableWindow::SetLine(client.table.Sysmsg[0], "正在重连服务器，请等待...！");
     } else {
+        // The refusal is final. The box waits for the player while other
+        // events run, so the cycle and the main loop stop first: a retry
+        // meanwhile would connect again and bring another refusal and another box.
+        net::EndReconnectCycle(client);
+        app::StopMainLoop(client);
+        client.net.linkCheck = false;
+        if (client.props.Prop_GameDllState > 0)
+            props::ShutDownPlugin(client);
         client.ports.messageBoxes.Show("重连服务器失败，退出后请重新入座！", ui::kDesignCaption);
         shell::RestoreLobby(client);
         app::EndClient(client);

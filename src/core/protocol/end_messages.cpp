@@ -4,11 +4,13 @@
 #include "net/leave.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
+#include "protocol/pause.h"
 #include "protocol/wealth_display.h"
 #include "rules/table_state.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "table/layout.h"
+#include "ui/list_box.h"
 
 namespace vantry::protocol {
 
@@ -28,7 +30,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
     client.tableState.PlayClockOn = false;
     client.tableState.PlayTicks = 0;
     for (ui::Control& list : client.score.State)
-        list.rows.clear();
+        ui::ClearList(list);
 
     props::PropsState& props = client.props;
     if (props.Prop_GameDllState <= 0) {
@@ -38,7 +40,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
     } else {
         // The plugin shows its chests first; the board is built when it is done.
         for (ui::Control& list : client.score.State)
-            list.rows.clear();
+            ui::ClearList(list);
         props.ChestRecordCount = 0;
         props.ShowState = 1;
         props.ShowPending = true;
@@ -109,9 +111,14 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
         settle::ShowCentred(main, client.hero.window);
         settle::ShowCentred(main, client.score.window);
     }
-    client.ports.timers.PumpWait(2.0);
-    if (client.app.ended)
-        return;
+    // The boards stay two seconds before the table is left.
+    StartPause(client, PausedFlow::LeaveForCoins, kBoardsPauseMs);
+}
+
+}  // namespace
+
+void FinishLeavingForCoins(app::Client& client) {
+    ui::Window& main = client.table.window;
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
     client.players.seatedCount = 0;
@@ -124,6 +131,8 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
     else if (client.props.Prop_GameDllState > 0)
         props::ShutDownPlugin(client);
 }
+
+namespace {
 
 void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
     settle::SettleState& settle = client.settle;

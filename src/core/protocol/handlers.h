@@ -4,6 +4,8 @@
 // once through the wire codec and drops a frame the reader refuses; what it
 // calls below works on the typed message, never on the bytes.
 
+#include <string>
+
 #include "app/client.h"
 #include "net/frame.h"
 #include "wire/messages.h"
@@ -26,6 +28,10 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame);   // 20
 void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame);  // 21
 void HandleTableClosed(app::Client& client, const net::GameFrame& frame);  // 22
 void HandlePlayerReady(app::Client& client, const net::GameFrame& frame);  // 23
+// The rest of the flows that pause the main loop (protocol/pause.h), run when
+// the pause ends.
+void FinishTableClosed(app::Client& client, const std::string& text);
+void FinishLeavingForCoins(app::Client& client);
 // Chat, and everything that belongs to the props plugin.
 void HandleChat(app::Client& client, const net::GameFrame& frame);         // 19, chat
 void HandlePluginFrame(app::Client& client, const net::GameFrame& frame);  // 19 data, others

@@ -6,7 +6,6 @@
 
 namespace vantry::protocol {
 
-void HandleChat(app::Client&, const net::GameFrame&) {}
 void HandlePluginFrame(app::Client&, const net::GameFrame&) {}
 
 }  // namespace vantry::protocol

@@ -7,6 +7,19 @@
 
 namespace vantry::protocol {
 
+// The flows that pause the main loop for a moment before they go on.
+enum class PausedFlow : std::uint8_t {
+    None,
+    TableClosed,    // the table-closed message: its notice follows the pause
+    LeaveForCoins,  // the local player leaves for lack of coins: the leave follows
+};
+
+struct Pause {
+    PausedFlow flow = PausedFlow::None;
+    std::int64_t endsMs = 0;      // on the monotonic clock
+    std::string tableClosedText;  // the notice of the table-closed message
+};
+
 struct ProtocolState {
     std::uint64_t framesDispatched = 0;  // diagnostics: frames handed to the dispatcher
     std::uint8_t lastDispatchedType = 0;
@@ -22,6 +35,7 @@ struct ProtocolState {
     std::string adAddress;        // first advertisement pane
     std::string secondAdAddress;  // the same + ".gamead"
     std::array<std::int32_t, 4> seatWealth{};  // the multiplier each seated player brought
+    Pause pause;  // while a flow is paused the client does nothing else
 };
 
 }  // namespace vantry::protocol

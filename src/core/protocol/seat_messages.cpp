@@ -4,6 +4,7 @@
 #include "platform/ports.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
+#include "protocol/pause.h"
 #include "protocol/wealth_display.h"
 #include "rules/table_state.h"
 #include "settle/board_input.h"
@@ -160,14 +161,16 @@ void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
     client.protocol.dealInProgress = false;
     if (!client.tableState.FastTurn)
         settle::ShowCentred(client.table.window, client.hero.window);
-    client.ports.timers.PumpWait(2.0);
-    if (client.app.ended)
-        return;
+    StartPause(client, PausedFlow::TableClosed, kBoardsPauseMs);
+    client.protocol.pause.tableClosedText = closed->text;
+}
+
+void FinishTableClosed(app::Client& client, const std::string& text) {
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
         props::ShutDownPlugin(client);
-    client.otherExit.Label1.caption = closed->text;
+    client.otherExit.Label1.caption = text;
     client.otherExit.window.topmost = true;
     settle::ShowCentred(client.table.window, client.otherExit.window);
 }

@@ -6,6 +6,7 @@
 #include "settle/amounts.h"
 #include "settle/settlement_board.h"
 #include "text/numbers.h"
+#include "ui/list_box.h"
 
 namespace vantry::settle {
 namespace {
@@ -50,6 +51,10 @@ void FinishDealRow(ui::HeroWindow& hero, RecordsState& records) {
     if (number.size() < kNumWidth)
         number.insert(0, kNumWidth - number.size(), ' ');
     hero.Num.rows.push_back(number);
+    // The board shows its latest deals: every column scrolled to its last row.
+    for (ui::Control* list :
+         {&hero.Num, &hero.Grade[0], &hero.Grade[1], &hero.Grade[2], &hero.Grade[3]})
+        ui::ScrollListToEnd(*list);
 }
 
 std::string DealSection(int n) {
@@ -137,13 +142,10 @@ void EmptyBoards(ui::ScoreWindow& score, ui::HeroWindow& hero, RecordsState& rec
         hero.sunScore[p].caption.clear();
     }
     for (auto& list : score.State)
-        list.rows.clear();
+        ui::ClearList(list);
     for (ui::Control* list :
-         {&hero.Num, &hero.Grade[0], &hero.Grade[1], &hero.Grade[2], &hero.Grade[3]}) {
-        list->rows.clear();
-        list->selectedRow = -1;
-        list->topRow = 0;
-    }
+         {&hero.Num, &hero.Grade[0], &hero.Grade[1], &hero.Grade[2], &hero.Grade[3]})
+        ui::ClearList(*list);
     score.window.visible = false;
     hero.window.visible = false;
     records = {};

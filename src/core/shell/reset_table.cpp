@@ -41,6 +41,8 @@ void EmptySeats(app::Client& client) {
         t.OK[p].visible = false;
     }
     settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));
+    client.Talk.Text1.rows.clear();
+    client.Talk.Text1.topRow = 0;
     client.players.seatedCount = 0;
 }
 
@@ -56,6 +58,8 @@ void ResetTable(app::Client& client) {
     t.window.minimized = true;
     client.tableView.timeoutsInARow = 0;
     client.tableView.BossKeyStop = false;
+    client.hover.imgword1 = false;
+    client.hover.imgword2 = false;
     client.otherExit.window.visible = false;
     client.frmExit.visible = false;
     table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kStartPicture]);

@@ -53,6 +53,7 @@ void StartOrContinue(app::Client& client) {
 
 void Hint(app::Client& client) {
     rules::TableState& state = client.tableState;
+    sound::PlayEffect(client, sound::Effect::Hint);
     LowerRaisedCards(client);
     const rules::HintOutcome outcome =
         state.LastPlayCount == 0 ? rules::HintLead(state) : rules::HintFollow(state);

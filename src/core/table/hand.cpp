@@ -6,8 +6,8 @@
 
 #include "rules/table_state.h"
 #include "shell/lobby.h"
+#include "sound/sound.h"
 #include "table/layout.h"
-#include "table/table_sound.h"
 
 namespace vantry::table {
 namespace {
@@ -303,10 +303,10 @@ void ToggleCard(app::Client& client, int image) {
     const int handTop = client.tableView.handTop;
     if (card.top >= handTop) {
         card.top = handTop - static_cast<int>(std::lround(card.height / 5.0));
-        PlayTableSound(client, kRaiseSound);
+        sound::PlayEffect(client, sound::Effect::CardRaised);
     } else {
         card.top = handTop;
-        PlayTableSound(client, kLowerSound);
+        sound::PlayEffect(client, sound::Effect::CardLowered);
     }
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "rules/table_state.h"
+#include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
-#include "table/table_sound.h"
 
 namespace vantry::table {
 namespace {
@@ -133,7 +133,7 @@ void CloseUpHand(app::Client& client) {
 }
 
 void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
-    PlayTableSound(client, kDealSound);
+    sound::PlayEffect(client, sound::Effect::Deal);
     rules::SeatDisplay& hand = Seat(client, 0);
     for (const wire::Card& card : deal.cards) {
         if (hand.count < 0)
@@ -190,7 +190,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     const int kind = play.subCode;
     if (kind == 1 || kind == 9 || kind == 10)
         state.LastPlayCount = 0;
-    PlayTableSound(client, kPlaySound);
+    sound::PlayEffect(client, sound::Effect::PlayShown);
     if (p == 0)
         return;  // the local play is drawn when it is sent
 

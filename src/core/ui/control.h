@@ -2,6 +2,7 @@
 // The windows and controls the logic drives, as plain data. The renderer maps
 // them to widgets after every event; tests assert on them directly.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ struct Control {
     int selectedRow = -1;           // list controls: the selected row, -1 for none
     int topRow = 0;                 // list controls: the first row shown
     int z = 0;                      // larger is in front
+    // Text boxes: the caret in characters from the start of the caption, the
+    // most characters the box takes (0 for no limit), and a stamp that each
+    // request for the keyboard focus raises.
+    std::size_t caret = 0;
+    std::size_t maxLength = 0;
+    int focusStamp = 0;
 
     void Move(int l, int t) {
         left = l;

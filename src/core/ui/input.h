@@ -16,7 +16,8 @@ struct ControlRef {
 };
 
 // Leave: the pointer has left the control (no button or position).
-enum class MouseAction { Down, Up, Move, Click, DoubleClick, Leave };
+// Scroll: the wheel or the scroll bar of a list box asks for a new top row.
+enum class MouseAction { Down, Up, Move, Click, DoubleClick, Leave, Scroll };
 
 // Button codes: 1 left, 2 right, 4 middle. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
 struct MouseEvent {
@@ -25,7 +26,8 @@ struct MouseEvent {
     int shift = 0;
     int x = 0;  // in the control's own pixels
     int y = 0;
-    int row = -1;  // list controls: the row under the pointer, -1 for none
+    int row = -1;      // list controls: the row under the pointer, -1 for none
+    int scrollTo = 0;  // Scroll: the top row asked for
 };
 
 inline constexpr int kLeftButton = 1;

@@ -132,17 +132,21 @@ struct QuickPhraseWindow : Window {
     Control List2;   // the voiced phrases
 
     QuickPhraseWindow() {
+        caption = "快捷短语";
         width = 319;
         height = 180;
         opacity = 200;
+        Background.picture.bitmap = "dialog-reply";
+        Background.Place(0, 0, width, height);
         Label1.kind = ControlKind::Label;
         Label1.Place(8, 0, 305, 17);
+        Label1.toolTip = "关闭";
         for (Control* list : {&List1, &List2}) {
             list->kind = ControlKind::List;
             list->Place(8, 16, 305, 156);
             list->backColor = 0xC0FFFF;
             list->transparent = false;
-            list->fontSize = 14;
+            list->fontSize = 14;  // 宋体 14.25
         }
         List2.toolTip = "双击后发送你想说的话";
         List2.visible = false;
@@ -157,9 +161,46 @@ struct QuickPhraseWindow : Window {
 
     template <typename Fn>
     void ForEachControl(Fn&& fn) const {
-        fn("Label1", 0, Label1);
+        fn("Background", 0, Background);
         fn("List1", 0, List1);
         fn("List2", 0, List2);
+        fn("Label1", 0, Label1);
+    }
+    Control Background;   // the picture stored with the window
+    bool loaded = false;  // the lists are filled on first use
+};
+
+// The chat history `Talk`: every chat and system line since the player sat
+// down, in one list under a strip that hides the window when clicked.
+struct TalkWindow : Window {
+    Control Background;   // the picture stored with the window
+    Control Label1;       // a click here hides the window
+    Control Text1;        // the history
+    bool placed = false;  // given its first place when first shown
+
+    TalkWindow() {
+        caption = "聊天";
+        width = 319;
+        height = 181;
+        opacity = 200;
+        Background.picture.bitmap = "dialog-talk";
+        Background.Place(0, 0, width, height);
+        Label1.kind = ControlKind::Label;
+        Label1.Place(8, 0, 305, 17);
+        Label1.toolTip = "关闭";
+        Text1.kind = ControlKind::List;
+        Text1.Place(8, 16, 305, 158);
+        Text1.backColor = kBlack;
+        Text1.foreColor = 0x80FF80;
+        Text1.transparent = false;
+        Text1.fontSize = 10;
+    }
+
+    template <typename Fn>
+    void ForEachControl(Fn&& fn) const {
+        fn("Background", 0, Background);
+        fn("Text1", 0, Text1);
+        fn("Label1", 0, Label1);
     }
 };
 

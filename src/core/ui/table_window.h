@@ -223,9 +223,12 @@ inline TableWindow::TableWindow() {
     Pic1.kind = ControlKind::Image;
     Pic1.picture.bitmap = "table";
     Pic1.stretch = true;
+    // The message ticker: light green on black.
     for (Control& line : Sysmsg) {
         line.kind = ControlKind::List;
-        line.foreColor = kWhite;
+        line.foreColor = 0x80FF80;
+        line.backColor = kBlack;
+        line.transparent = false;
     }
     Location.kind = ControlKind::Label;
     Location.fontSize = 12;
@@ -302,8 +305,13 @@ inline TableWindow::TableWindow() {
     NoSpeakImg.visible = false;
 
     Lbchat.kind = ControlKind::Label;
+    // The chat box: light cyan on black in 宋体 15.75, one hundred characters.
     Chat.kind = ControlKind::TextBox;
     Chat.transparent = false;
+    Chat.backColor = kBlack;
+    Chat.foreColor = 0x80FFFF;
+    Chat.fontSize = 16;
+    Chat.maxLength = 100;
     for (Control& l : lbfont) {
         l.kind = ControlKind::Label;
         l.foreColor = 0xFFFF80;

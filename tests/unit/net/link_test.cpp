@@ -247,6 +247,84 @@ TEST_F(Link, TwentyOneFailedAttemptsGiveUpWithTheOtherExitWindow) {
     EXPECT_FALSE(h.client.app.ended);
 }
 
+// A server that refuses every reconnect frame and hangs up, behind a proxy
+// that relays every attempt. The refusal's box stays open a minute while other
+// events run, as a modal box lets them.
+class RefusingServer {
+  public:
+    explicit RefusingServer(Harness& h) : h_(h) {}
+
+    // Answers whatever the client has sent since the last call.
+    void Serve() {
+        if (!h_.client.net.toReceiveRing) {
+            const net::ProxyState state = h_.client.net.proxyState;
+            h_.socket.sent.clear();
+            if (state == net::ProxyState::GreetingSent)
+                h_.Arrive(Bytes{5, 0});  // no authentication
+            if (h_.client.net.proxyState == net::ProxyState::ConnectSent) {
+                h_.socket.sent.clear();
+                h_.Arrive(Bytes{5, 0, 0, 1, 127, 0, 0, 1, 0x9C, 0x40});  // relaying
+            }
+        }
+        const auto sent = h_.socket.SentFrames();
+        if (sent.empty() || !sent.back().Is(MessageType::Reconnect))
+            return;
+        h_.socket.sent.clear();
+        h_.Arrive(ReconnectResult(0));
+        app::OnSocketClosedByPeer(h_.client);
+    }
+    // Keeps the box open for a minute of events.
+    void KeepBoxOpen() {
+        h_.messageBoxes.whileOpen = [this] {
+            for (int ms = 0; ms < 60000; ms += 50) {
+                h_.timers.Advance(50);
+                Serve();
+            }
+        };
+    }
+
+  private:
+    Harness& h_;
+};
+
+TEST_F(Link, ARefusedReconnectionEndsTheCycleBeforeItsOneBoxOpens) {
+    RefusingServer server(h);
+    server.KeepBoxOpen();
+    h.socket.stateAfterConnect = SocketState::Connected;
+    LoseServer();
+    for (int ms = 0; ms < 4000 && h.messageBoxes.shown.empty(); ms += 50) {
+        h.timers.Advance(50);
+        server.Serve();
+    }
+    ASSERT_EQ(h.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(h.messageBoxes.shown[0].first, "重连服务器失败，退出后请重新入座！");
+    EXPECT_EQ(h.socket.connectCount, 2);  // the login and the one attempt
+    EXPECT_TRUE(h.client.app.ended);
+    EXPECT_EQ(h.windows.PostsTo(kLobby).back(), (platform::WindowMessage{0x0112, 0xF120, 0}));
+}
+
+TEST(LinkThroughProxy, ARefusedReconnectionEndsTheCycleBeforeItsOneBoxOpens) {
+    Harness h;
+    h.socket.stateAfterConnect = SocketState::Connected;
+    h.Start("alice$k3y$10.0.0.7$6000$练习室$5$127.0.0.1$1080$$$0$$$0$0$");
+    RefusingServer server(h);
+    server.Serve();  // the handshake of the first connection
+    GameFrame accepted = net::MakeFrame(MessageType::Login);
+    accepted[15] = 1;
+    h.Receive(accepted);
+    ASSERT_TRUE(h.client.protocol.reconnectAllowed);
+
+    server.KeepBoxOpen();
+    app::OnSocketClosedByPeer(h.client);
+    for (int ms = 0; ms < 4000 && h.messageBoxes.shown.empty(); ms += 50) {
+        h.timers.Advance(50);
+        server.Serve();
+    }
+    ASSERT_EQ(h.messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(h.socket.connectCount, 2);
+    EXPECT_TRUE(h.client.app.ended);
+}
+
 TEST_F(Link, LeavingTheTableEndsARunningCycle) {
     h.socket.stateAfterConnect = SocketState::Closed;
     LoseServer();

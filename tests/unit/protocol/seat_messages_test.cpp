@@ -152,6 +152,7 @@ TEST_F(Seats, TheClosedTableShowsItsMessage) {
     for (std::size_t i = 0; i < text.size(); ++i)
         closed[16 + i] = static_cast<std::uint8_t>(text[i]);
     Receive(closed);
+    h.Ticks(40);  // the records board stays two seconds first
     EXPECT_EQ(h.client.otherExit.Label1.caption, "台子");
     EXPECT_TRUE(h.client.otherExit.window.visible);
     EXPECT_TRUE(h.client.hero.window.visible);

@@ -82,6 +82,7 @@ TEST_F(TableStatus, OthersLeavingForCoinsOnlyChangeTheTicker) {
 TEST_F(TableStatus, TheLocalPlayerLeavingForCoinsClosesTheTable) {
     // A change of room is offered to the local seat.
     Receive(wire::BuildOutOfCoins({1, 1}));
+    h.Ticks(40);  // the boards stay two seconds before the table is left
     EXPECT_EQ(h.client.otherExit.Label1.caption, "您的金币不够，请更换房间或充值后继续游戏！");
     EXPECT_TRUE(h.client.otherExit.window.visible);
     EXPECT_TRUE(h.client.score.window.visible);

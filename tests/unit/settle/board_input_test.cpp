@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
+#include "ui/list_box.h"
 
 namespace vantry::test {
 namespace {
@@ -84,6 +85,80 @@ TEST_F(Boards, TheCloseButtonsHideTheirBoardAndTheSettlementBoardDrags) {
     EXPECT_EQ(h.windows.dragged, "Score");
     app::OnMouse(h.client, {"Score", "Image1", 1}, Mouse(MouseAction::Click));
     EXPECT_FALSE(h.client.score.window.visible);
+}
+
+// --- scrolling ------------------------------------------------------------------
+
+class LongSitting : public Boards {
+  protected:
+    // Deals 3..30 added to the two of the fixture.
+    void SetUp() override {
+        Boards::SetUp();
+        for (std::size_t p = 1; p < 4; ++p)  // the fixture's deals gave only position 0 a row
+            h.client.hero.Grade[p].rows.assign(2, "0");
+        for (int deal = 3; deal <= 30; ++deal) {
+            for (int p = 0; p < 4; ++p)
+                settle::AddDealResult(h.client.hero, h.client.records, p, deal, p % 2 == 0);
+            settle::FinishDealRow(h.client.hero, h.client.records);
+        }
+    }
+    static ui::MouseEvent ScrollTo(int topRow) {
+        ui::MouseEvent e = Mouse(MouseAction::Scroll);
+        e.scrollTo = topRow;
+        return e;
+    }
+};
+
+TEST_F(LongSitting, TheRecordsBoardShowsItsLastDeal) {
+    // 310 pixels of 18-pixel rows show 17 of the 30 deals: deals 14..30.
+    EXPECT_EQ(ui::VisibleListRows(h.client.hero.Num), 17);
+    EXPECT_EQ(h.client.hero.Num.topRow, 13);
+    for (const ui::Control& grade : h.client.hero.Grade)
+        EXPECT_EQ(grade.topRow, 13);
+    EXPECT_EQ(h.client.hero.Num.rows[29], "          30");
+}
+
+TEST_F(LongSitting, AListBoxKeepsTheTopRowItScrollsToWithinItsRows) {
+    struct Case {
+        const char* window;
+        const char* list;
+        int index;
+        int ask, expected;
+    };
+    h.client.score.State[1].rows.assign(30, "行");  // 326 pixels of 16-pixel rows show 20
+    const Case cases[] = {
+        {"Hero", "Grade", 1, 5, 5},  {"Hero", "Grade", 1, -4, 0},   {"Hero", "Grade", 1, 99, 13},
+        {"Hero", "Num", 0, 2, 2},    {"Score", "State", 1, 99, 10}, {"Score", "State", 1, 3, 3},
+        {"Score", "State", 5, 3, 0},  // a one-line summary does not scroll
+    };
+    for (const Case& c : cases) {
+        app::OnMouse(h.client, {c.window, c.list, c.index}, ScrollTo(c.ask));
+        const ui::Control& list = std::string(c.window) == "Score"
+                                      ? h.client.score.State[static_cast<std::size_t>(c.index)]
+                                  : std::string(c.list) == "Num"
+                                      ? h.client.hero.Num
+                                      : h.client.hero.Grade[static_cast<std::size_t>(c.index)];
+        EXPECT_EQ(list.topRow, c.expected) << c.window << " " << c.list << " " << c.ask;
+    }
+    // Each list scrolls alone; a click lines the others up again.
+    EXPECT_EQ(h.client.hero.Grade[0].topRow, 13);
+    Hero("Grade", 1, Mouse(MouseAction::Click, 20));
+    EXPECT_EQ(h.client.hero.Grade[0].topRow, 13);
+    EXPECT_EQ(h.client.hero.Num.selectedRow, 20);
+}
+
+TEST_F(LongSitting, ADoubleClickOnARowScrolledIntoViewBringsThatDealBack) {
+    ui::ScoreWindow saved;
+    saved.State[0].rows = {"初始：260金币", "第 1名"};
+    app::classIniFile file(settle::InfoFilePath(h.client));
+    settle::SaveDealRecord(file, saved, 26, {});
+    // The thirteenth row shown, 12 rows of 18 pixels down from deal 14.
+    const int row = ui::ListRowAt(h.client.hero.Num, 12 * 18 + 5);
+    EXPECT_EQ(row, 25);
+    Hero("Num", 0, Mouse(MouseAction::DoubleClick, row));
+    EXPECT_EQ(h.client.score.State[0].rows, (std::vector<std::string>{"初始：260金币", "第 1名"}));
+    EXPECT_EQ(h.client.hero.Grade[3].selectedRow, 25);
+    EXPECT_EQ(h.client.hero.Grade[3].topRow, 13);  // the view does not jump
 }
 
 }  // namespace

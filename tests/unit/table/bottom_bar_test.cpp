@@ -87,13 +87,13 @@ TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
 }
 
 TEST_F(BottomBarTest, HideButtonMinimisesTheTableAndHidesItsWindows) {
-    for (ui::Window* w :
-         {&h.client.hero.window, &h.client.score.window, &h.client.Talk, &h.client.VosSet})
+    for (ui::Window* w : {&h.client.hero.window, &h.client.score.window,
+                          static_cast<ui::Window*>(&h.client.Talk), &h.client.VosSet})
         w->visible = true;
     Click("AnNiu", 4);
     EXPECT_TRUE(h.client.table.window.minimized);
-    for (ui::Window* w :
-         {&h.client.hero.window, &h.client.score.window, &h.client.Talk, &h.client.VosSet})
+    for (ui::Window* w : {&h.client.hero.window, &h.client.score.window,
+                          static_cast<ui::Window*>(&h.client.Talk), &h.client.VosSet})
         EXPECT_FALSE(w->visible);
     EXPECT_TRUE(h.client.tableState.BossKeyMark);
 }
@@ -129,8 +129,8 @@ TEST_F(BottomBarTest, AvatarClickAddressesThePlayerAndTheSendGoesToThemAlone) {
     Click("Tou", 1);
     EXPECT_EQ(ChatText(), "你对北风说 ：出张大的");
     EXPECT_EQ(h.client.chat.ChatAddressee, 2);
-    EXPECT_EQ(h.client.chat.caret, ChatText().size());
-    EXPECT_EQ(h.client.chat.focusRequests, 1);
+    EXPECT_EQ(h.client.table.Chat.caret, text::CharCount(ChatText()));
+    EXPECT_EQ(h.client.table.Chat.focusStamp, 1);
 
     Click("Tou", 3);  // another player: the old prefix goes
     EXPECT_EQ(ChatText(), "你对river说 ：出张大的");

@@ -13,12 +13,7 @@ class PlayedCardsTest : public TableTest {
   protected:
     void DealAt(app::ScreenSize screen) {
         StartAt(screen);
-        table::ShowDealtHand(h.client, Hand({{kSpades, 15},
-                                             {kHearts, 15},
-                                             {kClubs, 9},
-                                             {kSpades, 8},
-                                             {kHearts, 6},
-                                             {kClubs, 4}}));
+        table::ShowDealtHand(h.client, SampleHand());
     }
 };
 

@@ -38,6 +38,11 @@ class TableTest : public ::testing::Test {
         return {0, false, hand, false, "", 0};
     }
 
+    // A dealt hand: a pair of rank 15, then ranks 9, 8, 6 and 4 (spades, hearts, clubs).
+    static wire::DealStart SampleHand() {
+        return Hand({{8, 15}, {4, 15}, {2, 9}, {8, 8}, {4, 6}, {2, 4}});
+    }
+
     // A play broadcast by the seat with this seat bit; cards as (suit, rank, id).
     static wire::PlayBroadcast Play(int seatBit, std::initializer_list<std::array<int, 3>> cards,
                                     int size = 1) {

@@ -1,0 +1,102 @@
+#include "text_box.h"
+
+#include <QKeyEvent>
+
+#include "control_widget.h"
+
+namespace vantry::qt {
+
+std::size_t CharsBefore(const QString& s, int utf16Pos) {
+    std::size_t chars = 0;
+    for (int i = 0; i < utf16Pos && i < s.size(); ++i)
+        if (!s[i].isLowSurrogate())
+            ++chars;
+    return chars;
+}
+
+int Utf16Pos(const QString& s, std::size_t chars) {
+    int i = 0;
+    for (std::size_t c = 0; c < chars && i < s.size(); ++c)
+        i += s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+    return i;
+}
+
+const TextSinks& NoTextSinks() {
+    static const TextSinks none{[](const ui::ControlRef&, const ui::KeyEvent&) {},
+                                [](const ui::ControlRef&, const std::string&, std::size_t) {},
+                                [](const ui::ControlRef&, bool) {}};
+    return none;
+}
+
+TextBox::TextBox(QWidget* parent, ui::ControlRef ref, const TextSinks& sinks)
+    : QLineEdit(parent), ref_(std::move(ref)), sinks_(sinks) {
+    setFrame(false);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    // Typing, pasting and committed input-method text all arrive here; the
+    // caret moves (arrows, clicks) too, so the core always has both.
+    connect(this, &QLineEdit::textEdited, this, [this] { ReportEdit(); });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!syncing_)
+            ReportEdit();
+    });
+}
+
+void TextBox::ReportEdit() {
+    const QString t = text();
+    sinks_.edited(ref_, t.toStdString(), CharsBefore(t, cursorPosition()));
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    const int code = KeyCode(e->key());
+    if (code != 0)
+        sinks_.keys(ref_, {code, ShiftState(e->modifiers())});
+    // Enter is the core's: it sends the text, and the box shows what is left.
+    if (code == 13 || !isVisible())
+        return;
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    sinks_.focus(ref_, true);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    sinks_.focus(ref_, false);
+}
+
+void TextBox::Sync(const ui::Control& c) {
+    syncing_ = true;
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPointSizeF(std::max(1, c.fontSize));
+    f.setBold(c.bold);
+    if (font() != f)
+        setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ToQColor(c.backColor));
+    pal.setColor(QPalette::Text, ToQColor(c.foreColor));
+    pal.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xCC));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(pal);
+    setMaxLength(c.maxLength > 0 ? static_cast<int>(c.maxLength) : 32767);
+    setEnabled(c.enabled);
+    const QString wanted = ToQString(c.caption);
+    const bool textChanged = text() != wanted;
+    if (textChanged)
+        setText(wanted);
+    // Only a caret the core moved is applied, so a selection being made stays.
+    if ((textChanged || c.caret != modelCaret_) && CharsBefore(wanted, cursorPosition()) != c.caret)
+        setCursorPosition(Utf16Pos(wanted, c.caret));
+    modelCaret_ = c.caret;
+    if (c.focusStamp != focusStamp_) {
+        focusStamp_ = c.focusStamp;
+        if (c.visible) {
+            window()->activateWindow();
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    syncing_ = false;
+}
+
+}  // namespace vantry::qt

@@ -1,0 +1,120 @@
+// Plays twenty deals' settlements through the dispatcher of a client seated
+// with the port fakes, then shows the settlement board and the records board
+// as real windows, each list scrolled to its end, and writes the screen to two
+// PNGs. Run it under a virtual X server: scripts/screenshot-boards.sh.
+//   boards_demo OUTPUT_PREFIX   (writes PREFIX-score.png and PREFIX-hero.png)
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "messages.h"
+#include "protocol/dispatcher.h"
+#include "screen_demo.h"
+#include "settle/board_input.h"
+#include "ui/list_box.h"
+
+namespace {
+
+using namespace vantry;
+
+constexpr std::uint8_t kOwnSeat = 1;
+constexpr int kDeals = 20;
+
+net::GameFrame Join(std::uint8_t seat, const std::string& account, const std::string& nickname) {
+    server::PlayerJoin join;
+    join.receiverSeat = kOwnSeat;
+    join.player.account = account;
+    join.player.nickname = nickname;
+    join.player.avatar = seat == 2 ? "w2" : "m3";
+    join.player.location = "天津";
+    join.player.coins = 50000;
+    join.player.levelName = server::LevelName(3);
+    join.player.voiceSet = "27";
+    join.player.voiceVariant = "20";
+    join.ready = seat != kOwnSeat;
+    join.seat = seat;
+    return server::BuildPlayerJoin(join);
+}
+
+// One seat's record of a deal; the winners and amounts change from deal to deal.
+net::GameFrame Settlement(int deal, std::uint8_t seat, std::uint8_t place) {
+    const bool winner = (seat & (deal % 2 == 0 ? 0x5 : 0xA)) != 0;
+    server::Settlement s;
+    s.seat = seat;
+    s.baseStake = 100;
+    s.remaining =
+        winner ? std::vector<server::Card>{} : std::vector<server::Card>{{1, 7, 40}, {2, 3, 41}};
+    s.place = place;
+    s.winner = winner;
+    s.subtotal = static_cast<std::uint64_t>(100 + 20 * (deal % 7));
+    s.coinResult = winner ? 1 : 0;
+    s.finalAmount = s.subtotal;
+    s.level = 3;
+    s.friendSeat = seat == 1 ? 4 : 1;
+    s.declared = seat == 2;
+    s.givenUp = seat == 2 ? 2 : 0;
+    s.holds = seat == 4 ? 1 : 0;
+    s.feePercent = 5;
+    return server::BuildSettlement(s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: boards_demo OUTPUT_PREFIX\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    test::Harness h;
+    if (!demo::StartOnScreen(h))
+        return 1;
+    app::Client& client = h.client;
+    h.socket.state = platform::SocketState::Connected;
+    h.Ticks(4);  // the login poll sends the login
+    server::LoginResult login;
+    login.turnSeconds = 10;
+    std::vector<net::GameFrame> frames = {server::BuildLoginResult(login),
+                                          Join(1, "alice", "爱丽丝"), Join(2, "bot1", "北风"),
+                                          Join(4, "bot2", "老周"), Join(8, "bot3", "river")};
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        const std::uint8_t places[4] = {static_cast<std::uint8_t>(1 + deal % 4),
+                                        static_cast<std::uint8_t>(1 + (deal + 1) % 4),
+                                        static_cast<std::uint8_t>(1 + (deal + 2) % 4),
+                                        static_cast<std::uint8_t>(1 + (deal + 3) % 4)};
+        for (std::uint8_t i = 0; i < 4; ++i)
+            frames.push_back(Settlement(deal, static_cast<std::uint8_t>(1 << i), places[i]));
+    }
+    for (net::GameFrame frame : frames) {
+        protocol::DispatchFrame(client, frame);
+        h.Ticks(2);
+    }
+    client.table.window.minimized = false;  // the table is full and shown
+    std::printf("deals on the records board: %zu\n", client.hero.Num.rows.size());
+    // The settlement board is read to its end (总分 and the fee line).
+    for (std::size_t p = 0; p < 4; ++p)
+        ui::ScrollListToEnd(client.score.State[p]);
+
+    demo::Views views;
+    views
+        .Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
+             client.table)
+        .SetFrame(client.table.frame);
+    views.Add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
+    views.Add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
+
+    const std::string prefix = argv[1];
+    settle::ShowCentred(client.table.window, client.score.window);
+    client.hero.window.visible = false;
+    views.Sync();
+    demo::Pump(800);
+    if (!demo::SaveScreen(prefix + "-score.png"))
+        return 1;
+    client.score.window.visible = false;
+    settle::ShowCentred(client.table.window, client.hero.window);
+    views.Sync();
+    demo::Pump(800);
+    return demo::SaveScreen(prefix + "-hero.png") ? 0 : 1;
+}
