@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "net/connection.h"
 #include "net/link.h"
+#include "net/send_frame.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
@@ -20,22 +21,6 @@ using net::MessageType;
 constexpr int kChatFlashTicks = 8;  // 8 x 50 ms = 400 ms per picture change
 constexpr int kChatFlashChanges = 8;
 constexpr int kBubbleTicks = 20;  // 20 x 50 ms: a bubble stays one second
-
-// A type-45 frame of one of the held kinds is kept back instead of sent while
-// its hold flag is set. Returns true when the frame was captured.
-bool CaptureHeldFrame(net::ConnectionState& net, const GameFrame& frame) {
-    if (!frame.Is(MessageType::PluginData45))
-        return false;
-    const int kind = frame.U16Be(8) / 8;
-    for (std::size_t i = 0; i < net.held.size(); ++i) {
-        if (kind == net::kHeldFrameKinds[i] && net.held[i].hold) {
-            net.held[i].frame = frame;
-            net.held[i].hold = false;
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -110,10 +95,10 @@ void StepTransmit(Client& client) {
             ring.pending = false;
         } else if (net::ReadyForGameFrames(client)) {
             const GameFrame frame = ring.Take();
-            if (!CaptureHeldFrame(client.net, frame)) {
+            if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
-                const bool leaving =
-                    frame.Is(MessageType::TableStatus) && frame[net::offset::kSubCode] == 0;
+                const std::optional<wire::TableRequest> request = wire::ReadTableRequest(frame);
+                const bool leaving = request && !request->ready;
                 if (leaving) {
                     if (shell::LobbyExists(client)) {
                         client.table.window.minimized = true;
