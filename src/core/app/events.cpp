@@ -142,14 +142,14 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
         return;
     if (chat::OnChatWindowKey(client, focus, event))
         return;
-    if (focus.window == "MainForm" && focus.name == "Chat")
+    if (focus.Is("MainForm", "Chat"))
         chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
 }
 
 namespace {
 bool IsChatBox(const ui::ControlRef& box) {
-    return box.window == "MainForm" && box.name == "Chat";
+    return box.Is("MainForm", "Chat");
 }
 }  // namespace
 

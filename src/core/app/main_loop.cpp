@@ -147,7 +147,7 @@ void StepChatFlash(Client& client) {
         return;
     if (flash.on) {
         const auto& bar = client.pictures.bottomBar;
-        ui::Control& chatButton = client.table.AnNiu[1];
+        ui::Control& chatButton = client.table.AnNiu[ui::AnNiuChat];
         if (flash.count < 1) {
             table::SetResourcePicture(chatButton, bar[2]);
             flash.on = false;

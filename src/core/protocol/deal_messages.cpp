@@ -11,8 +11,6 @@
 namespace vantry::protocol {
 namespace {
 
-constexpr std::size_t kPreviousTrickButton = 4;
-
 void StartDeal(app::Client& client, const wire::DealStart& deal) {
     net::ConnectionState& net = client.net;
     // The plugin frames kept back at the end of the last deal go first.
@@ -69,7 +67,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     client.tableView.showingCurrentTrick = true;
 
     ui::TableWindow& t = client.table;
-    ui::Control& previousTrick = t.Operation[kPreviousTrickButton];
+    ui::Control& previousTrick = t.Operation[ui::OperationPreviousTrick];
     previousTrick.visible = previousTrick.enabled = true;
     t.zorder.BringToFront(t.Bank);
     snapshot.DealWealthText =

@@ -21,7 +21,8 @@ constexpr int kTicksPerSecond = 20;
 constexpr int kMaxImage = 6;  // entries outside 0..6 are skipped when hiding
 
 bool OpensTrick(std::uint8_t subCode) {
-    return subCode == 1 || subCode == 9 || subCode == 10;
+    using namespace wire::play_sub;
+    return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
 }
 
 void HideCards(app::Client& client, int position, const rules::PositionCards& cards) {
@@ -53,14 +54,14 @@ void MoveOwnPlayToPrevious(app::Client& client) {
 
 void ShowOperationButtons(app::Client& client, std::uint8_t subCode) {
     ui::TableWindow& t = client.table;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         ui::Control& b = t.Operation[static_cast<std::size_t>(i)];
         b.enabled = b.visible = true;
         t.zorder.BringToFront(b);
     }
-    if (subCode == 1 || subCode == 9) {
+    if (subCode == wire::play_sub::kNewTrick || subCode == wire::play_sub::kNewTrickToo) {
         client.tableState.MustLead = true;
-        t.Operation[2].enabled = t.Operation[2].visible = false;
+        t.Operation[ui::OperationPass].enabled = t.Operation[ui::OperationPass].visible = false;
     }
     client.tableState.HintCursor = 0;
     client.tableState.HintGiven = false;
@@ -157,7 +158,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
         MoveOwnPlayToPrevious(client);
         if (OpensTrick(subCode))
             state.LastPlayCount = 0;
-        if (subCode < 10)
+        if (subCode < wire::play_sub::kNewTrickNoButtons)
             ShowOperationButtons(client, subCode);
     }
     state.TimeoutWatch = false;
@@ -193,7 +194,7 @@ void StepPlayCountdown(app::Client& client) {
             sound::PlayCountdownTick(client);
         return;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i)
         t.Operation[static_cast<std::size_t>(i)].visible = false;
     if (state.TimeoutWatch)
         ActAtTimeout(client);

@@ -185,7 +185,8 @@ void StepReadyCountdown(app::Client& client) {
         return;
     t.Number.visible = t.Time_Img.visible = false;
     if (!client.settle.TableCleared) {
-        table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kContinuePicture]);
+        table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
+                                  client.pictures.bottomBar[kContinuePicture]);
         table::ClearTable(client);
         app::ResetSeatHands(client);
         client.settle.TableCleared = true;

@@ -85,14 +85,14 @@ bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
     if (event.action != ui::MouseAction::Click || event.button != ui::kLeftButton)
         return true;
     if (exitWindow) {
-        if (control.name == "pbCloseMe")
+        if (control.Is("frmExit", "pbCloseMe"))
             ConfirmExit(client);
-        else if (control.name == "pbCancel")
+        else if (control.Is("frmExit", "pbCancel"))
             client.frmExit.visible = false;
     } else {
-        if (control.name == "imgOK")
+        if (control.Is("frmOtherExit", "imgOK"))
             AcknowledgeOtherExit(client);
-        else if (control.name == "imgCancel")
+        else if (control.Is("frmOtherExit", "imgCancel"))
             client.otherExit.window.visible = false;
     }
     return true;

@@ -62,7 +62,7 @@ void ResetTable(app::Client& client) {
     client.hover.imgword2 = false;
     client.otherExit.window.visible = false;
     client.frmExit.visible = false;
-    table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kStartPicture]);
+    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
     client.buttons.startNotPressed = true;
     t.Imgwealth.visible = false;
     t.lbwealth.visible = false;

@@ -26,10 +26,12 @@ void OfferGiveUp(app::Client& client) {
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
     ButtonActions& actions = client.tableView.ButtonAction;
-    SetResourcePicture(t.btnJiaofen[0], client.pictures.declaration[2 * rules::KindGiveUp], actions,
-                       0, rules::KindGiveUp, ScaledX(client, 440));
-    SetResourcePicture(t.btnJiaofen[1], client.pictures.operation[kPassPicture], actions, 1,
-                       rules::KindSayNothing, ScaledX(client, 520));
+    SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUp],
+                       client.pictures.declaration[2 * rules::KindGiveUp], actions, 0,
+                       rules::KindGiveUp, ScaledX(client, 440));
+    SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUpPass],
+                       client.pictures.operation[kPassPicture], actions, 1, rules::KindSayNothing,
+                       ScaledX(client, 520));
     state.FollowOffer = true;
     state.DeclareClockOn = true;
     state.DeclareTicks = 0;
@@ -107,8 +109,7 @@ void DeclarationClick(app::Client& client, int i) {
 
 bool OnDeclarationButton(app::Client& client, const ui::ControlRef& control,
                          const ui::MouseEvent& event) {
-    if (control.window != "MainForm" || control.name != "btnJiaofen" ||
-        event.action != ui::MouseAction::Click)
+    if (!control.Is("MainForm", "btnJiaofen") || event.action != ui::MouseAction::Click)
         return false;
     if (control.index < 0 || control.index > 3)
         return true;

@@ -19,10 +19,10 @@ constexpr int kWord1Hover = 518;
 constexpr int kWord2Hover = 519;
 
 int OperationNormal(int i) {
-    return i <= 2 ? 3 * i : 2 * i + 3;
+    return i <= ui::OperationPass ? 3 * i : 2 * i + 3;
 }
 int OperationHover(int i) {
-    return i <= 2 ? 3 * i + 1 : 2 * i + 4;
+    return i <= ui::OperationPass ? 3 * i + 1 : 2 * i + 4;
 }
 
 void ShowHover(bool& hovered, ui::Control& control, int id) {
