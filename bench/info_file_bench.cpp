@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "settle/records.h"
 #include "settle/settlement_board.h"
 
@@ -78,7 +78,7 @@ struct Sitting {
     ~Sitting() { fs::remove_all(dir); }
 
     fs::path dir;
-    app::classIniFile file;
+    files::classIniFile file;
     ui::ScoreWindow board = FullBoard();
 };
 

@@ -6,8 +6,8 @@
 #include "chat/chat_box.h"
 #include "chat/chat_windows.h"
 #include "net/connection.h"
-#include "net/link.h"
 #include "protocol/pause.h"
+#include "session/link.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
@@ -71,10 +71,10 @@ void OnTimer(Client& client, platform::TimerId id) {
             TimerBongTick(client);
             break;
         case platform::TimerId::KeepAlive:
-            net::OnKeepAliveTimer(client);
+            session::OnKeepAliveTimer(client);
             break;
         case platform::TimerId::ReconnectRetry:
-            net::OnReconnectRetryTimer(client);
+            session::OnReconnectRetryTimer(client);
             break;
         case platform::TimerId::Shuffle:
             table::OnShuffleTimer(client);

@@ -2,12 +2,12 @@
 
 #include "app/events.h"
 #include "net/connection.h"
-#include "net/link.h"
 #include "net/send_frame.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
 #include "protocol/play_messages.h"
+#include "session/link.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
 
@@ -171,7 +171,7 @@ void StepReadyClock(Client& client) {
     settle::StepReadyCountdown(client);
 }
 void StepLinkCheck(Client& client) {
-    net::StepLinkCheck(client);
+    session::StepLinkCheck(client);
 }
 // A declaration bubble stays about a second (20 ticks). Once one has been
 // shown, the tick also takes away whatever bubble stands at its position then.
@@ -185,7 +185,7 @@ void StepSpeechBubble(Client& client) {
     state.BubbleTicks = 0;
 }
 bool StepReceiveWatchdog(Client& client) {
-    return net::StepReceiveWatchdog(client);
+    return session::StepReceiveWatchdog(client);
 }
 void StepPluginPoll(Client&) {}
 

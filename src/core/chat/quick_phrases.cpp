@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/ini_file.h"
 #include "chat/chat_box.h"
+#include "files/ini_file.h"
 #include "net/frame.h"
 #include "sound/sound.h"
 
@@ -36,7 +36,7 @@ constexpr int kFirstUnvoicedPhrase = 4;
 constexpr int kMaxFilePhrases = 1000;
 
 void LoadPhraseFile(app::Client& client, ui::Control& list) {
-    app::classIniFile file;
+    files::classIniFile file;
     file.SetPath(client.ports.process.ExecutableDir(), "chat.txt");
     std::error_code error;
     if (!std::filesystem::is_regular_file(file.INIFileName, error))
@@ -80,7 +80,7 @@ void SendQuickPhrase(app::Client& client, int list, int row) {
     }
     SendChat(client, message, rows.rows[static_cast<std::size_t>(row)]);
     if (list == 2) {
-        const app::PlayerRecord& own = client.players.records[0];
+        const seats::PlayerRecord& own = client.players.records[0];
         sound::StopSound(client);
         sound::PlayQuickPhraseVoice(client,
                                     {own.voiceSet, own.voiceVariant, own.sex, own.voiceSexCode},

@@ -1,9 +1,9 @@
 // The login result and the reconnection result.
 
-#include "net/link.h"
 #include "platform/ports.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
+#include "session/link.h"
 #include "shell/lobby.h"
 #include "shell/web_addresses.h"
 
@@ -90,7 +90,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         // The refusal is final. The box waits for the player while other
         // events run, so the cycle and the main loop stop first: a retry
         // meanwhile would connect again and bring another refusal and another box.
-        net::EndReconnectCycle(client);
+        session::EndReconnectCycle(client);
         app::StopMainLoop(client);
         client.net.linkCheck = false;
         if (client.props.Prop_GameDllState > 0)

@@ -1,12 +1,12 @@
 // The end of a deal: settlement records and the table status between deals.
 
-#include "app/players.h"
-#include "net/leave.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "protocol/pause.h"
 #include "protocol/wealth_display.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
+#include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "table/layout.h"
@@ -81,7 +81,7 @@ void ShowSecondPane(app::Client& client) {
 void EmptySeat(app::Client& client, std::size_t p) {
     if (client.tableState.seats[p].name.empty())
         return;
-    app::ClearPlayer(client, static_cast<int>(p));
+    seats::ClearPlayer(client, static_cast<int>(p));
     client.score.ID[p].caption.clear();
     client.score.Tou[p].picture = {};
 }
@@ -125,7 +125,7 @@ void FinishLeavingForCoins(app::Client& client) {
     client.otherExit.window.topmost = true;
     settle::ShowCentred(main, client.otherExit.window);
 
-    net::LeaveTable(client);
+    session::LeaveTable(client);
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)

@@ -1,12 +1,12 @@
 // Players joining and leaving, the table closed, players ready.
 
-#include "app/players.h"
 #include "platform/ports.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "protocol/pause.h"
 #include "protocol/wealth_display.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
@@ -31,7 +31,7 @@ bool OthersAllReady(const app::Client& client) {
 // The table is cleared for the first deal once it is full or everybody is ready.
 void ClearForFirstDeal(app::Client& client) {
     table::ClearTable(client);
-    app::ResetSeatHands(client);
+    seats::ResetSeatHands(client);
     client.settle.TableCleared = true;
 }
 
@@ -47,8 +47,8 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     if (!join)
         return;
     StopShuffleNotice(client);
-    app::PlayerRecord joined;
-    app::TakePlayerInfo(join->player, joined);
+    seats::PlayerRecord joined;
+    seats::TakePlayerInfo(join->player, joined);
     ++client.players.joinCounter;
 
     rules::TableState& table = client.tableState;
@@ -85,7 +85,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)
         ClearForFirstDeal(client);
-    app::ShowPlayer(client, p);  // also gives OK(p) the ready mark of the coin tier
+    seats::ShowPlayer(client, p);  // also gives OK(p) the ready mark of the coin tier
 
     if (client.players.seatedCount == 4 && !client.settle.TableCleared) {
         ClearForFirstDeal(client);
@@ -93,9 +93,9 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     }
     if (client.players.joinCounter == 3) {
         client.players.joinCounter = 4;
-        app::AssignVoices(client.players, client.ports.random);
+        seats::AssignVoices(client.players, client.ports.random);
     } else if (client.players.voicesAssigned) {
-        app::AssignLateVoice(client.players, client.ports.random, p);
+        seats::AssignLateVoice(client.players, client.ports.random, p);
     }
 
     client.settle.WealthMultiplier = static_cast<std::int32_t>(join->wealthMultiplier);
@@ -132,7 +132,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
                                      std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
                                      std::to_string(t.second));
         client.table.Sysmsg[0].rows.clear();
-        app::ClearPlayer(client, static_cast<int>(p));
+        seats::ClearPlayer(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {
             client.protocol.seatWealth[p] = 0;
             UpdateWealthDisplay(client);

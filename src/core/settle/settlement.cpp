@@ -1,8 +1,8 @@
 #include "settle/settlement.h"
 
-#include "app/players.h"
 #include "net/send_frame.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "settle/settlement_board.h"
@@ -58,7 +58,7 @@ void RevealHand(app::Client& client, int p, const wire::Settlement& r) {
 
 void ApplyToPlayer(app::Client& client, const wire::Settlement& r, const PlayerOutcome& out) {
     const auto p = static_cast<std::size_t>(out.position);
-    app::PlayerRecord& player = client.players.records[p];
+    seats::PlayerRecord& player = client.players.records[p];
     if (out.coinResult == 1) {
         ++player.wins;
         player.coins += out.finalAmount;
@@ -79,12 +79,12 @@ void ApplyToPlayer(app::Client& client, const wire::Settlement& r, const PlayerO
 void SaveBoard(app::Client& client) {
     std::array<SeatIdentity, 4> seats;
     for (std::size_t p = 0; p < 4; ++p) {
-        const app::JoinEntry& entry = client.players.joinTable[p];
+        const seats::JoinEntry& entry = client.players.joinTable[p];
         seats[p].name = entry.nickname;
         seats[p].pictureIndex =
             entry.avatarIndex.empty() ? -1 : std::atoi(entry.avatarIndex.c_str());
     }
-    app::classIniFile file(InfoFilePath(client));
+    files::classIniFile file(InfoFilePath(client));
     SaveDealRecord(file, client.score, client.records.DealNumber, seats);
 }
 
@@ -120,7 +120,7 @@ void ShowBoard(app::Client& client) {
     settle.arrivals = 0;
 
     for (std::size_t p = 0; p < 4; ++p) {
-        const app::JoinEntry& entry = client.players.joinTable[p];
+        const seats::JoinEntry& entry = client.players.joinTable[p];
         score.ID[p].caption = entry.nickname;
         if (!entry.avatarIndex.empty())
             table::SetResourcePicture(score.Tou[p],
@@ -188,7 +188,7 @@ void StepReadyCountdown(app::Client& client) {
         table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
                                   client.pictures.bottomBar[kContinuePicture]);
         table::ClearTable(client);
-        app::ResetSeatHands(client);
+        seats::ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
     // The ready frame goes out once: a click on continue now would send another.

@@ -1,7 +1,7 @@
 #include "shell/reset_table.h"
 
-#include "net/leave.h"
 #include "props/plugin_host.h"
+#include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "table/pictures.h"
@@ -14,7 +14,7 @@ constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
 void StopTableWork(app::Client& client) {
     client.protocol.dealInProgress = false;
     client.buttons.startDisabled = true;
-    net::StopConnectionWork(client);
+    session::StopConnectionWork(client);
     client.net.receiveWatchdog = 0;
     client.tableState.BubbleShown = false;
     for (ui::Control& line : client.table.Sysmsg)
@@ -35,7 +35,7 @@ void EmptySeats(app::Client& client) {
         t.Level[p].caption.clear();
         client.tableState.seats[p].name.clear();
         client.tableState.seats[p].seatBit = 0;
-        client.players.records[p] = app::PlayerRecord{};
+        client.players.records[p] = seats::PlayerRecord{};
         t.btnJiaofen[p].visible = false;
         t.Speak[p].visible = false;
         t.OK[p].visible = false;

@@ -1,9 +1,9 @@
 #include "table/action_buttons.h"
 
-#include "app/players.h"
 #include "net/send_frame.h"
 #include "rules/hints.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
@@ -35,7 +35,7 @@ void StartOrContinue(app::Client& client) {
     client.buttons.startDisabled = true;
     if (!client.settle.TableCleared) {
         ClearTable(client);
-        app::ResetSeatHands(client);
+        seats::ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
     if (!client.protocol.dealInProgress) {

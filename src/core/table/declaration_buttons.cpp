@@ -155,7 +155,7 @@ void SendDeclaration(app::Client& client, std::uint16_t code) {
 void PlaySeatDeclarationVoice(app::Client& client, int position, std::uint16_t code) {
     if (position < 0 || position > 3)
         return;
-    const app::PlayerRecord& r = client.players.records[static_cast<std::size_t>(position)];
+    const seats::PlayerRecord& r = client.players.records[static_cast<std::size_t>(position)];
     sound::PlayDeclarationVoice(client, {r.voiceSet, r.voiceVariant, r.sex, r.voiceSexCode}, code);
 }
 

@@ -1,6 +1,6 @@
 #include "table/hover.h"
 
-#include "app/players.h"
+#include "seats/players.h"
 #include "table/pictures.h"
 
 namespace vantry::table {
@@ -134,7 +134,7 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // the card itself, onto a control that reports no movement).
         if (!IsSeatLabel(name))
             return false;
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
         return true;
     }
     if (event.action != ui::MouseAction::Move)
@@ -153,19 +153,19 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
     } else if (name == "imgword2") {
         ShowHover(hover.imgword2, t.imgword2, kWord2Hover);
     } else if (IsSeatLabel(name) && InRange(t.Tou, i)) {
-        app::ShowPlayerInformation(client, i);
+        seats::ShowPlayerInformation(client, i);
     } else if (name == "Imgwealth" || name == "lbwealth") {
         ShowWealthToolTip(client);
     } else if (name == "Pic1") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         RestoreBottomBarAndOperations(client);
         RestoreDeclaration(client);
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
     } else if (name == "imgDilan") {
         RestoreBottomBarAndOperations(client);
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
     } else if (name == "imgDinglan") {
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
     } else if (name == "imgLocation") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         Restore(hover.imgword1, t.imgword1, kWord1Normal);

@@ -262,7 +262,7 @@ class InfoFile : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
-    app::classIniFile file;
+    files::classIniFile file;
 };
 
 TEST_F(InfoFile, ASavedBoardLoadsBackWithEmptyLinesAsOneSpace) {

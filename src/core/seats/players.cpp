@@ -1,4 +1,4 @@
-#include "app/players.h"
+#include "seats/players.h"
 
 #include <cmath>
 #include <string>
@@ -7,7 +7,7 @@
 #include "text/gbk.h"
 #include "text/numbers.h"
 
-namespace vantry::app {
+namespace vantry::seats {
 namespace {
 
 constexpr const char* kDefaultAvatarCode = "m1";
@@ -76,7 +76,7 @@ int CoinTier(double coins) {
     return 0;
 }
 
-void ShowPlayer(Client& client, int position) {
+void ShowPlayer(app::Client& client, int position) {
     if (!ValidPosition(position))
         return;
     const auto p = static_cast<std::size_t>(position);
@@ -105,7 +105,7 @@ void ShowPlayer(Client& client, int position) {
     players.joinTable[p] = JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};
 }
 
-void ClearPlayer(Client& client, int position) {
+void ClearPlayer(app::Client& client, int position) {
     if (position < 1 || position >= rules::kPositions)
         return;
     const auto p = static_cast<std::size_t>(position);
@@ -121,7 +121,7 @@ void ClearPlayer(Client& client, int position) {
     client.hero.Tou[p].picture = {};
 }
 
-void ShowPlayerInformation(Client& client, int position) {
+void ShowPlayerInformation(app::Client& client, int position) {
     if (!ValidPosition(position))
         return;
     ui::InformationWindow& info = client.information;
@@ -160,7 +160,7 @@ void ShowPlayerInformation(Client& client, int position) {
     info.window.visible = true;
 }
 
-void HidePlayerInformation(Client& client) {
+void HidePlayerInformation(app::Client& client) {
     client.information.window.visible = false;
 }
 
@@ -225,10 +225,10 @@ void AssignLateVoice(Players& players, platform::Random& random, int position) {
     GiveVoice(players, random, static_cast<std::size_t>(position));
 }
 
-void ResetSeatHands(Client& client) {
+void ResetSeatHands(app::Client& client) {
     rules::ResetSeatHands(client.tableState);
     client.protocol.dealInProgress = false;
     client.players.joinCounter = 0;
 }
 
-}  // namespace vantry::app
+}  // namespace vantry::seats

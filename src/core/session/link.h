@@ -9,7 +9,7 @@
 #include "app/client.h"
 #include "net/frame.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
 inline constexpr int kKeepAliveMs = 5000;
 // Receive steps without a frame during a deal before the table is given up.
@@ -44,4 +44,4 @@ void OnReconnectRetryTimer(app::Client& client);
 // Ends a running cycle without a further attempt (the player leaves the table).
 void EndReconnectCycle(app::Client& client);
 
-}  // namespace vantry::net
+}  // namespace vantry::session
