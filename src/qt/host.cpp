@@ -75,6 +75,7 @@ void Host::CreateViews() {
         client_.information);
     add(WindowView::Kind::Tool, "Talk", client_.Talk, nullptr, client_.Talk);
     add(WindowView::Kind::Tool, "huifu", client_.huifu, nullptr, client_.huifu);
+    add(WindowView::Kind::Tool, "VosSet", client_.VosSet, nullptr, client_.VosSet);
 }
 
 bool Host::Start(const std::string& argument, app::ScreenSize screen) {

@@ -24,6 +24,7 @@
 #include "ui/boards.h"
 #include "ui/information_window.h"
 #include "ui/other_windows.h"
+#include "ui/sound_settings_window.h"
 #include "ui/table_window.h"
 
 namespace vantry::app {
@@ -90,7 +91,7 @@ struct Client {
     // Tool windows are translucent where the desktop supports it.
     ui::TalkWindow Talk;
     ui::QuickPhraseWindow huifu;
-    ui::Window VosSet{.opacity = 200};
+    ui::SoundSettingsWindow VosSet;
     ui::ExitWindow frmExit;
     ui::IllegalPlayWindow ChuPai;
 };

@@ -12,6 +12,7 @@
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
 #include "shell/window_messages.h"
+#include "sound/sound_settings.h"
 #include "table/action_buttons.h"
 #include "table/bottom_bar.h"
 #include "table/declaration_buttons.h"
@@ -125,7 +126,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         shell::OnFrameMouse(client, control, event))
         return;
     if (settle::OnBoardMouse(client, control, event) ||
-        chat::OnChatWindowMouse(client, control, event))
+        chat::OnChatWindowMouse(client, control, event) ||
+        sound::OnSoundSettingsMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event))
         return;

@@ -8,6 +8,7 @@
 #include "props/plugin_host.h"
 #include "settle/board_input.h"
 #include "shell/web_addresses.h"
+#include "sound/sound_settings.h"
 #include "table/hand.h"
 
 namespace vantry::table {
@@ -19,11 +20,13 @@ constexpr double kTwipsPerPixel = 15.0;
 // The sound settings sit in the bottom right corner of the table, raised
 // clear of the bottom bar.
 void ToggleSoundSettings(app::Client& client) {
-    ui::Window& settings = client.VosSet;
+    ui::SoundSettingsWindow& settings = client.VosSet;
     if (settings.visible) {
         settings.visible = false;
         return;
     }
+    if (!settings.loaded)
+        sound::LoadSoundSettings(client);
     const ui::Window& main = client.table.window;
     const ui::Control& table = client.table.Pic1;
     const int raise = static_cast<int>(std::lround(1700 / kTwipsPerPixel * client.app.ScaleX));

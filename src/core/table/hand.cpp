@@ -7,6 +7,7 @@
 #include "rules/table_state.h"
 #include "shell/lobby.h"
 #include "sound/sound.h"
+#include "sound/sound_settings.h"
 #include "table/layout.h"
 
 namespace vantry::table {
@@ -325,6 +326,8 @@ void BossKey(app::Client& client, KeySource source) {
             state.FastTurn = true;
             HideWindows(client, {&info, &client.Talk, &client.huifu, &client.VosSet,
                                  &client.frmExit, &hero, &score, &client.ChuPai});
+            if (source == KeySource::Pic1)
+                sound::UnloadSoundSettings(client);
             break;
         case KeySource::Pic3:
         case KeySource::Window:
