@@ -40,6 +40,7 @@ struct Ports {
     platform::Random& random;
     platform::SoundOutput& sound;
     platform::PluginLoader& plugins;
+    platform::WebPanes& web;
 };
 
 struct ChatFlash {
@@ -94,6 +95,9 @@ struct Client {
     ui::SoundSettingsWindow VosSet;
     ui::ExitWindow frmExit;
     ui::IllegalPlayWindow ChuPai;
+    // The rules of the practice game that come with the client, shown when no
+    // desktop browser opens the platform's rules page.
+    ui::Window rules{.caption = "游戏规则", .width = 560, .height = 640};
 };
 
 // Ends the client: nothing runs after this, and the process leaves its event loop.

@@ -9,6 +9,7 @@
 #include "net/link.h"
 #include "protocol/pause.h"
 #include "settle/board_input.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
 #include "shell/window_messages.h"
@@ -117,6 +118,11 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
 
 namespace vantry::app {
 
+void OnWebPaneEvent(Client& client, platform::WebPaneId pane, platform::WebPaneEvent event) {
+    if (!client.app.ended)
+        shell::OnAdPaneEvent(client, pane, event);
+}
+
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (client.app.ended || protocol::IsPaused(client))
         return;
@@ -192,6 +198,8 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
                        : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
                        : window == "Talk"         ? static_cast<ui::Window*>(&client.Talk)
                        : window == "huifu"        ? static_cast<ui::Window*>(&client.huifu)
+                       : window == "VosSet"       ? static_cast<ui::Window*>(&client.VosSet)
+                       : window == "Rules"        ? &client.rules
                                                   : nullptr;
     if (!tool)
         return;

@@ -7,7 +7,7 @@
 #include "chat/chat_windows.h"
 #include "props/plugin_host.h"
 #include "settle/board_input.h"
-#include "shell/web_addresses.h"
+#include "shell/rules_page.h"
 #include "sound/sound_settings.h"
 #include "table/hand.h"
 
@@ -69,8 +69,7 @@ void BottomBarClick(app::Client& client, int i) {
             ToggleCentred(client, client.hero.window);
             return props::SetBankState(client, kBankBehindWindow);
         case 7:
-            return client.ports.process.OpenAddress(std::string(shell::kPlatformWebHost) +
-                                                    shell::kRulesPagePath);
+            return shell::OpenRules(client);
         case 8:
             props::SetBankState(client, kBankBehindWindow);
             return ToggleExitConfirmation(client);

@@ -48,7 +48,7 @@ TEST_F(Connection, AnAcceptedLoginSeatsTheClient) {
               std::string("欢迎进入") + shell::kPlatformWebHost);
     EXPECT_EQ(h.windows.CountPosts(kLobby, 0x303), 2);  // login sent, then accepted
     EXPECT_TRUE(h.client.table.WebBrowser1.visible);
-    EXPECT_EQ(h.client.table.WebBrowser1.caption, "http://ads.example/v");
+    EXPECT_EQ(h.web.loaded[0], std::vector<std::string>{"http://ads.example/v"});
     EXPECT_EQ(s.secondAdAddress, "http://ads.example/v.gamead");
 }
 
