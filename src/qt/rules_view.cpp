@@ -3,10 +3,17 @@
 #include <QCloseEvent>
 #include <QUrl>
 
+// The page lives in a static library; registering it by hand keeps the
+// linker from dropping it.
+static void RegisterEmbeddedRules() {
+    Q_INIT_RESOURCE(rules);
+}
+
 namespace vantry::qt {
 
 RulesView::RulesView(const ui::Window& model, WindowSink changes)
     : model_(model), changes_(std::move(changes)) {
+    RegisterEmbeddedRules();
     setWindowFlags(Qt::Tool);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setOpenLinks(false);  // the page is the client's own; it leads nowhere

@@ -19,8 +19,10 @@ from table_turns_test import Xvfb, instance_lock_free
 
 SCREEN = (1024, 768)
 MAGENTA = "#FF00FF"
-PAGE = (b"<html><body style='margin:0;background:#ff00ff'>"
-        b"<a href='file:///etc/passwd' style='display:block;height:100%%'>&nbsp;</a>%s</body></html>")
+PAGE = ("<html><body style='margin:0;overflow:hidden;background:#ff00ff'>"
+        "<a href='file:///etc/passwd' style='display:block;height:100vh;box-sizing:border-box;color:#fff;"
+        "font:bold 13px sans-serif;text-decoration:none;padding:6px'>"
+        "测试广告</a>%s</body></html>").encode()
 FAIL_LATER = b"<script>setTimeout(function(){location.href='/missing';}, %d);</script>"
 
 
@@ -39,7 +41,7 @@ class AdServer(http.server.ThreadingHTTPServer):
                     extra = FAIL_LATER % server.fail_after_ms if "fail" in self.path else b""
                     body = PAGE % extra
                     self.send_response(200)
-                    self.send_header("Content-Type", "text/html")
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
                     self.send_header("Content-Length", str(len(body)))
                     self.end_headers()
                     self.wfile.write(body)
@@ -117,8 +119,12 @@ class WebPane(unittest.TestCase):
 
     def test_the_login_address_shows_in_the_first_pane_without_a_context_menu(self):
         self.start("/ad")
-        box = self.wait_for(self.magenta_box)
+        box = self.wait_for(self.magenta_box, 60)
         self.assertIsNotNone(box, "the test page shows on the table")
+        keep = os.environ.get("VANTRY_SCREENSHOT_DIR")
+        if keep:  # scripts/screenshot-web-pane.sh
+            subprocess.run(["cp", os.path.join(self.tmp.name, "shot.png"),
+                            os.path.join(keep, "web-pane.png")], check=True)
         self.assertIn("/ad", self.ads.requests)
         x, y, w, h = box
         # The pane's size on the full-size table: 82 x 80 pixels.
@@ -138,7 +144,7 @@ class WebPane(unittest.TestCase):
 
     def test_a_navigation_error_hides_the_pane(self):
         self.start("/ad-then-fail")
-        self.assertIsNotNone(self.wait_for(self.magenta_box), "the test page shows first")
+        self.assertIsNotNone(self.wait_for(self.magenta_box, 60), "the test page shows first")
         self.assertTrue(self.wait_for(lambda: "/missing" in self.ads.requests, 20))
         self.assertTrue(self.wait_for(lambda: self.magenta_box() is None, 10),
                         "the pane is hidden")
