@@ -8,7 +8,8 @@
 namespace vantry::shell {
 
 void OpenRules(app::Client& client) {
-    if (client.ports.process.OpenAddress(std::string(kPlatformWebHost) + kRulesPagePath))
+    if (client.ports.process.OpenAddress(std::string(kPlatformWebScheme) + kPlatformWebHost +
+                                         kRulesPagePath))
         return;
     ui::TableWindow::SetLine(client.table.Sysmsg[0], kNoBrowserLine);
     ui::TableWindow::SetLine(client.table.Sysmsg[1], kBundledRulesLine);

@@ -121,8 +121,9 @@ TEST(RulesButton, OpensThePlatformRulesPageInTheBrowser) {
     Harness h;
     h.LogIn();
     app::OnMouse(h.client, {"MainForm", "AnNiu", 7}, {});
-    EXPECT_EQ(h.process.opened, std::vector<std::string>{std::string(shell::kPlatformWebHost) +
-                                                         shell::kRulesPagePath});
+    EXPECT_EQ(h.process.opened,
+              std::vector<std::string>{std::string(shell::kPlatformWebScheme) +
+                                       shell::kPlatformWebHost + shell::kRulesPagePath});
     EXPECT_FALSE(h.client.rules.visible);
 }
 
