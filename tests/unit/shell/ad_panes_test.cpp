@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "shell/reset_table.h"
 #include "shell/rules_page.h"
 #include "shell/web_addresses.h"
 #include "wire/messages.h"
@@ -105,6 +106,14 @@ TEST_F(AdPanes, AFailedPageHidesThePaneForTheRestOfTheRun) {
     shell::ShowAdPane(h.client, WebPaneId::Second);
     EXPECT_TRUE(Pane2().visible);
     Event(WebPaneId::Second, WebPaneEvent::DocumentComplete);
+    EXPECT_FALSE(Pane2().visible);
+}
+
+TEST_F(AdPanes, ResettingTheTableHidesTheSecondPane) {
+    LogInWithAd(kAd);
+    TableAboutToStart();
+    ASSERT_TRUE(Pane2().visible);
+    shell::ResetTable(h.client);
     EXPECT_FALSE(Pane2().visible);
 }
 
