@@ -8,14 +8,13 @@ import http.server
 import os
 import re
 import subprocess
-import tempfile
 import threading
 import time
 import unittest
 
 import harness
 from harness import Lobby
-from table_turns_test import Xvfb, instance_lock_free
+from table_turns_test import OnXServer, instance_lock_free
 
 SCREEN = (1024, 768)
 MAGENTA = "#FF00FF"
@@ -56,18 +55,8 @@ class AdServer(http.server.ThreadingHTTPServer):
         threading.Thread(target=self.serve_forever, daemon=True).start()
 
 
-class WebPane(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb = Xvfb(SCREEN)
-        cls.env = dict(os.environ, DISPLAY=cls.xvfb.display)
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.client_script = harness.client_on_x(cls.tmp.name, cls.xvfb.display)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.stop()
-        cls.tmp.cleanup()
+class WebPane(OnXServer):
+    screen = SCREEN
 
     def start(self, path, fail_after_ms=6000):
         self.ads = AdServer(fail_after_ms)
@@ -87,7 +76,12 @@ class WebPane(unittest.TestCase):
                       "--server", "127.0.0.1", "--port", str(server.port), "--account", "web1",
                       "--client", self.client_script, env=env)
         self.addCleanup(lobby.stop)
+        self.lobby = lobby
         return address
+
+    def state(self):
+        """What the failure message tells: the pages asked for and the client's last lines."""
+        return "requests %r\n%s" % (self.ads.requests, "\n".join(self.lobby.all_lines[-20:]))
 
     def magenta_box(self):
         """The bounding box (x, y, w, h) of the magenta pixels on the screen, or None."""
@@ -120,7 +114,7 @@ class WebPane(unittest.TestCase):
     def test_the_login_address_shows_in_the_first_pane_without_a_context_menu(self):
         self.start("/ad")
         box = self.wait_for(self.magenta_box, 60)
-        self.assertIsNotNone(box, "the test page shows on the table")
+        self.assertIsNotNone(box, "the test page shows on the table\n" + self.state())
         keep = os.environ.get("VANTRY_SCREENSHOT_DIR")
         if keep:  # scripts/screenshot-web-pane.sh
             subprocess.run(["cp", os.path.join(self.tmp.name, "shot.png"),
@@ -144,7 +138,7 @@ class WebPane(unittest.TestCase):
 
     def test_a_navigation_error_hides_the_pane(self):
         self.start("/ad-then-fail")
-        self.assertIsNotNone(self.wait_for(self.magenta_box, 60), "the test page shows first")
+        self.assertIsNotNone(self.wait_for(self.magenta_box, 60), "the test page shows first\n" + self.state())
         self.assertTrue(self.wait_for(lambda: "/missing" in self.ads.requests, 20))
         self.assertTrue(self.wait_for(lambda: self.magenta_box() is None, 10),
                         "the pane is hidden")
