@@ -138,7 +138,8 @@ class WebPane(OnXServer):
 
     def test_a_navigation_error_hides_the_pane(self):
         self.start("/ad-then-fail")
-        self.assertIsNotNone(self.wait_for(self.magenta_box, 60), "the test page shows first\n" + self.state())
+        self.assertIsNotNone(self.wait_for(self.magenta_box, 60),
+                             "the test page shows first\n" + self.state())
         self.assertTrue(self.wait_for(lambda: "/missing" in self.ads.requests, 20))
         self.assertTrue(self.wait_for(lambda: self.magenta_box() is None, 10),
                         "the pane is hidden")
