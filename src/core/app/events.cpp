@@ -6,20 +6,20 @@
 #include "chat/chat_box.h"
 #include "chat/chat_windows.h"
 #include "net/connection.h"
-#include "net/link.h"
 #include "protocol/pause.h"
+#include "session/link.h"
 #include "settle/board_input.h"
 #include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
 #include "shell/window_messages.h"
-#include "sound/sound_settings.h"
 #include "table/action_buttons.h"
 #include "table/bottom_bar.h"
 #include "table/declaration_buttons.h"
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
+#include "table/sound_settings.h"
 #include "ui/list_box.h"
 
 namespace vantry::app {
@@ -73,10 +73,10 @@ void OnTimer(Client& client, platform::TimerId id) {
             TimerBongTick(client);
             break;
         case platform::TimerId::KeepAlive:
-            net::OnKeepAliveTimer(client);
+            session::OnKeepAliveTimer(client);
             break;
         case platform::TimerId::ReconnectRetry:
-            net::OnReconnectRetryTimer(client);
+            session::OnReconnectRetryTimer(client);
             break;
         case platform::TimerId::Shuffle:
             table::OnShuffleTimer(client);
@@ -133,7 +133,7 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         return;
     if (settle::OnBoardMouse(client, control, event) ||
         chat::OnChatWindowMouse(client, control, event) ||
-        sound::OnSoundSettingsMouse(client, control, event))
+        table::OnSoundSettingsMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event))
         return;
@@ -150,14 +150,14 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
         return;
     if (chat::OnChatWindowKey(client, focus, event))
         return;
-    if (focus.window == "MainForm" && focus.name == "Chat")
+    if (focus.Is("MainForm", "Chat"))
         chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
 }
 
 namespace {
 bool IsChatBox(const ui::ControlRef& box) {
-    return box.window == "MainForm" && box.name == "Chat";
+    return box.Is("MainForm", "Chat");
 }
 }  // namespace
 

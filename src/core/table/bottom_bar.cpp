@@ -8,8 +8,8 @@
 #include "props/plugin_host.h"
 #include "settle/board_input.h"
 #include "shell/rules_page.h"
-#include "sound/sound_settings.h"
 #include "table/hand.h"
+#include "table/sound_settings.h"
 
 namespace vantry::table {
 namespace {
@@ -26,7 +26,7 @@ void ToggleSoundSettings(app::Client& client) {
         return;
     }
     if (!settings.loaded)
-        sound::LoadSoundSettings(client);
+        LoadSoundSettings(client);
     const ui::Window& main = client.table.window;
     const ui::Control& table = client.table.Pic1;
     const int raise = static_cast<int>(std::lround(1700 / kTwipsPerPixel * client.app.ScaleX));
@@ -52,25 +52,25 @@ void ToggleRecords(app::Client& client) {
 
 void BottomBarClick(app::Client& client, int i) {
     switch (i) {
-        case 0:
+        case ui::AnNiuSend:
             return chat::SendChatBoxText(client);
-        case 1:
+        case ui::AnNiuChat:
             return chat::ToggleChatHistory(client);
-        case 3:
+        case ui::AnNiuSound:
             props::SetBankState(client, kBankBehindWindow);
             return ToggleSoundSettings(client);
-        case 4:
+        case ui::AnNiuBossKey:
             // Hides the windows of the table and minimises it like F1 on the window.
             return BossKey(client, KeySource::Window);
-        case 5:
+        case ui::AnNiuRecords:
             ToggleRecords(client);
             return props::SetBankState(client, kBankBehindWindow);
-        case 6:
+        case ui::AnNiuHero:
             ToggleCentred(client, client.hero.window);
             return props::SetBankState(client, kBankBehindWindow);
-        case 7:
+        case ui::AnNiuRules:
             return shell::OpenRules(client);
-        case 8:
+        case ui::AnNiuExit:
             props::SetBankState(client, kBankBehindWindow);
             return ToggleExitConfirmation(client);
         default:
@@ -92,7 +92,8 @@ bool OnBottomBarClick(app::Client& client, const ui::ControlRef& control,
     }
     if (control.window != "MainForm")
         return false;
-    if (control.name == "AnNiu" && i >= 0 && i < static_cast<int>(client.table.AnNiu.size())) {
+    if (control.Is("MainForm", "AnNiu") && i >= 0 &&
+        i < static_cast<int>(client.table.AnNiu.size())) {
         BottomBarClick(client, i);
         return true;
     }

@@ -7,8 +7,8 @@
 #include "rules/table_state.h"
 #include "shell/lobby.h"
 #include "sound/sound.h"
-#include "sound/sound_settings.h"
 #include "table/layout.h"
+#include "table/sound_settings.h"
 
 namespace vantry::table {
 namespace {
@@ -327,7 +327,7 @@ void BossKey(app::Client& client, KeySource source) {
             HideWindows(client, {&info, &client.Talk, &client.huifu, &client.VosSet,
                                  &client.frmExit, &hero, &score, &client.ChuPai});
             if (source == KeySource::Pic1)
-                sound::UnloadSoundSettings(client);
+                UnloadSoundSettings(client);
             break;
         case KeySource::Pic3:
         case KeySource::Window:

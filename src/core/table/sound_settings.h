@@ -7,7 +7,7 @@
 #include "app/client.h"
 #include "ui/input.h"
 
-namespace vantry::sound {
+namespace vantry::table {
 
 enum SettingsRow {
     kMusicRow = 0,
@@ -31,4 +31,4 @@ void CancelSoundSettings(app::Client& client);
 bool OnSoundSettingsMouse(app::Client& client, const ui::ControlRef& control,
                           const ui::MouseEvent& event);
 
-}  // namespace vantry::sound
+}  // namespace vantry::table

@@ -1,10 +1,10 @@
-#include "sound/sound_settings.h"
+#include "table/sound_settings.h"
 
 #include "props/plugin_host.h"
 #include "sound/sound.h"
 #include "table/pictures.h"
 
-namespace vantry::sound {
+namespace vantry::table {
 namespace {
 
 // Slots of the dialog-button picture list.
@@ -19,7 +19,7 @@ constexpr std::int16_t kRecStateFunctionSounds = 1;
 
 void ShowPicture(app::Client& client, ui::Control& button, std::size_t slot) {
     // A picture that cannot be loaded leaves the button's previous one.
-    table::SetResourcePicture(button, client.pictures.dialogButtons[slot]);
+    SetResourcePicture(button, client.pictures.dialogButtons[slot]);
 }
 
 ui::Control& Toggle(app::Client& client, int row) {
@@ -37,7 +37,7 @@ void ShowColour(app::Client& client) {
 
 // The table area takes the other background at its own size, behind everything on it.
 void SwitchTableColour(app::Client& client) {
-    table::TableViewState& view = client.tableView;
+    TableViewState& view = client.tableView;
     view.blueBackground = !view.blueBackground;
     ui::Control& area = client.table.Pic1;
     area.picture = {};
@@ -77,14 +77,14 @@ void ToggleSetting(app::Client& client, int row) {
         return;
     bool& pending = client.VosSet.pending[static_cast<std::size_t>(row)];
     pending = !pending;
-    SoundState& s = client.sound;
+    sound::SoundState& s = client.sound;
     switch (row) {
         case kMusicRow:
             s.musicOn = !s.musicOn;
             if (s.musicOn)
-                StartMusic(client);
+                sound::StartMusic(client);
             else
-                StopSound(client);
+                sound::StopSound(client);
             return ShowSwitch(client, row, s.musicOn);
         case kSystemSoundsRow:
             s.systemSoundsOn = !s.systemSoundsOn;
@@ -129,4 +129,4 @@ bool OnSoundSettingsMouse(app::Client& client, const ui::ControlRef& control,
     return true;
 }
 
-}  // namespace vantry::sound
+}  // namespace vantry::table

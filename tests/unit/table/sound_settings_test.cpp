@@ -1,7 +1,7 @@
 // The sound settings dialog: previews, confirm, cancel, the table colour and
 // the boss key's unload.
 
-#include "sound/sound_settings.h"
+#include "table/sound_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST_F(SoundSettings, OpeningLoadsTheDialogWithEveryRowInPlace) {
 TEST_F(SoundSettings, MusicOffThenCancelPlaysTheMusicAgainAndShowsTheOffPicture) {
     Start();
     OpenDialog();
-    Toggle(sound::kMusicRow);
+    Toggle(table::kMusicRow);
     EXPECT_FALSE(h.client.sound.musicOn);
     EXPECT_FALSE(h.sound.playing);
     EXPECT_EQ(Picture(0), on);
@@ -82,8 +82,8 @@ TEST_F(SoundSettings, MusicOffThenCancelPlaysTheMusicAgainAndShowsTheOffPicture)
 TEST_F(SoundSettings, ConfirmKeepsTheChangesAndLaterCancelsUndoNothing) {
     Start();
     OpenDialog();
-    Toggle(sound::kSystemSoundsRow);
-    Toggle(sound::kFunctionSoundsRow);
+    Toggle(table::kSystemSoundsRow);
+    Toggle(table::kFunctionSoundsRow);
     Confirm();
     EXPECT_FALSE(Dialog().visible);
     OpenDialog();
@@ -97,9 +97,9 @@ TEST_F(SoundSettings, ConfirmKeepsTheChangesAndLaterCancelsUndoNothing) {
 TEST_F(SoundSettings, TogglingARowTwiceLeavesNothingForCancel) {
     Start();
     OpenDialog();
-    Toggle(sound::kSystemSoundsRow);
+    Toggle(table::kSystemSoundsRow);
     EXPECT_TRUE(Dialog().pending[1]);
-    Toggle(sound::kSystemSoundsRow);
+    Toggle(table::kSystemSoundsRow);
     EXPECT_FALSE(Dialog().pending[1]);
     h.sound.calls.clear();
     Cancel();
@@ -111,7 +111,7 @@ TEST_F(SoundSettings, TogglingARowTwiceLeavesNothingForCancel) {
 TEST_F(SoundSettings, PendingTogglesSurviveAHideByTheSettingsButton) {
     Start();
     OpenDialog();
-    Toggle(sound::kFunctionSoundsRow);
+    Toggle(table::kFunctionSoundsRow);
     OpenDialog();  // hides it
     EXPECT_FALSE(Dialog().visible);
     OpenDialog();
@@ -122,7 +122,7 @@ TEST_F(SoundSettings, PendingTogglesSurviveAHideByTheSettingsButton) {
 TEST_F(SoundSettings, TheTableColourSwitchesAtFullSizeAndCancelTurnsItBack) {
     Start();
     OpenDialog();
-    Toggle(sound::kTableColourRow);
+    Toggle(table::kTableColourRow);
     EXPECT_TRUE(h.client.tableView.blueBackground);
     EXPECT_EQ(h.client.table.Pic1.picture.bitmap, "table-blue");
     EXPECT_LT(h.client.table.Pic1.z, 0);
@@ -138,7 +138,7 @@ TEST_F(SoundSettings, OnTheSmallTableTheColourRowOnlyFlipsItsPendingFlag) {
     ASSERT_NE(h.client.app.ScaleX, 1.0f);
     const ui::Picture table = h.client.table.Pic1.picture;
     OpenDialog();
-    Toggle(sound::kTableColourRow);
+    Toggle(table::kTableColourRow);
     EXPECT_TRUE(Dialog().pending[3]);
     EXPECT_FALSE(h.client.tableView.blueBackground);
     EXPECT_EQ(h.client.table.Pic1.picture, table);
@@ -150,8 +150,8 @@ TEST_F(SoundSettings, OnTheSmallTableTheColourRowOnlyFlipsItsPendingFlag) {
 TEST_F(SoundSettings, ReopeningAfterTheBossKeyUnloadedItShowsTheOffPictures) {
     Start();
     OpenDialog();
-    Toggle(sound::kMusicRow);
-    Toggle(sound::kSystemSoundsRow);
+    Toggle(table::kMusicRow);
+    Toggle(table::kSystemSoundsRow);
     table::BossKey(h.client, table::KeySource::Pic1);
     EXPECT_FALSE(Dialog().visible);
     EXPECT_FALSE(Dialog().loaded);
@@ -169,7 +169,7 @@ TEST_F(SoundSettings, ReopeningAfterTheBossKeyUnloadedItShowsTheOffPictures) {
 TEST_F(SoundSettings, TheBossKeyFromElsewhereOnlyHidesItSoCancelStillUndoes) {
     Start();
     OpenDialog();
-    Toggle(sound::kSystemSoundsRow);
+    Toggle(table::kSystemSoundsRow);
     table::BossKey(h.client, table::KeySource::Pic2);
     EXPECT_FALSE(Dialog().visible);
     EXPECT_TRUE(Dialog().loaded);
@@ -185,7 +185,7 @@ TEST_F(SoundSettings, ClicksOnAHiddenDialogOrOnNoRowChangeNothing) {
     Toggle(-1);
     EXPECT_EQ(Dialog().pending, (std::array<bool, 4>{}));
     Confirm();
-    Toggle(sound::kMusicRow);
+    Toggle(table::kMusicRow);
     EXPECT_TRUE(h.client.sound.musicOn);
 }
 
