@@ -1,5 +1,6 @@
-// The reference for client_cost_bench: an empty Qt Widgets window of
-// 1024 x 768 with a 50 ms timer, the least any table window costs.
+// An empty Qt window of 1024 x 768 with a 50 ms timer, the yardstick the
+// client's CPU and memory are compared with (client_cost_bench,
+// pane_memory.py): the least any table window costs.
 
 #include <QApplication>
 #include <QTimer>

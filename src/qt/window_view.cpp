@@ -99,6 +99,13 @@ void WindowView::Add(const char* name, int index, const ui::Control& control) {
     }
 }
 
+QWidget* WindowView::Find(const char* name, int index) const {
+    for (const Placed& placed : controls_)
+        if (placed.widget->Ref() == ui::ControlRef{name_, name, index})
+            return placed.widget;
+    return nullptr;
+}
+
 void WindowView::SetFrame(const ui::MainFrame& frame) {
     frame_ = &frame;
     frame.ForEachControl([&](const char* name, int index, const ui::Control& control) {
