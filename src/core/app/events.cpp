@@ -7,6 +7,7 @@
 #include "chat/chat_windows.h"
 #include "net/connection.h"
 #include "net/link.h"
+#include "net/socks5.h"
 #include "protocol/pause.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
@@ -84,6 +85,9 @@ void OnTimer(Client& client, platform::TimerId id) {
             break;
         case platform::TimerId::Chat:
             chat::OnChatTimer(client);
+            break;
+        case platform::TimerId::ProxyStep:
+            net::OnProxyStepTimer(client);
             break;
         default:
             break;

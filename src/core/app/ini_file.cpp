@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "text/gbk.h"
 
@@ -156,28 +158,62 @@ std::optional<LineSpan> FindKeyLine(std::string_view text, std::size_t from, std
 
 }  // namespace
 
+IniFileCheck CheckIniFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? IniFileCheck::Missing : IniFileCheck::NotRegular;
+    if (!S_ISREG(info.st_mode))
+        return IniFileCheck::NotRegular;
+    if (static_cast<std::uintmax_t>(info.st_size) > kIniFileMax)
+        return IniFileCheck::TooLarge;
+    return IniFileCheck::Usable;
+}
+
+std::string SetAsideName(const std::string& path) {
+    return path + ".too-large";
+}
+
+bool SetAsideIniFile(const std::string& path) {
+    return std::rename(path.c_str(), SetAsideName(path).c_str()) == 0;
+}
+
 IniDocument IniDocument::Read(const std::string& path) {
     IniDocument doc;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Non-blocking, so that opening a FIFO returns at once; it is then refused
+    // as not a regular file before anything is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         doc.unreadable_ = errno != ENOENT;
         return doc;
     }
-    // Read in one piece where the size is known.
     std::string& content = doc.content_;
     struct stat info {};
-    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        content.resize(static_cast<std::size_t>(info.st_size));
-        content.resize(std::fread(content.data(), 1, content.size(), f));
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        content.append(buffer, n);
-    if (std::ferror(f)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > kIniFileMax) {
         doc.unreadable_ = true;
-        content.clear();
+        close(fd);
+        return doc;
     }
-    std::fclose(f);
+    // The size is known, but the file may still grow while it is read: at
+    // most one byte more than the limit is read to tell.
+    content.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t used = 0;
+    while (used < content.size()) {
+        const ssize_t n = read(fd, content.data() + used, content.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            doc.unreadable_ = n < 0;
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+        if (used == content.size() && used <= kIniFileMax)
+            content.resize(std::min<std::size_t>(used * 2, kIniFileMax + 1));
+    }
+    close(fd);
+    if (used > kIniFileMax)
+        doc.unreadable_ = true;
+    content.resize(doc.unreadable_ ? 0 : used);
 
     for (std::size_t at = 0; at < content.size();) {
         const std::size_t end = LineEnd(content, at);
