@@ -13,29 +13,19 @@ five deals (within 5%), no error line. The exit status is 1 when one is missed.
 
 import argparse
 import os
-import random
 import re
-import socket
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "integration"))
+from harness import free_port  # noqa: E402
+
 ERROR = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|ERROR:|message box:|"
                    r"rejected|malformed|crashed", re.I)
-
-
-def free_port():
-    for _ in range(200):
-        port = random.randint(20000, 32000)
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-                return port
-            except OSError:
-                continue
-    raise RuntimeError("no free port")
 
 
 def rss_kb(pid):
