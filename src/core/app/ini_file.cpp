@@ -69,6 +69,20 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A name as SameName compares it: trimmed, ASCII letters in lower case except
+// the second byte of a double-byte character.
+std::string Folded(std::string_view name) {
+    name = Trim(name);
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (IsLeadByte(folded[i]) && i + 1 < folded.size())
+            ++i;
+        else if (folded[i] >= 'A' && folded[i] <= 'Z')
+            folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
+    }
+    return folded;
+}
+
 // The name of a "[name]" line; nothing for any other line.
 std::optional<std::string_view> HeaderName(std::string_view line) {
     line = Trim(Body(line));
@@ -259,6 +273,7 @@ std::string_view IniDocument::Text(const Section& section) const {
 }
 
 std::string& IniDocument::Edit(Section& section) {
+    Changed();
     if (!section.changed) {
         section.text = Text(section);
         section.changed = true;
@@ -289,12 +304,26 @@ std::string IniDocument::Get(std::string_view section, std::string_view key) con
     const Section* s = Find(text::ToGbk(section));
     if (!s)
         return {};
-    const std::string gbkKey = text::ToGbk(key);
+    const auto at = static_cast<std::size_t>(s - sections_.data());
     const std::string_view text = Text(*s);
-    const auto line = FindKeyLine(text, LineEnd(text, 0), gbkKey);
-    if (!line)
+    if (indexed_ != at) {
+        // The first line of each key, as FindKeyLine would find it.
+        index_.clear();
+        for (std::size_t begin = LineEnd(text, 0); begin < text.size();) {
+            const std::size_t end = LineEnd(text, begin);
+            const std::string_view line = Body(text.substr(begin, end - begin));
+            const std::size_t eq = line.find('=');
+            if (eq != std::string_view::npos && !Trim(line).starts_with(';'))
+                index_.emplace(Folded(line.substr(0, eq)),
+                               ValueSpan{begin + eq + 1, line.size() - eq - 1});
+            begin = end;
+        }
+        indexed_ = at;
+    }
+    const auto found = index_.find(Folded(text::ToGbk(key)));
+    if (found == index_.end())
         return {};
-    return CleanValue(*ValueOf(text.substr(line->begin, line->end - line->begin), gbkKey));
+    return CleanValue(text.substr(found->second.begin, found->second.size));
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -313,6 +342,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         added.name = gbkSection;
         added.changed = true;
         added.text = "[" + gbkSection + "]\r\n" + entry + "\r\n";
+        Changed();
         sections_.push_back(std::move(added));
         return true;
     }
@@ -360,6 +390,7 @@ bool IniDocument::DeleteSection(std::string_view section) {
         return false;
     sections_.erase(sections_.begin() + (s - sections_.data()));
     lastFound_ = 0;
+    Changed();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vantry::app {
@@ -83,9 +84,21 @@ class IniDocument {
     Section* Find(std::string_view gbkName);
     const Section* Find(std::string_view gbkName) const;
 
+    // Any change drops the key index.
+    void Changed() const { indexed_ = kNotIndexed; }
+
     std::string content_;
     std::vector<Section> sections_ = std::vector<Section>(1);
     mutable std::size_t lastFound_ = 0;  // a deal's keys all go to one section
+    // The keys of one section (the one read last), by their folded name, so
+    // that reading a deal's thousands of keys is not a scan of the section
+    // for each: where the first value of each key stands in the section's text.
+    struct ValueSpan {
+        std::size_t begin = 0, size = 0;
+    };
+    static constexpr std::size_t kNotIndexed = static_cast<std::size_t>(-1);
+    mutable std::size_t indexed_ = kNotIndexed;
+    mutable std::unordered_map<std::string, ValueSpan> index_;
     bool unreadable_ = false;
 };
 

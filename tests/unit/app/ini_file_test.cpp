@@ -234,6 +234,35 @@ TEST_F(IniFile, AFileAtTheLimitIsReadAndSettingAsideStartsAFreshOne) {
     EXPECT_EQ(Raw(), "[s]\r\nk=fresh\r\n");
 }
 
+TEST_F(IniFile, KeysOfALargeSectionReadAsTheFirstLineOfEachAfterEveryChange) {
+    // A deal damaged by hand: eight lists of 4096 lines, as many as a count is
+    // followed, with a key given twice (the first counts) and keys in other
+    // cases and with spaces (they match), comments and lines without "=".
+    std::string deal = "[juNum:1]\r\n; comment=no\r\nno equals sign\r\n";
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4096; ++j)
+            deal += "State( " + std::to_string(i) + " )( " + std::to_string(j) +
+                    " )=" + std::to_string(i * 10000 + j) + "\r\n";
+    deal += "  NAME( 0 ) =first\r\nname( 0 )=second\r\n[\xC5\xC6]\r\nk\xC5\x41=gbk\r\n";
+    { std::ofstream(ini.INIFileName, std::ios::binary) << deal; }
+    IniDocument doc = IniDocument::Read(ini.INIFileName);
+    EXPECT_EQ(doc.Get("juNum:1", "State( 7 )( 4095 )"), "74095");
+    EXPECT_EQ(doc.Get("juNum:1", "state( 0 )( 0 )"), "0");
+    EXPECT_EQ(doc.Get("juNum:1", "name( 0 )"), "first");
+    EXPECT_EQ(doc.Get("juNum:1", "; comment"), "");
+    EXPECT_EQ(doc.Get("juNum:1", "no equals sign"), "");
+    // The second byte of a double-byte character is not folded: "\xC5\x41"
+    // and "\xC5\x61" are different characters.
+    EXPECT_EQ(doc.Get("牌", text::FromGbk("k\xC5\x41")), "gbk");
+    EXPECT_EQ(doc.Get("牌", text::FromGbk("k\xC5\x61")), "");
+    ASSERT_TRUE(doc.Set("juNum:1", "name( 0 )", "changed"));
+    EXPECT_EQ(doc.Get("juNum:1", "NAME( 0 )"), "changed");
+    ASSERT_TRUE(doc.DeleteKey("juNum:1", "State( 7 )( 4095 )"));
+    EXPECT_EQ(doc.Get("juNum:1", "State( 7 )( 4095 )"), "");
+    const IniDocument copy = doc;
+    EXPECT_EQ(copy.Get("juNum:1", "State( 7 )( 4094 )"), "74094");
+}
+
 TEST_F(IniFile, ManySectionsAreReadAndTheLastOneChanged) {
     std::string many;
     for (int i = 0; i < 100000; ++i)
