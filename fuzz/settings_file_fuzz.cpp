@@ -18,6 +18,7 @@
 #include "fakes.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
+#include "ui/list_box.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chat::LoadQuickPhrases(h->client);
     for (int n : {1, 2, 7})
         settle::ShowRecordedDeal(h->client, n);
+    // A deal end empties the board before the new deal's rows go in, so what
+    // is saved is a board of the usual size, whatever was shown before.
+    for (ui::Control& list : h->client.score.State)
+        ui::ClearList(list);
+    h->client.score.State[0].rows = {"总分：+ 300金币", "升级"};
     app::classIniFile file(info.string());
     settle::SaveDealRecord(file, h->client.score, 3, {});
     settle::LoadDealRecord(file, h->client.score, 3, [](int) { return 0; });
