@@ -1,6 +1,7 @@
 #include "net/leave.h"
 
 #include "net/link.h"
+#include "net/socks5.h"
 #include "rules/table_state.h"
 #include "table/layout.h"
 
@@ -20,6 +21,7 @@ void StopConnectionWork(app::Client& client) {
     // reconnection still under way would close the next connection the lobby
     // asks for.
     EndReconnectCycle(client);
+    AbandonProxyHandshake(client);
     app::StopMainLoop(client);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
 }

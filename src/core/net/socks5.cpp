@@ -256,4 +256,10 @@ void OnProxyStepTimer(Client& client) {
     RefuseStepUnderWay(client);
 }
 
+void AbandonProxyHandshake(Client& client) {
+    client.ports.timers.Stop(platform::TimerId::ProxyStep);
+    client.net.proxyState = ProxyState::Idle;
+    client.net.proxyRing.Reset();
+}
+
 }  // namespace vantry::net

@@ -50,4 +50,8 @@ void OnProxyClosed(app::Client& client);
 // The proxy's reply to the step under way did not arrive whole in time.
 void OnProxyStepTimer(app::Client& client);
 
+// The connection is given up (the player leaves or the table is reset): a
+// handshake under way ends without a word.
+void AbandonProxyHandshake(app::Client& client);
+
 }  // namespace vantry::net

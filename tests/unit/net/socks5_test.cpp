@@ -325,11 +325,19 @@ TEST_F(Socks5, AProxyThatFallsSilentAtAnyStepIsRefusedAfterFifteenSeconds) {
     }
 }
 
-TEST_F(Socks5, TheStepTimeOutEndsWithTheHandshake) {
+TEST_F(Socks5, TheStepTimeOutEndsWithTheHandshakeOrWhenThePlayerLeaves) {
     UpToConnectRequest();
     Arrive(kIpv4Reply);
     ASSERT_TRUE(LoginFrameSent());
     EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::ProxyStep));
+
+    // The lobby asks the client to leave while the proxy is still silent:
+    // the handshake is given up without a refusal box.
+    ScriptedProxy left;
+    left.StartConnected();
+    app::OnWindowMessage(left.h.client, {0x400, 0, 0});
+    left.h.timers.Advance(60000);
+    EXPECT_TRUE(left.Shown().empty());
 }
 
 TEST_F(Socks5, AProxyRingOverflowGivesTheSeatBackAndEnds) {
