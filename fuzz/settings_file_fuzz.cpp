@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "chat/quick_phrases.h"
 #include "fakes.h"
 #include "settle/board_input.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A document written back unchanged is the file as it was.
     {
-        const app::IniDocument doc = app::IniDocument::Read(info.string());
+        const files::IniDocument doc = files::IniDocument::Read(info.string());
         doc.Get("juNum:1", "count( 0 )");
         const fs::path copy = Folder() / "copy.qv";
         if (!doc.Write(copy.string()) || Raw(copy) != bytes)
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A value set reads back (on one line), and the other sections stay.
     {
-        app::IniDocument doc = app::IniDocument::Read(info.string());
+        files::IniDocument doc = files::IniDocument::Read(info.string());
         const std::string before = doc.Get("chat", "1");
         if (doc.Set("juNum:1", "name( 0 )", "西风") && doc.Get("juNum:1", "name( 0 )") != "西风")
             std::abort();
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ui::Control& list : h->client.score.State)
         ui::ClearList(list);
     h->client.score.State[0].rows = {"总分：+ 300金币", "升级"};
-    app::classIniFile file(info.string());
+    files::classIniFile file(info.string());
     settle::SaveDealRecord(file, h->client.score, 3, {});
     settle::LoadDealRecord(file, h->client.score, 3, [](int) { return 0; });
     return 0;

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ini_file.h"
 #include "fakes.h"
+#include "files/ini_file.h"
 #include "settle/board_input.h"
 #include "sound/sound.h"
 
@@ -118,7 +118,7 @@ TEST_F(EndOfDeal, CoinsLevelsCountsAndTheRecordsBoardFollowTheResults) {
     const auto& slots = h.client.tableState.seats[1].slots;
     EXPECT_EQ(slots[0].card + slots[1].card, 0x00040E07u + 0x00040E08u);  // sorted, both there
 
-    app::classIniFile file(settle::InfoFilePath(h.client));
+    files::classIniFile file(settle::InfoFilePath(h.client));
     EXPECT_EQ(file.GetIniKey("juNum:1", "name( 1 )"), "西风");
     EXPECT_EQ(file.GetIniKey("juNum:1", "count( 5 )( 0 )"), "总分：- 1500金币");
 }
@@ -126,10 +126,10 @@ TEST_F(EndOfDeal, CoinsLevelsCountsAndTheRecordsBoardFollowTheResults) {
 TEST_F(EndOfDeal, AnOversizedInfoFileIsSetAsideAndTheDealStartsAFreshOne) {
     const std::string path = settle::InfoFilePath(h.client);
     { std::ofstream(path, std::ios::binary) << "[juNum:1]\nname( 1 )=old\n"; }
-    std::filesystem::resize_file(path, app::kIniFileMax + 1);
+    std::filesystem::resize_file(path, files::kIniFileMax + 1);
     ReceiveDeal();
-    EXPECT_EQ(std::filesystem::file_size(app::SetAsideName(path)), app::kIniFileMax + 1);
-    app::classIniFile file(path);
+    EXPECT_EQ(std::filesystem::file_size(files::SetAsideName(path)), files::kIniFileMax + 1);
+    files::classIniFile file(path);
     EXPECT_EQ(file.GetIniKey("juNum:1", "name( 1 )"), "西风");
     const auto& lines = h.client.table.Sysmsg[0].rows;
     EXPECT_NE(std::find(lines.begin(), lines.end(), settle::kInfoFileSetAside), lines.end());
@@ -144,7 +144,7 @@ TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
     h.client.props.PropsLines[0] = "chest";
     ReceiveDeal();
     EXPECT_FALSE(h.client.score.window.visible);
-    EXPECT_EQ(h.client.settle.KeptRecord[6], 8);
+    EXPECT_EQ(h.client.settle.KeptRecord.seat, 8);
     EXPECT_EQ(h.client.props.ShowState, 1);
     EXPECT_TRUE(h.client.props.ShowPending);
     EXPECT_TRUE(h.client.props.PropsLines[0].empty());

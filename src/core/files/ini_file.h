@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace vantry::app {
+namespace vantry::files {
 
 // Largest file read: about 2,500 deals of the info file, read and written
 // again at every deal in a few tens of milliseconds.
@@ -124,4 +124,4 @@ class classIniFile {
 // Longest value returned by GetIniKey, in bytes of its GBK form.
 inline constexpr std::size_t kIniValueMax = 1023;
 
-}  // namespace vantry::app
+}  // namespace vantry::files

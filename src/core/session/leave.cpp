@@ -1,14 +1,14 @@
-#include "net/leave.h"
+#include "session/leave.h"
 
-#include "net/link.h"
 #include "net/socks5.h"
 #include "rules/table_state.h"
+#include "session/link.h"
 #include "table/layout.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
 void StopConnectionWork(app::Client& client) {
-    ConnectionState& net = client.net;
+    net::ConnectionState& net = client.net;
     net.transmit.pending = false;
     net.receive.dataSeen = false;
     net.loginPending = false;
@@ -21,15 +21,14 @@ void StopConnectionWork(app::Client& client) {
     // reconnection still under way would close the next connection the lobby
     // asks for.
     EndReconnectCycle(client);
-    AbandonProxyHandshake(client);
+    net::AbandonProxyHandshake(client);
     app::StopMainLoop(client);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
 }
 
 void LeaveTable(app::Client& client) {
-    GameFrame leave = MakeFrame(MessageType::TableStatus);
-    leave[offset::kSeat] = rules::OwnSeatBit(client.tableState);
-    leave[offset::kSubCode] = 0;
+    const net::GameFrame leave =
+        wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), false});
 
     StopConnectionWork(client);
     if (client.ports.socket.State() == platform::SocketState::Connected)
@@ -42,4 +41,4 @@ void LeaveTable(app::Client& client) {
     client.table.WebBrowser2.visible = false;
 }
 
-}  // namespace vantry::net
+}  // namespace vantry::session

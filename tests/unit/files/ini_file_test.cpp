@@ -1,6 +1,6 @@
 // The sectioned settings file beside the executable.
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 
 #include "text/gbk.h"
 
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <functional>
 
-namespace vantry::app {
+namespace vantry::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -277,4 +277,4 @@ TEST_F(IniFile, ManySectionsAreReadAndTheLastOneChanged) {
 }
 
 }  // namespace
-}  // namespace vantry::app
+}  // namespace vantry::files
