@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "files/ini_file.h"
 #include "chat/quick_phrases.h"
 #include "fakes.h"
+#include "files/ini_file.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "ui/list_box.h"
