@@ -10,6 +10,7 @@
 #include "protocol/pause.h"
 #include "session/link.h"
 #include "settle/board_input.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
 #include "shell/window_messages.h"
@@ -19,6 +20,7 @@
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
+#include "table/sound_settings.h"
 #include "ui/list_box.h"
 
 namespace vantry::app {
@@ -120,6 +122,11 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
 
 namespace vantry::app {
 
+void OnWebPaneEvent(Client& client, platform::WebPaneId pane, platform::WebPaneEvent event) {
+    if (!client.app.ended)
+        shell::OnAdPaneEvent(client, pane, event);
+}
+
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (client.app.ended || protocol::IsPaused(client))
         return;
@@ -129,7 +136,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         shell::OnFrameMouse(client, control, event))
         return;
     if (settle::OnBoardMouse(client, control, event) ||
-        chat::OnChatWindowMouse(client, control, event))
+        chat::OnChatWindowMouse(client, control, event) ||
+        table::OnSoundSettingsMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event))
         return;
@@ -194,6 +202,8 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
                        : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
                        : window == "Talk"         ? static_cast<ui::Window*>(&client.Talk)
                        : window == "huifu"        ? static_cast<ui::Window*>(&client.huifu)
+                       : window == "VosSet"       ? static_cast<ui::Window*>(&client.VosSet)
+                       : window == "Rules"        ? &client.rules
                                                   : nullptr;
     if (!tool)
         return;

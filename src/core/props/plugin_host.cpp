@@ -18,6 +18,7 @@ void ShutDownPlugin(app::Client& client) {
 
 // No plugin object is held yet (see LoadPlugin), so there is nobody to tell.
 void SetBankState(app::Client& /*client*/, std::int16_t /*state*/) {}
+void RecState(app::Client& /*client*/, std::int16_t /*kind*/, bool& /*flag*/) {}
 void SetKeyDown(app::Client& /*client*/, std::int16_t /*keyCode*/) {}
 
 }  // namespace vantry::props

@@ -4,6 +4,7 @@
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "session/link.h"
+#include "shell/ad_panes.h"
 #include "shell/lobby.h"
 #include "shell/web_addresses.h"
 
@@ -64,8 +65,7 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
         if (!ad.empty()) {
             state.adAddress = ad;
             state.secondAdAddress = ad + ".gamead";
-            client.table.WebBrowser1.caption = ad;
-            client.table.WebBrowser1.visible = true;
+            shell::ShowAdPane(client, platform::WebPaneId::First);
         }
     } else if (result->outcome == wire::LoginOutcome::StartRefused) {
         RefuseAndEnd(client, "启动游戏失败，请重新在大厅就座后进入游戏！");
