@@ -19,10 +19,10 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j2
 
-echo "== fuzzing the frame path and the dispatcher of a seated client"
+echo "== fuzzing every parser of outside input"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-fuzz_seconds="${VANTRY_FUZZ_SECONDS:-45}"
+fuzz_seconds="${VANTRY_FUZZ_SECONDS:-20}"
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 # Runs one target for the given time; on a finding the whole report is shown.
 fuzz() {
@@ -39,3 +39,9 @@ mkdir -p build-fuzz/corpus
 fuzz frame_fuzz build-fuzz/corpus
 build-fuzz/bin/dispatch_fuzz_seeds build-fuzz/corpus-dispatch
 fuzz dispatch_fuzz -max_len=2740 build-fuzz/corpus-dispatch
+# The first folder collects what the run finds; the seeds in fuzz/seeds are
+# only read.
+for target in launch_argument settings_file lobby_link socks5; do
+  mkdir -p "build-fuzz/corpus-$target"
+  fuzz "${target}_fuzz" "build-fuzz/corpus-$target" "fuzz/seeds/$target"
+done

@@ -209,6 +209,12 @@ void WindowEndpoint::Close() {
     fd_ = -1;
 }
 
+std::optional<Message> DecodeMessage(const unsigned char* datagram, std::size_t size) {
+    if (size != kMessageSize)
+        return std::nullopt;
+    return Message{GetU32(datagram), GetU32(datagram + 4), GetU32(datagram + 8)};
+}
+
 std::optional<Message> WindowEndpoint::Receive() {
     if (fd_ < 0)
         return std::nullopt;
@@ -218,8 +224,8 @@ std::optional<Message> WindowEndpoint::Receive() {
         if (n < 0)
             return std::nullopt;
         // A datagram of another size is not a window message: skip it.
-        if (n == static_cast<ssize_t>(kMessageSize))
-            return Message{GetU32(buf), GetU32(buf + 4), GetU32(buf + 8)};
+        if (auto message = DecodeMessage(buf, static_cast<std::size_t>(n)))
+            return message;
     }
 }
 

@@ -21,6 +21,10 @@ struct Message {
 
 inline constexpr std::size_t kMessageSize = 12;
 
+// One received datagram as a message; nothing for a datagram of another size,
+// which is not a window message.
+std::optional<Message> DecodeMessage(const unsigned char* datagram, std::size_t size);
+
 bool WindowExists(std::string_view title);
 // Posts a message to the window with that title; false if there is none. A
 // window whose queue is full (it reads slowly) is waited for, at most

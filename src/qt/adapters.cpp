@@ -67,12 +67,18 @@ QTimer& QtTimers::TimerFor(TimerId id) {
     if (!slot) {
         slot = std::make_unique<QTimer>();
         slot->setTimerType(Qt::PreciseTimer);
-        QObject::connect(slot.get(), &QTimer::timeout, [this, id] { onFire_(id); });
+        QObject::connect(slot.get(), &QTimer::timeout, [this, id, timer = slot.get()] {
+            if (id == TimerId::Bong)
+                tickLog_.Ticked(timer->interval());
+            onFire_(id);
+        });
     }
     return *slot;
 }
 
 void QtTimers::Start(TimerId id, int intervalMs) {
+    if (id == TimerId::Bong)
+        tickLog_.Started(intervalMs);
     TimerFor(id).start(intervalMs);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/ports.h"
+#include "tick_log.h"
 #include "window_link.h"
 
 class QSocketNotifier;
@@ -48,6 +49,7 @@ class QtTimers final : public platform::Timers {
     QTimer& TimerFor(platform::TimerId id);
     std::map<platform::TimerId, std::unique_ptr<QTimer>> timers_;
     std::function<void(platform::TimerId)> onFire_;
+    TickLog tickLog_;
 };
 
 class QtWindowSystem final : public platform::WindowSystem {

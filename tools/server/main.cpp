@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
          "seconds after the turn time before the server acts for a silent player. "
          "Default 5.",
          "seconds"},
+        {"max-output",
+         "bytes queued for a client that does not read before it is closed. Default 1048576.",
+         "bytes"},
+        {"login-timeout", "seconds a connection may stay without a login. Default 30.", "seconds"},
+        {"max-connections", "connections at a time; more are closed. Default 10000.", "n"},
         {"verbose", "log every frame in and out in readable form."},
     });
     parser.process(app);
@@ -81,8 +86,17 @@ int main(int argc, char** argv) {
                     ReadNumber(parser, "coins", 0, 1'000'000'000'000ll, coins) &&
                     ReadNumber(parser, "reconnect-wait", 1, 3600, reconnect) &&
                     ReadNumber(parser, "grace", 0, 60, grace);
-    if (!ok)
+    vantry::server::TransportLimits limits;
+    long long maxOutput = limits.maxQueuedBytes, loginTimeout = limits.loginTimeoutMs / 1000,
+              maxConnections = static_cast<long long>(limits.maxConnections);
+    const bool limitsOk = ReadNumber(parser, "max-output", 4096, 1ll << 30, maxOutput) &&
+                          ReadNumber(parser, "login-timeout", 1, 3600, loginTimeout) &&
+                          ReadNumber(parser, "max-connections", 1, 1'000'000, maxConnections);
+    if (!ok || !limitsOk)
         return 2;
+    limits.maxQueuedBytes = maxOutput;
+    limits.loginTimeoutMs = static_cast<int>(loginTimeout * 1000);
+    limits.maxConnections = static_cast<std::size_t>(maxConnections);
     config.seed = static_cast<std::uint64_t>(seed);
     config.turnSeconds = static_cast<int>(turn);
     config.botDelayMs = static_cast<int>(botDelay);
@@ -109,7 +123,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    vantry::server::TcpTransport transport(config, parser.isSet("verbose"));
+    vantry::server::TcpTransport transport(config, limits, parser.isSet("verbose"));
     if (!transport.Listen(address, static_cast<quint16>(port))) {
         std::fprintf(stderr, "vantry-server: cannot listen on %s:%lld\n",
                      listen.toUtf8().constData(), port);

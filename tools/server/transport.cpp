@@ -5,7 +5,7 @@
 
 namespace vantry::server {
 
-TcpTransport::TcpTransport(const TableConfig& config, bool verbose)
+TcpTransport::TcpTransport(const TableConfig& config, const TransportLimits& limits, bool verbose)
     : hall_(config, {
                         [this](ConnectionId id, const GameFrame& f) { Send(id, f); },
                         [this](ConnectionId id) { CloseConnection(id); },
@@ -15,6 +15,7 @@ TcpTransport::TcpTransport(const TableConfig& config, bool verbose)
                                          what.c_str());
                         },
                     }),
+      limits_(limits),
       verbose_(verbose) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Pump(); });
@@ -32,8 +33,16 @@ bool TcpTransport::Listen(const QHostAddress& address, quint16 port) {
 void TcpTransport::OnNewConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         const ConnectionId id = nextId_++;
-        connections_[id] = {socket, {}};
         socket->setParent(this);
+        if (connections_.size() >= limits_.maxConnections) {
+            std::fprintf(stderr, "connection %llu: closed: already %zu connections\n",
+                         static_cast<unsigned long long>(id), connections_.size());
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connections_[id] = {socket, {}};
+        QTimer::singleShot(limits_.loginTimeoutMs, this, [this, id] { OnLoginTimeout(id); });
         // Frames are whole messages: each goes out at once, not held back to
         // fill a segment while the previous one waits for its delayed ACK.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -53,7 +62,8 @@ void TcpTransport::OnReadyRead(ConnectionId id) {
     it->second.pending += it->second.socket->readAll();
     while (true) {
         it = connections_.find(id);  // a handled frame may close this connection
-        if (it == connections_.end() || it->second.pending.size() < qsizetype(wire::kFrameSize))
+        if (it == connections_.end() || it->second.dropping ||
+            it->second.pending.size() < qsizetype(wire::kFrameSize))
             break;
         const QByteArray bytes = it->second.pending.left(wire::kFrameSize);
         it->second.pending.remove(0, wire::kFrameSize);
@@ -81,18 +91,53 @@ void TcpTransport::OnDisconnected(ConnectionId id) {
 
 void TcpTransport::Send(ConnectionId id, const GameFrame& frame) {
     const auto it = connections_.find(id);
-    if (it == connections_.end())
+    if (it == connections_.end() || it->second.dropping)
         return;
     if (verbose_)
         std::printf("connection %llu: out %s\n", static_cast<unsigned long long>(id),
                     Describe(frame).c_str());
-    it->second.socket->write(reinterpret_cast<const char*>(frame.bytes.data()), wire::kFrameSize);
+    QTcpSocket* socket = it->second.socket;
+    if (socket->bytesToWrite() + qint64(wire::kFrameSize) > limits_.maxQueuedBytes) {
+        Drop(id, "the client does not read what it is sent");
+        return;
+    }
+    socket->write(reinterpret_cast<const char*>(frame.bytes.data()), wire::kFrameSize);
+}
+
+void TcpTransport::OnLoginTimeout(ConnectionId id) {
+    const auto it = connections_.find(id);
+    if (it != connections_.end() && !it->second.dropping && hall_.TableOf(id) == nullptr)
+        Drop(id, "no login in time");
+}
+
+void TcpTransport::Drop(ConnectionId id, const char* why) {
+    const auto it = connections_.find(id);
+    if (it == connections_.end() || it->second.dropping)
+        return;
+    std::fprintf(stderr, "connection %llu: closed: %s (%lld bytes unsent)\n",
+                 static_cast<unsigned long long>(id), why,
+                 static_cast<long long>(it->second.socket->bytesToWrite()));
+    it->second.dropping = true;
+    QTcpSocket* socket = it->second.socket;
+    socket->disconnect(this);
+    socket->abort();  // frees the queued output now, not when the peer reads it
+    socket->deleteLater();
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            connections_.erase(id);
+            hall_.Closed(id);
+            Pump();
+        },
+        Qt::QueuedConnection);
 }
 
 void TcpTransport::CloseConnection(ConnectionId id) {
     const auto it = connections_.find(id);
     if (it == connections_.end())
         return;
+    if (it->second.dropping)
+        return;  // already gone; the hall hears of it from the event loop
     QTcpSocket* socket = it->second.socket;
     connections_.erase(it);
     if (verbose_)

@@ -16,16 +16,29 @@ class QTcpSocket;
 
 namespace vantry::server {
 
+// What one client may cost the server. Each is enforced with a line on
+// standard error naming the connection.
+struct TransportLimits {
+    // Bytes written to a client but not yet taken by it: a client that never
+    // reads is closed once it holds this much, rather than growing the server.
+    qint64 maxQueuedBytes = 1 << 20;
+    // A connection that has not logged in after this long is closed.
+    int loginTimeoutMs = 30'000;
+    // Connections beyond this many are closed as soon as they are accepted.
+    std::size_t maxConnections = 10'000;
+};
+
 class TcpTransport : public QObject {
   public:
-    TcpTransport(const TableConfig& config, bool verbose);
+    TcpTransport(const TableConfig& config, const TransportLimits& limits, bool verbose);
     bool Listen(const QHostAddress& address, quint16 port);
     quint16 Port() const { return server_.serverPort(); }
 
   private:
     struct Connection {
         QTcpSocket* socket = nullptr;
-        QByteArray pending;  // bytes of a frame not yet complete
+        QByteArray pending;     // bytes of a frame not yet complete
+        bool dropping = false;  // over a limit; dropped once the hall is done with it
     };
 
     void OnNewConnection();
@@ -33,9 +46,14 @@ class TcpTransport : public QObject {
     void OnDisconnected(ConnectionId id);
     void Send(ConnectionId id, const GameFrame& frame);
     void CloseConnection(ConnectionId id);
+    void OnLoginTimeout(ConnectionId id);
+    // Ends a connection over a limit at once, discarding what it was not sent.
+    // The hall hears of it from the event loop, never while it is sending.
+    void Drop(ConnectionId id, const char* why);
     void Pump();
 
     Hall hall_;
+    TransportLimits limits_;
     bool verbose_;
     QTcpServer server_;
     QTimer timer_;

@@ -6,6 +6,7 @@
 #include "chat/chat_box.h"
 #include "chat/chat_windows.h"
 #include "net/connection.h"
+#include "net/socks5.h"
 #include "protocol/pause.h"
 #include "session/link.h"
 #include "settle/board_input.h"
@@ -86,6 +87,9 @@ void OnTimer(Client& client, platform::TimerId id) {
             break;
         case platform::TimerId::Chat:
             chat::OnChatTimer(client);
+            break;
+        case platform::TimerId::ProxyStep:
+            net::OnProxyStepTimer(client);
             break;
         default:
             break;

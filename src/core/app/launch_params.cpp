@@ -81,6 +81,12 @@ ParseResult ParseLaunchArgument(std::string_view argument) {
     // Fields after the fifteenth are ignored, but the argument must still end with '$'.
     if (argument.back() != '$')
         return {std::nullopt, ArgumentError::Malformed};
+    // Texts are taken as UTF-8 only when they are UTF-8: converting stray bytes
+    // would log in as another account or look for another lobby.
+    for (std::string_view field : fields) {
+        if (!text::IsValidUtf8(field))
+            return {std::nullopt, ArgumentError::Malformed};
+    }
 
     LaunchParams p;
     p.Account = fields[0];

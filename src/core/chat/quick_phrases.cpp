@@ -1,7 +1,6 @@
 #include "chat/quick_phrases.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "chat/chat_box.h"
 #include "files/ini_file.h"
@@ -38,17 +37,17 @@ constexpr int kMaxFilePhrases = 1000;
 void LoadPhraseFile(app::Client& client, ui::Control& list) {
     files::classIniFile file;
     file.SetPath(client.ports.process.ExecutableDir(), "chat.txt");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file.INIFileName, error))
-        return;
-    const std::string num = file.GetIniKey("chat", "num");
+    // The phrase file is the player's own: one that is not a regular file or
+    // is too large gives no phrases, and is left where it is.
+    const files::IniDocument phrases = files::IniDocument::Read(file.INIFileName);
+    const std::string num = phrases.Get("chat", "num");
     char* end = nullptr;
     const double value = std::strtod(num.c_str(), &end);
     if (end == num.c_str() || !std::isfinite(value) || value < 1)
         return;
     const int n = static_cast<int>(std::lround(std::min(value, double{kMaxFilePhrases})));
     for (int i = 1; i <= n; ++i)
-        list.rows.push_back(file.GetIniKey("chat", std::to_string(i)));
+        list.rows.push_back(phrases.Get("chat", std::to_string(i)));
 }
 
 }  // namespace

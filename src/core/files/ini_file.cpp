@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "text/gbk.h"
 
@@ -65,6 +67,20 @@ bool SameName(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+// A name as SameName compares it: trimmed, ASCII letters in lower case except
+// the second byte of a double-byte character.
+std::string Folded(std::string_view name) {
+    name = Trim(name);
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (IsLeadByte(folded[i]) && i + 1 < folded.size())
+            ++i;
+        else if (folded[i] >= 'A' && folded[i] <= 'Z')
+            folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
+    }
+    return folded;
 }
 
 // The name of a "[name]" line; nothing for any other line.
@@ -156,28 +172,62 @@ std::optional<LineSpan> FindKeyLine(std::string_view text, std::size_t from, std
 
 }  // namespace
 
+IniFileCheck CheckIniFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? IniFileCheck::Missing : IniFileCheck::NotRegular;
+    if (!S_ISREG(info.st_mode))
+        return IniFileCheck::NotRegular;
+    if (static_cast<std::uintmax_t>(info.st_size) > kIniFileMax)
+        return IniFileCheck::TooLarge;
+    return IniFileCheck::Usable;
+}
+
+std::string SetAsideName(const std::string& path) {
+    return path + ".too-large";
+}
+
+bool SetAsideIniFile(const std::string& path) {
+    return std::rename(path.c_str(), SetAsideName(path).c_str()) == 0;
+}
+
 IniDocument IniDocument::Read(const std::string& path) {
     IniDocument doc;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Non-blocking, so that opening a FIFO returns at once; it is then refused
+    // as not a regular file before anything is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         doc.unreadable_ = errno != ENOENT;
         return doc;
     }
-    // Read in one piece where the size is known.
     std::string& content = doc.content_;
     struct stat info {};
-    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        content.resize(static_cast<std::size_t>(info.st_size));
-        content.resize(std::fread(content.data(), 1, content.size(), f));
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        content.append(buffer, n);
-    if (std::ferror(f)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > kIniFileMax) {
         doc.unreadable_ = true;
-        content.clear();
+        close(fd);
+        return doc;
     }
-    std::fclose(f);
+    // The size is known, but the file may still grow while it is read: at
+    // most one byte more than the limit is read to tell.
+    content.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t used = 0;
+    while (used < content.size()) {
+        const ssize_t n = read(fd, content.data() + used, content.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            doc.unreadable_ = n < 0;
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+        if (used == content.size() && used <= kIniFileMax)
+            content.resize(std::min<std::size_t>(used * 2, kIniFileMax + 1));
+    }
+    close(fd);
+    if (used > kIniFileMax)
+        doc.unreadable_ = true;
+    content.resize(doc.unreadable_ ? 0 : used);
 
     for (std::size_t at = 0; at < content.size();) {
         const std::size_t end = LineEnd(content, at);
@@ -223,6 +273,7 @@ std::string_view IniDocument::Text(const Section& section) const {
 }
 
 std::string& IniDocument::Edit(Section& section) {
+    Changed();
     if (!section.changed) {
         section.text = Text(section);
         section.changed = true;
@@ -253,12 +304,26 @@ std::string IniDocument::Get(std::string_view section, std::string_view key) con
     const Section* s = Find(text::ToGbk(section));
     if (!s)
         return {};
-    const std::string gbkKey = text::ToGbk(key);
+    const auto at = static_cast<std::size_t>(s - sections_.data());
     const std::string_view text = Text(*s);
-    const auto line = FindKeyLine(text, LineEnd(text, 0), gbkKey);
-    if (!line)
+    if (indexed_ != at) {
+        // The first line of each key, as FindKeyLine would find it.
+        index_.clear();
+        for (std::size_t begin = LineEnd(text, 0); begin < text.size();) {
+            const std::size_t end = LineEnd(text, begin);
+            const std::string_view line = Body(text.substr(begin, end - begin));
+            const std::size_t eq = line.find('=');
+            if (eq != std::string_view::npos && !Trim(line).starts_with(';'))
+                index_.emplace(Folded(line.substr(0, eq)),
+                               ValueSpan{begin + eq + 1, line.size() - eq - 1});
+            begin = end;
+        }
+        indexed_ = at;
+    }
+    const auto found = index_.find(Folded(text::ToGbk(key)));
+    if (found == index_.end())
         return {};
-    return CleanValue(*ValueOf(text.substr(line->begin, line->end - line->begin), gbkKey));
+    return CleanValue(text.substr(found->second.begin, found->second.size));
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -277,6 +342,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         added.name = gbkSection;
         added.changed = true;
         added.text = "[" + gbkSection + "]\r\n" + entry + "\r\n";
+        Changed();
         sections_.push_back(std::move(added));
         return true;
     }
@@ -324,6 +390,7 @@ bool IniDocument::DeleteSection(std::string_view section) {
         return false;
     sections_.erase(sections_.begin() + (s - sections_.data()));
     lastFound_ = 0;
+    Changed();
     return true;
 }
 

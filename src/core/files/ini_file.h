@@ -11,21 +11,49 @@
 // key name that would read back as something else (a line break, "]" in a
 // section, "=" in a key, a key starting with "[" or ";") is not written.
 // Lines the client does not write are kept byte for byte.
+//
+// Only regular files are read (a FIFO or a device at the path would block or
+// never end), and only up to kIniFileMax bytes: such a file reads as empty and
+// is never written over. The owner of a file that grew too large sets it aside
+// with SetAsideIniFile and starts a fresh one.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vantry::files {
+
+// Largest file read: about 2,500 deals of the info file, read and written
+// again at every deal in a few tens of milliseconds.
+inline constexpr std::uintmax_t kIniFileMax = 8u << 20;
+
+enum class IniFileCheck {
+    Missing,
+    Usable,
+    NotRegular,  // a directory, FIFO, device or socket
+    TooLarge,    // over kIniFileMax bytes
+};
+
+// What is at the path, without opening it.
+IniFileCheck CheckIniFile(const std::string& path);
+
+// The name an oversized file is set aside under.
+std::string SetAsideName(const std::string& path);
+// Renames the file to SetAsideName(path) (replacing one set aside earlier), so
+// that a fresh file starts at the path. False when it could not be renamed.
+bool SetAsideIniFile(const std::string& path);
 
 // The whole file in memory: read it once, read or change any number of keys,
 // write it once (through a temporary file and a rename).
 class IniDocument {
   public:
     // The file's contents; empty when it does not exist. A file that exists
-    // but cannot be read gives a document that refuses to be written, so that
-    // it is never replaced by a fragment.
+    // but cannot be read (or is not a regular file, or is too large) gives a
+    // document that refuses to be written, so that it is never replaced by a
+    // fragment.
     static IniDocument Read(const std::string& path);
     // Returns false when nothing was written (the file is then unchanged).
     bool Write(const std::string& path) const;
@@ -56,9 +84,21 @@ class IniDocument {
     Section* Find(std::string_view gbkName);
     const Section* Find(std::string_view gbkName) const;
 
+    // Any change drops the key index.
+    void Changed() const { indexed_ = kNotIndexed; }
+
     std::string content_;
     std::vector<Section> sections_ = std::vector<Section>(1);
     mutable std::size_t lastFound_ = 0;  // a deal's keys all go to one section
+    // The keys of one section (the one read last), by their folded name, so
+    // that reading a deal's thousands of keys is not a scan of the section
+    // for each: where the first value of each key stands in the section's text.
+    struct ValueSpan {
+        std::size_t begin = 0, size = 0;
+    };
+    static constexpr std::size_t kNotIndexed = static_cast<std::size_t>(-1);
+    mutable std::size_t indexed_ = kNotIndexed;
+    mutable std::unordered_map<std::string, ValueSpan> index_;
     bool unreadable_ = false;
 };
 

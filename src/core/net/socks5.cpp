@@ -30,10 +30,12 @@ constexpr std::size_t kConnectReplyHead = 4;  // version, status, reserved, addr
 constexpr std::size_t kPortBytes = 2;
 
 // Empties the proxy ring and sends one handshake message; the next reply is
-// then read from offset 0.
+// then read from offset 0. The proxy has a bounded time to answer it whole: a
+// proxy that says nothing, or stops in the middle of a reply, is a refusal.
 void SendHandshake(Client& client, const std::vector<std::uint8_t>& message, ProxyState after) {
     client.net.proxyRing.Reset();
     client.net.proxyState = after;
+    client.ports.timers.Start(platform::TimerId::ProxyStep, kProxyReplyMs);
     client.ports.socket.Send(message);
 }
 
@@ -41,6 +43,7 @@ void SendHandshake(Client& client, const std::vector<std::uint8_t>& message, Pro
 // is closed, and the user is told why. The socket is closed before the modal
 // box so that nothing arriving while the box is open runs the handshake again.
 void Refuse(Client& client, const char* message) {
+    client.ports.timers.Stop(platform::TimerId::ProxyStep);
     client.net.proxyState = ProxyState::Idle;
     client.net.proxyRing.Reset();
     client.ports.socket.Close();
@@ -56,6 +59,7 @@ void StartRelay(Client& client, std::size_t replyLength) {
     for (std::size_t i = replyLength; i < ring.Waiting(); ++i)
         rest.push_back(ring.At(i));
     ring.Reset();
+    client.ports.timers.Stop(platform::TimerId::ProxyStep);
     net.proxyState = ProxyState::Idle;
     net.toReceiveRing = true;
     shell::LobbyNotify(client, shell::msg::kLoginSent);
@@ -222,7 +226,10 @@ void OnProxyBytes(Client& client, std::span<const std::uint8_t> bytes) {
     StepProxyReply(client);
 }
 
-void OnProxyClosed(Client& client) {
+namespace {
+
+// The step under way failed without a reply to judge: the refusal of that step.
+void RefuseStepUnderWay(Client& client) {
     switch (client.net.proxyState) {
         case ProxyState::GreetingSent:
             Refuse(client, kProxyRefused);
@@ -236,6 +243,23 @@ void OnProxyClosed(Client& client) {
         default:
             break;
     }
+}
+
+}  // namespace
+
+void OnProxyClosed(Client& client) {
+    RefuseStepUnderWay(client);
+}
+
+void OnProxyStepTimer(Client& client) {
+    client.ports.timers.Stop(platform::TimerId::ProxyStep);
+    RefuseStepUnderWay(client);
+}
+
+void AbandonProxyHandshake(Client& client) {
+    client.ports.timers.Stop(platform::TimerId::ProxyStep);
+    client.net.proxyState = ProxyState::Idle;
+    client.net.proxyRing.Reset();
 }
 
 }  // namespace vantry::net

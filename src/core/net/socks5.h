@@ -15,6 +15,8 @@ namespace vantry::net {
 inline constexpr double kProxyConnectSeconds = 15;
 // The wait is pumped in steps this long, checking the socket between them.
 inline constexpr double kProxyConnectStepSeconds = 0.1;
+// How long the proxy gets to answer each handshake message, whole.
+inline constexpr int kProxyReplyMs = 15000;
 
 inline constexpr const char* kProxyRefused = "请求代理失败！";
 inline constexpr const char* kProxyAuthFailed = "代理服务器用户验证失败！";
@@ -44,5 +46,12 @@ void OnProxyBytes(app::Client& client, std::span<const std::uint8_t> bytes);
 
 // The proxy closed the connection while the handshake was under way.
 void OnProxyClosed(app::Client& client);
+
+// The proxy's reply to the step under way did not arrive whole in time.
+void OnProxyStepTimer(app::Client& client);
+
+// The connection is given up (the player leaves or the table is reset): a
+// handshake under way ends without a word.
+void AbandonProxyHandshake(app::Client& client);
 
 }  // namespace vantry::net

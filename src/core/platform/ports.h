@@ -39,6 +39,7 @@ enum class TimerId {
     Prop,            // props plugin label animation
     Shuffle,         // 300 ms seat-change notice
     Former,          // 2000 ms previous-trick view
+    ProxyStep,       // the wait for the proxy's reply to one handshake message
 };
 
 struct TimeOfDay {

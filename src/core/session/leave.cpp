@@ -1,5 +1,6 @@
 #include "session/leave.h"
 
+#include "net/socks5.h"
 #include "rules/table_state.h"
 #include "session/link.h"
 #include "table/layout.h"
@@ -20,6 +21,7 @@ void StopConnectionWork(app::Client& client) {
     // reconnection still under way would close the next connection the lobby
     // asks for.
     EndReconnectCycle(client);
+    net::AbandonProxyHandshake(client);
     app::StopMainLoop(client);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
 }

@@ -31,6 +31,12 @@ std::string InfoFilePath(const app::Client& client) {
     return file.INIFileName;
 }
 
+void SetAsideOversizedInfoFile(app::Client& client) {
+    const std::string path = InfoFilePath(client);
+    if (files::CheckIniFile(path) == files::IniFileCheck::TooLarge && files::SetAsideIniFile(path))
+        client.table.Sysmsg[0].rows.push_back(kInfoFileSetAside);
+}
+
 void ShowCentred(const ui::Window& main, ui::Window& board) {
     board.left = (main.width - board.width) / 2 + main.left;
     board.top = (main.height - board.height) / 2 + main.top;
@@ -39,6 +45,7 @@ void ShowCentred(const ui::Window& main, ui::Window& board) {
 }
 
 void ShowRecordedDeal(app::Client& client, int n) {
+    SetAsideOversizedInfoFile(client);
     files::classIniFile file(InfoFilePath(client));
     LoadDealRecord(file, client.score, n, AvatarPicture);
     ShowCentred(client.table.window, client.score.window);

@@ -85,6 +85,7 @@ void SaveBoard(app::Client& client) {
         seats[p].pictureIndex =
             entry.avatarIndex.empty() ? -1 : std::atoi(entry.avatarIndex.c_str());
     }
+    SetAsideOversizedInfoFile(client);
     files::classIniFile file(InfoFilePath(client));
     SaveDealRecord(file, client.score, client.records.DealNumber, seats);
 }

@@ -120,6 +120,19 @@ std::string CharToGbk(std::string_view utf8Char) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return true;
+    // iconv's decoder is strict: it stops at the first sequence that is not UTF-8.
+    thread_local Converter check("UTF-32LE", "UTF-8");
+    bool valid = true;
+    check.ConvertAll(bytes, "", [&](std::string_view rest) {
+        valid = false;
+        return rest.size();
+    });
+    return valid;
+}
+
 std::string ToGbk(std::string_view utf8) {
     return ToGbkConverter().ConvertAll(utf8, "?", [](std::string_view rest) {
         std::size_t pos = 0;

@@ -10,6 +10,11 @@
 
 namespace vantry::text {
 
+// True when the bytes are well-formed UTF-8 (no stray or truncated sequences,
+// no overlong forms, no surrogates): what outside text must be before the client
+// takes it as a name or a title.
+bool IsValidUtf8(std::string_view bytes);
+
 // UTF-8 -> GBK. Characters GBK cannot hold become '?'.
 std::string ToGbk(std::string_view utf8);
 

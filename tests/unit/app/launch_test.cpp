@@ -50,6 +50,15 @@ TEST(LaunchArgument, MalformedArgumentsFail) {
         {"user of 256 characters", Argument({{9, std::string(256, 'u')}})},
         {"password of 256 characters", Argument({{10, std::string(256, 'p')}})},
         {"text after the last $", Argument() + "extra"},
+        {"account with bytes that are not UTF-8", Argument({{1,
+                                                             "\xff\xfe"
+                                                             "al"}})},
+        {"login key cut inside a character", Argument({{2, "k3y\xe7\xbb"}})},
+        {"room name with a lone continuation byte", Argument({{5, "\x80room"}})},
+        {"proxy user in an overlong form", Argument({{9, "\xc0\xaf"}})},
+        {"proxy password with a surrogate", Argument({{10, "\xed\xa0\x80"}})},
+        {"lobby title in GBK", Argument({{11, "1"}, {12, "\xc1\xb7\xcf\xb0"}})},
+        {"window caption beyond U+10FFFF", Argument({{13, "\xf4\x90\x80\x80"}})},
     };
     for (const Case& c : cases) {
         const ParseResult r = ParseLaunchArgument(c.argument);

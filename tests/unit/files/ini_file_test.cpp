@@ -5,11 +5,13 @@
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace vantry::files {
 namespace {
@@ -177,6 +179,101 @@ TEST_F(IniFile, AFailedWriteLeavesTheFileAsItWasAndLeavesNoTemporaryFile) {
     classIniFile nowhere("/nonexistent-dir/info.qv");
     nowhere.WriteIniKey("s", "k", "v");
     EXPECT_EQ(nowhere.GetIniKey("s", "k"), "");
+}
+
+TEST_F(IniFile, BadFilesReadAsEmptyAtOnceAndAreNeverWrittenOver) {
+    const std::string path = ini.INIFileName;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        IniFileCheck check;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody writes to", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         IniFileCheck::NotRegular},
+        {"a directory", [&] { fs::create_directory(path); }, IniFileCheck::NotRegular},
+        {"50 MB of garbage",
+         [&] {
+             std::ofstream(path, std::ios::binary) << "[juNum:1]\nname( 0 )=x\n\xFF\xFE";
+             fs::resize_file(path, 50u << 20);
+         },
+         IniFileCheck::TooLarge},
+        {"one byte over the limit",
+         [&] {
+             std::ofstream(path, std::ios::binary) << "[s]\nk=v\n";
+             fs::resize_file(path, kIniFileMax + 1);
+         },
+         IniFileCheck::TooLarge},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(path);
+        c.make();
+        EXPECT_EQ(CheckIniFile(path), c.check) << c.what;
+        const auto type = fs::symlink_status(path).type();
+        const auto size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+        EXPECT_EQ(ini.GetIniKey("juNum:1", "name( 0 )"), "") << c.what;
+        ini.WriteIniKey("juNum:1", "name( 0 )", "alice");
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.what;
+        if (type == fs::file_type::regular)
+            EXPECT_EQ(fs::file_size(path), size) << c.what;
+        EXPECT_FALSE(fs::exists(path + ".tmp")) << c.what;
+    }
+}
+
+TEST_F(IniFile, AFileAtTheLimitIsReadAndSettingAsideStartsAFreshOne) {
+    { std::ofstream(ini.INIFileName, std::ios::binary) << "[s]\nk=v\n"; }
+    fs::resize_file(ini.INIFileName, kIniFileMax);
+    EXPECT_EQ(CheckIniFile(ini.INIFileName), IniFileCheck::Usable);
+    EXPECT_EQ(ini.GetIniKey("s", "k"), "v");
+
+    fs::resize_file(ini.INIFileName, kIniFileMax + 1);
+    ASSERT_TRUE(SetAsideIniFile(ini.INIFileName));
+    EXPECT_EQ(CheckIniFile(ini.INIFileName), IniFileCheck::Missing);
+    EXPECT_EQ(fs::file_size(SetAsideName(ini.INIFileName)), kIniFileMax + 1);
+    ini.WriteIniKey("s", "k", "fresh");
+    EXPECT_EQ(Raw(), "[s]\r\nk=fresh\r\n");
+}
+
+TEST_F(IniFile, KeysOfALargeSectionReadAsTheFirstLineOfEachAfterEveryChange) {
+    // A deal damaged by hand: eight lists of 4096 lines, as many as a count is
+    // followed, with a key given twice (the first counts) and keys in other
+    // cases and with spaces (they match), comments and lines without "=".
+    std::string deal = "[juNum:1]\r\n; comment=no\r\nno equals sign\r\n";
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4096; ++j)
+            deal += "State( " + std::to_string(i) + " )( " + std::to_string(j) +
+                    " )=" + std::to_string(i * 10000 + j) + "\r\n";
+    deal += "  NAME( 0 ) =first\r\nname( 0 )=second\r\n[\xC5\xC6]\r\nk\xC5\x41=gbk\r\n";
+    { std::ofstream(ini.INIFileName, std::ios::binary) << deal; }
+    IniDocument doc = IniDocument::Read(ini.INIFileName);
+    EXPECT_EQ(doc.Get("juNum:1", "State( 7 )( 4095 )"), "74095");
+    EXPECT_EQ(doc.Get("juNum:1", "state( 0 )( 0 )"), "0");
+    EXPECT_EQ(doc.Get("juNum:1", "name( 0 )"), "first");
+    EXPECT_EQ(doc.Get("juNum:1", "; comment"), "");
+    EXPECT_EQ(doc.Get("juNum:1", "no equals sign"), "");
+    // The second byte of a double-byte character is not folded: "\xC5\x41"
+    // and "\xC5\x61" are different characters.
+    EXPECT_EQ(doc.Get("牌", text::FromGbk("k\xC5\x41")), "gbk");
+    EXPECT_EQ(doc.Get("牌", text::FromGbk("k\xC5\x61")), "");
+    ASSERT_TRUE(doc.Set("juNum:1", "name( 0 )", "changed"));
+    EXPECT_EQ(doc.Get("juNum:1", "NAME( 0 )"), "changed");
+    ASSERT_TRUE(doc.DeleteKey("juNum:1", "State( 7 )( 4095 )"));
+    EXPECT_EQ(doc.Get("juNum:1", "State( 7 )( 4095 )"), "");
+    const IniDocument copy = doc;
+    EXPECT_EQ(copy.Get("juNum:1", "State( 7 )( 4094 )"), "74094");
+}
+
+TEST_F(IniFile, ManySectionsAreReadAndTheLastOneChanged) {
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += "[juNum:" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    { std::ofstream(ini.INIFileName, std::ios::binary) << many; }
+    IniDocument doc = IniDocument::Read(ini.INIFileName);
+    EXPECT_EQ(doc.Get("juNum:99999", "k"), "99999");
+    EXPECT_TRUE(doc.Set("juNum:99999", "k", "changed"));
+    ASSERT_TRUE(doc.Write(ini.INIFileName));
+    EXPECT_EQ(ini.GetIniKey("juNum:99999", "k"), "changed");
+    EXPECT_EQ(ini.GetIniKey("juNum:0", "k"), "0");
 }
 
 }  // namespace

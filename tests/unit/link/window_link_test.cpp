@@ -1,8 +1,11 @@
 #include "window_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 namespace vantry::link {
@@ -40,6 +43,36 @@ TEST(WindowLink, MessagesArriveAsTwelveByteDatagramsInOrder) {
     EXPECT_EQ(second->number, 0x303u);
     EXPECT_FALSE(w.Receive());
     EXPECT_FALSE(PostMessageTo(UniqueTitle("nobody"), {1, 0, 0}));
+}
+
+// One raw datagram to the window's socket, whatever its size.
+void SendRaw(const std::string& title, const std::vector<unsigned char>& bytes) {
+    const std::string name = "vantry-window:" + title;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    EXPECT_EQ(
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), length),
+        static_cast<ssize_t>(bytes.size()));
+    close(fd);
+}
+
+TEST(WindowLink, DatagramsOfAnotherSizeAreSkipped) {
+    const std::string title = UniqueTitle("sizes");
+    WindowEndpoint w;
+    ASSERT_TRUE(w.Bind(title));
+    for (std::size_t size : {0, 1, 11, 13, 64, 65, 4096})
+        SendRaw(title, std::vector<unsigned char>(size, 0x16));
+    SendRaw(title, {0x03, 0x03, 0, 0, 0x20, 0xF1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    const auto m = w.Receive();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->number, 0x303u);
+    EXPECT_EQ(m->wParam, 0xF120u);
+    EXPECT_EQ(m->lParam, 0xFFFFFFFFu);
+    EXPECT_FALSE(w.Receive());
 }
 
 // Reads everything waiting at the window, in order.

@@ -286,6 +286,60 @@ TEST_F(Socks5, GarbageOrAHangUpMidHandshakeEndsItWithAMessageAndNoGameData) {
     }
 }
 
+TEST_F(Socks5, AProxyThatFallsSilentAtAnyStepIsRefusedAfterFifteenSeconds) {
+    struct Case {
+        Bytes before;   // replies given in full before the proxy falls silent
+        Bytes partial;  // the start of the next reply, then nothing
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, {}, "请求代理失败！"},
+        {{}, {5}, "请求代理失败！"},
+        {{5, 2}, {}, "代理服务器用户验证失败！"},
+        {{5, 2}, {1}, "代理服务器用户验证失败！"},
+        {{5, 2, 1, 0}, {}, "通过代理连接主站失败！"},
+        {{5, 0}, {5, 0, 0, 1, 127}, "通过代理连接主站失败！"},
+        {{5, 0}, {5, 0, 0, 3, 200, 'h'}, "通过代理连接主站失败！"},
+    };
+    for (const Case& c : cases) {
+        ScriptedProxy t;
+        t.StartConnected();
+        // Each reply arrives just before its step's time runs out: the bound
+        // is per step, not for the whole handshake.
+        for (std::size_t i = 0; i < c.before.size(); i += 2) {
+            t.h.timers.Advance(14900);
+            t.Arrive({c.before[i], c.before[i + 1]});
+        }
+        t.Arrive(c.partial);
+        t.h.timers.Advance(14900);
+        EXPECT_TRUE(t.Shown().empty()) << c.message;
+        t.h.timers.Advance(200);
+        EXPECT_EQ(t.Shown(), std::vector<std::string>{c.message}) << c.message;
+        EXPECT_EQ(t.h.socket.state, SocketState::Closed) << c.message;
+        EXPECT_FALSE(t.LoginFrameSent()) << c.message;
+        EXPECT_FALSE(t.h.client.app.ended) << c.message;
+        // Nothing more once refused: no second box, no retry.
+        t.h.timers.Advance(60000);
+        EXPECT_EQ(t.Shown().size(), 1u) << c.message;
+        EXPECT_EQ(t.h.socket.connectCount, 1) << c.message;
+    }
+}
+
+TEST_F(Socks5, TheStepTimeOutEndsWithTheHandshakeOrWhenThePlayerLeaves) {
+    UpToConnectRequest();
+    Arrive(kIpv4Reply);
+    ASSERT_TRUE(LoginFrameSent());
+    EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::ProxyStep));
+
+    // The lobby asks the client to leave while the proxy is still silent:
+    // the handshake is given up without a refusal box.
+    ScriptedProxy left;
+    left.StartConnected();
+    app::OnWindowMessage(left.h.client, {0x400, 0, 0});
+    left.h.timers.Advance(60000);
+    EXPECT_TRUE(left.Shown().empty());
+}
+
 TEST_F(Socks5, AProxyRingOverflowGivesTheSeatBackAndEnds) {
     StartConnected();
     Arrive(Bytes(1024, 5));  // 1024 bytes fill the ring before any reply step

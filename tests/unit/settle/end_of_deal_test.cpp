@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "fakes.h"
 #include "files/ini_file.h"
@@ -119,6 +121,22 @@ TEST_F(EndOfDeal, CoinsLevelsCountsAndTheRecordsBoardFollowTheResults) {
     files::classIniFile file(settle::InfoFilePath(h.client));
     EXPECT_EQ(file.GetIniKey("juNum:1", "name( 1 )"), "西风");
     EXPECT_EQ(file.GetIniKey("juNum:1", "count( 5 )( 0 )"), "总分：- 1500金币");
+}
+
+TEST_F(EndOfDeal, AnOversizedInfoFileIsSetAsideAndTheDealStartsAFreshOne) {
+    const std::string path = settle::InfoFilePath(h.client);
+    { std::ofstream(path, std::ios::binary) << "[juNum:1]\nname( 1 )=old\n"; }
+    std::filesystem::resize_file(path, files::kIniFileMax + 1);
+    ReceiveDeal();
+    EXPECT_EQ(std::filesystem::file_size(files::SetAsideName(path)), files::kIniFileMax + 1);
+    files::classIniFile file(path);
+    EXPECT_EQ(file.GetIniKey("juNum:1", "name( 1 )"), "西风");
+    const auto& lines = h.client.table.Sysmsg[0].rows;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), settle::kInfoFileSetAside), lines.end());
+
+    // Double-clicking the deal on the records board reads the fresh file.
+    settle::ShowRecordedDeal(h.client, 1);
+    EXPECT_EQ(h.client.score.ID[1].caption, "西风");
 }
 
 TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Soak: the client plays the practice game for a long time with short turns,
+started by the stand-in lobby, with no input (its own countdowns play for it).
+
+The client logs how late each 50 ms tick of its main loop ran
+(VANTRY_TICK_LOG); the server's log, read as it is written, marks the end of
+each deal. The report gives the deals played, the largest tick lateness of
+each deal, the client's RSS every 30 s and every sanitizer or error line.
+
+Goals: no tick later than 50 ms after the first deal, RSS flat after the first
+five deals (within 5%), no error line. The exit status is 1 when one is missed.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "integration"))
+from harness import free_port  # noqa: E402
+
+ERROR = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|ERROR:|message box:|"
+                   r"rejected|malformed|crashed", re.I)
+
+
+def rss_kb(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+class Reader(threading.Thread):
+    """Collects the lines of a stream with the monotonic time they arrived."""
+
+    def __init__(self, stream, on_line):
+        super().__init__(daemon=True)
+        self.stream = stream
+        self.on_line = on_line
+        self.start()
+
+    def run(self):
+        for line in self.stream:
+            self.on_line(time.monotonic(), line.rstrip("\n"))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", default=os.path.join(here, "..", "build-sanitize", "bin"))
+    parser.add_argument("--minutes", type=float, default=30)
+    parser.add_argument("--turn-time", default="2")
+    parser.add_argument("--out", default=None, help="folder for the logs (default: a new one)")
+    args = parser.parse_args()
+
+    out = args.out or tempfile.mkdtemp(prefix="vantry-soak-")
+    os.makedirs(out, exist_ok=True)
+    tick_log = os.path.join(out, "ticks.log")
+    if os.path.exists(tick_log):
+        os.remove(tick_log)
+    info_file = os.path.join(args.bin, "info.qv")
+    if os.path.exists(info_file):
+        os.remove(info_file)
+
+    deal_ends = []   # monotonic seconds at which the fourth settlement record went out
+    errors = []
+    settlements = [0]
+    server_log = open(os.path.join(out, "server.log"), "w")
+    client_log = open(os.path.join(out, "client.log"), "w")
+
+    def on_server(t, line):
+        server_log.write(line + "\n")
+        if " out type 9 " in line:
+            settlements[0] += 1
+            if settlements[0] % 4 == 0:
+                deal_ends.append(t)
+        elif re.search(r"rejected|malformed", line):
+            errors.append("server: " + line)
+
+    client_pid = [None]
+
+    def on_client(t, line):
+        client_log.write(line + "\n")
+        if line.startswith("client pid "):
+            client_pid[0] = int(line.split()[2])
+        elif ERROR.search(line):
+            errors.append("client: " + line)
+
+    port = free_port()
+    env = dict(os.environ)
+    env.update({
+        "QT_QPA_PLATFORM": "offscreen",
+        "VANTRY_TICK_LOG": tick_log,
+        # Leaks are reported when a process ends; the client is killed at the end.
+        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1",
+        "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
+    })
+    env.setdefault("XDG_RUNTIME_DIR", "/tmp")
+    server = subprocess.Popen(
+        [os.path.join(args.bin, "vantry-server"), "--port", str(port), "--turn-time",
+         args.turn_time, "--grace", "1", "--bot-delay", "20", "--ready-time", "3",
+         "--unattended-limit", "0", "--seed", "5", "--verbose"],
+        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace", env=env)
+    Reader(server.stdout, on_server)
+    title = "soak lobby %d" % os.getpid()
+    lobby = subprocess.Popen(
+        [os.path.join(args.bin, "vantry-lobby"), "--headless", "--title", title, "--caption",
+         title + " table", "--server", "127.0.0.1", "--port", str(port), "--account", "soak",
+         "--client", os.path.join(args.bin, "vantry")],
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+        errors="replace", env=env)
+    Reader(lobby.stdout, on_client)
+
+    start = time.monotonic()
+    end = start + args.minutes * 60
+    rss = []  # (seconds since start, kB)
+    next_sample = start
+    try:
+        while time.monotonic() < end:
+            if lobby.poll() is not None or server.poll() is not None:
+                errors.append("a process ended early (lobby %s, server %s)"
+                              % (lobby.poll(), server.poll()))
+                break
+            now = time.monotonic()
+            if now >= next_sample and client_pid[0]:
+                kb = rss_kb(client_pid[0])
+                if kb is not None:
+                    rss.append((now - start, kb))
+                next_sample = now + 30
+            time.sleep(0.5)
+    finally:
+        if client_pid[0]:
+            try:
+                os.kill(client_pid[0], 9)
+            except ProcessLookupError:
+                pass
+        for p in (lobby, server):
+            p.kill()
+            p.wait()
+        time.sleep(0.2)
+        server_log.close()
+        client_log.close()
+
+    ticks = []
+    with open(tick_log) if os.path.exists(tick_log) else open(os.devnull) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                ticks.append((int(parts[0]) / 1000.0, int(parts[1])))
+
+    # Ticks between the end of deal k-1 and the end of deal k belong to deal k.
+    bounds = [start] + deal_ends
+    per_deal = []
+    for k in range(1, len(bounds)):
+        late = [ms for t, ms in ticks if bounds[k - 1] <= t < bounds[k]]
+        per_deal.append(max(late) if late else None)
+    after_first = [ms for t, ms in ticks if deal_ends and t >= deal_ends[0]]
+
+    print("soak report (%s)" % out)
+    print("  minutes: %.1f, deals played: %d, ticks logged: %d"
+          % ((time.monotonic() - start) / 60, len(deal_ends), len(ticks)))
+    for k, ms in enumerate(per_deal, 1):
+        print("  deal %d: largest tick lateness %s ms" % (k, ms))
+    print("  largest lateness after the first deal: %s ms"
+          % (max(after_first) if after_first else "-"))
+    print("  RSS every 30 s (kB): " + " ".join("%d:%d" % (int(t), kb) for t, kb in rss))
+    for line in errors:
+        print("  error: " + line)
+    if not errors:
+        print("  no sanitizer or error line")
+
+    failed = bool(errors)
+    if after_first and max(after_first) > 50:
+        print("  GOAL MISSED: a tick ran more than 50 ms late after the first deal")
+        failed = True
+    if len(deal_ends) >= 6:
+        fifth = deal_ends[4] - start
+        base = [kb for t, kb in rss if t >= fifth]
+        if base and max(base) > base[0] * 1.05:
+            print("  GOAL MISSED: RSS grew from %d kB to %d kB after the fifth deal"
+                  % (base[0], max(base)))
+            failed = True
+    else:
+        print("  (fewer than six deals: RSS flatness after the fifth deal not judged)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
