@@ -134,7 +134,7 @@ void ControlWidget::Sync(const ui::Control& c) {
                          c.bold != shown_.bold || c.foreColor != shown_.foreColor ||
                          c.stretch != shown_.stretch || c.transparent != shown_.transparent ||
                          c.backColor != shown_.backColor || c.selectedRow != shown_.selectedRow ||
-                         c.topRow != shown_.topRow;
+                         c.topRow != shown_.topRow || c.alignment != shown_.alignment;
     shown_ = c;
     if (textBox_) {
         textBox_->setGeometry(rect());
@@ -162,9 +162,14 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     p.setFont(Font());
     p.setPen(ToQColor(shown_.foreColor));
     if (!shown_.caption.empty()) {
-        const int align = shown_.kind == ui::ControlKind::Button ? Qt::AlignCenter
-                                                                 : Qt::AlignLeft | Qt::AlignVCenter;
-        p.drawText(rect(), align, ToQString(shown_.caption));
+        int align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (shown_.kind == ui::ControlKind::Button || shown_.alignment == ui::Alignment::Centre)
+            align = Qt::AlignCenter;
+        else if (shown_.alignment == ui::Alignment::Right)
+            align = Qt::AlignRight | Qt::AlignVCenter;
+        // Captions break their lines with CR LF, as the table writes them.
+        p.drawText(rect(), align,
+                   ToQString(shown_.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     // Rows are as high as the logic counts them; the scroll bar takes the right edge.
     const int rowHeight = ui::ListRowHeight(shown_);

@@ -19,6 +19,7 @@
 #include "table/hover.h"
 #include "table/layout.h"
 #include "ui/list_box.h"
+#include "props/chest_show.h"
 
 namespace vantry::app {
 namespace {
@@ -85,6 +86,9 @@ void OnTimer(Client& client, platform::TimerId id) {
         case platform::TimerId::Chat:
             chat::OnChatTimer(client);
             break;
+        case platform::TimerId::Prop:
+            props::OnPropTimer(client);
+            break;
         default:
             break;
     }
@@ -127,7 +131,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
     if (settle::OnBoardMouse(client, control, event) ||
         chat::OnChatWindowMouse(client, control, event))
         return;
-    if (table::OnActionButton(client, control, event))
+    if (table::OnActionButton(client, control, event) ||
+        props::OnPropsMouse(client, control, event))
         return;
     if (table::OnDeclarationButton(client, control, event) ||
         table::OnBottomBarClick(client, control, event) ||

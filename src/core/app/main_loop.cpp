@@ -9,6 +9,7 @@
 #include "protocol/play_messages.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
+#include "props/chest_show.h"
 
 namespace vantry::app {
 namespace {
@@ -202,6 +203,8 @@ void StepSpeechBubble(Client& client) {
 bool StepReceiveWatchdog(Client& client) {
     return net::StepReceiveWatchdog(client);
 }
-void StepPluginPoll(Client&) {}
+void StepPluginPoll(Client& client) {
+    props::StepPluginPoll(client);
+}
 
 }  // namespace vantry::app

@@ -6,6 +6,7 @@
 #include "rules/table_state.h"
 #include "text/gbk.h"
 #include "text/numbers.h"
+#include "props/plugin_host.h"
 
 namespace vantry::app {
 namespace {
@@ -183,6 +184,7 @@ void ClearPlayer(Client& client, int position) {
     client.tableState.seats[p].name.clear();
     client.players.records[p] = PlayerRecord{};
     client.hero.ID[p].caption.clear();
+    props::ClearUser(client, position);
     client.hero.Tou[p].picture = {};
 }
 

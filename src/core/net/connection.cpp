@@ -2,6 +2,7 @@
 
 #include "net/socks5.h"
 #include "shell/lobby.h"
+#include "props/plugin_host.h"
 
 namespace vantry::net {
 
@@ -28,6 +29,7 @@ void StepLoginPoll(app::Client& client) {
             net.linkCheck = true;
             net.linkCheckCounter = 0;
             net.loginPending = false;
+            props::RecState(client, 3, true);
         }
     }
     net.loginPollCounter = 0;

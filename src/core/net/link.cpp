@@ -58,7 +58,7 @@ void AttemptReconnect(app::Client& client) {
 void GiveUpReconnecting(app::Client& client) {
     EndReconnectCycle(client);
     if (client.props.Prop_GameDllState > 0)
-        props::ShutDownPlugin(client);
+        props::ClosePlugin(client, 0);
     if (!HandTableBackToLobby(client))
         return;
     ui::OtherExitWindow& notice = client.otherExit;
@@ -133,6 +133,7 @@ void StartReconnectCycle(app::Client& client) {
     ReconnectCycle& cycle = client.net.reconnect;
     if (cycle.running)
         return;
+    props::RecState(client, 3, false);
     cycle.running = true;
     cycle.attempts = 0;
     client.ports.timers.Start(TimerId::ReconnectRetry, kReconnectRetryMs);

@@ -7,6 +7,7 @@
 #include "table/layout.h"
 #include "table/played_cards.h"
 #include "text/gbk.h"
+#include "props/chest_show.h"
 
 namespace vantry::protocol {
 namespace {
@@ -42,8 +43,7 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
     state.AnnouncedKind = 0;
     state.PlayMessageCount = 0;
     table::ClearTable(client);
-    client.props.PropsLines = {};
-    client.props.PropsBonus = {};
+    props::ResetPluginShow(client);
 
     shell::LobbyNotify(client, shell::msg::kDealStarted);
     if (client.table.window.minimized && !state.FastTurn) {

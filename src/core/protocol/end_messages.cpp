@@ -44,7 +44,8 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
         props.PropsBonus = {};
         for (std::string& lines : props.PropsLines)
             lines.clear();
-        props.ChestTexts.clear();
+        props.ChestTexts = {};
+        props::InitShowEnd(client);
         client.settle.KeptRecord = frame;
     }
     client.players.seatedCount = 0;
@@ -128,7 +129,7 @@ void FinishLeavingForCoins(app::Client& client) {
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
-        props::ShutDownPlugin(client);
+        props::ClosePlugin(client, 0);
 }
 
 void HandleTableStatus(app::Client& client, const net::GameFrame& frame) {

@@ -11,6 +11,7 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "text/numbers.h"
+#include "props/plugin_host.h"
 
 namespace vantry::settle {
 namespace {
@@ -99,7 +100,7 @@ void ShowBoard(app::Client& client) {
         client.props.PropsLines[p].clear();
         client.props.PropsBonus[p] = 0;
     }
-    client.props.ChestTexts.clear();
+    client.props.ChestTexts = {};
 
     ui::ScoreWindow& score = client.score;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -140,10 +141,11 @@ void ShowBoard(app::Client& client) {
     sound::PlayEffect(client, sound::Effect::Settlement);
     SaveBoard(client);
 
+    // The board is out: a plugin whose table closed meanwhile is shut down now.
+    client.props.ShowState = 2;
     if (client.props.CloseAfterBoard) {
-        client.props.CloseAfterBoard = false;  // the plugin host shuts the plugin down
-    } else {
-        client.props.ShowState = 2;
+        client.props.CloseAfterBoard = false;
+        props::ClosePlugin(client, 0);
     }
 }
 

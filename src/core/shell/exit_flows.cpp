@@ -5,6 +5,7 @@
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
 #include "table/layout.h"
+#include "props/plugin_host.h"
 
 namespace vantry::shell {
 namespace {
@@ -42,8 +43,9 @@ void ConfirmExit(app::Client& client) {
     if (!client.frmExit.visible)
         return;
     client.frmExit.visible = false;
-    // The props plugin would be told to stop updating the player's items
-    // here; no plugin object is held yet (see props::LoadPlugin).
+    props::UpdataMyProp(client);
+    if (client.app.ended)
+        return;
     client.protocol.dealInProgress = false;
     LeaveIfConnected(client);
     if (client.app.ended)

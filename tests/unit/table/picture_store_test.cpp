@@ -67,13 +67,13 @@ TEST(EmbeddedBitmaps, EveryWindowBitmapDecodesAtItsSize) {
 
 TEST(PictureCache, DecodesEachPictureOnceAndReusesIt) {
     PictureCache cache;
-    const QPixmap& first = cache.Get(ui::Picture{47, {}});
+    const QPixmap& first = cache.Get(ui::Picture{.resourceId = 47});
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(&cache.Get(ui::Picture{47, {}}), &first);
-    const QPixmap& table = cache.Get(ui::Picture{0, "table"});
+    EXPECT_EQ(&cache.Get(ui::Picture{.resourceId = 47}), &first);
+    const QPixmap& table = cache.Get(ui::Picture{.bitmap = "table"});
     EXPECT_EQ(table.size(), QSize(1024, 768));
-    EXPECT_EQ(&cache.Get(ui::Picture{0, "table"}), &table);
-    EXPECT_TRUE(cache.Get(ui::Picture{9999, {}}).isNull());
+    EXPECT_EQ(&cache.Get(ui::Picture{.bitmap = "table"}), &table);
+    EXPECT_TRUE(cache.Get(ui::Picture{.resourceId = 9999}).isNull());
     EXPECT_TRUE(cache.Get(ui::Picture{}).isNull());
 }
 
