@@ -1,7 +1,7 @@
 #include "app/client.h"
 
-#include "sound/sound.h"
 #include "props/plugin_host.h"
+#include "sound/sound.h"
 
 namespace vantry::app {
 

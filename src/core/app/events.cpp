@@ -7,6 +7,7 @@
 #include "chat/chat_windows.h"
 #include "net/connection.h"
 #include "net/link.h"
+#include "props/chest_show.h"
 #include "protocol/pause.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
@@ -19,7 +20,6 @@
 #include "table/hover.h"
 #include "table/layout.h"
 #include "ui/list_box.h"
-#include "props/chest_show.h"
 
 namespace vantry::app {
 namespace {

@@ -3,13 +3,13 @@
 #include "app/events.h"
 #include "net/connection.h"
 #include "net/link.h"
+#include "props/chest_show.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
 #include "protocol/play_messages.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
-#include "props/chest_show.h"
 
 namespace vantry::app {
 namespace {

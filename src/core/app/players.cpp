@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "text/gbk.h"
 #include "text/numbers.h"
-#include "props/plugin_host.h"
 
 namespace vantry::app {
 namespace {

@@ -1,8 +1,8 @@
 #include "net/connection.h"
 
 #include "net/socks5.h"
-#include "shell/lobby.h"
 #include "props/plugin_host.h"
+#include "shell/lobby.h"
 
 namespace vantry::net {
 

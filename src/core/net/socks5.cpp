@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "net/connection.h"
+#include "props/plugin_host.h"
 #include "shell/lobby.h"
 #include "text/gbk.h"
-#include "props/plugin_host.h"
 
 namespace vantry::net {
 namespace {

@@ -28,7 +28,14 @@ constexpr int kMaxRequestsPerTick = 64;
 constexpr ui::Color kYellow = 0xFFFF00;
 constexpr const char* kCrLf = "\r\n";
 
-enum RequestKind : std::int16_t { kText = 0, kLabel = 1, kFrame = 2, kClick = 3, kKey = 4, kHover = 5 };
+enum RequestKind : std::int16_t {
+    kText = 0,
+    kLabel = 1,
+    kFrame = 2,
+    kClick = 3,
+    kKey = 4,
+    kHover = 5
+};
 
 // The plugin's show ends with the settlement board held for it, unless it
 // has been built meanwhile (a failing plugin builds it at once).
@@ -317,7 +324,7 @@ void ShowPluginLabel(app::Client& client, const std::string& caption, const Plug
     label.Place(g[2], g[3], g[0], g[1]);
     label.fontSize = s[2];
     label.foreColor = settle::ColorFromValue(static_cast<std::uint32_t>(s[3]));
-    label.alignment = s[4] == 1 ? ui::Alignment::Right
+    label.alignment = s[4] == 1   ? ui::Alignment::Right
                       : s[4] == 2 ? ui::Alignment::Centre
                                   : ui::Alignment::Left;
     label.caption = caption;
@@ -422,8 +429,7 @@ bool StepHeldBoard(app::Client& client) {
     std::array<double, 4> bonus{};
     std::array<ChestText, 4> texts;
     std::int16_t filled = 0;
-    if (!CallPlugin(client,
-                    [&](PropPlugin& p) { filled = p.GetScoreInfo(lines, bonus, texts); }))
+    if (!CallPlugin(client, [&](PropPlugin& p) { filled = p.GetScoreInfo(lines, bonus, texts); }))
         return false;
     if (filled != 1)
         return true;  // asked again next tick
@@ -557,8 +563,7 @@ void OnPropTimer(app::Client& client) {
     EndTally(client);
 }
 
-bool OnPropsMouse(app::Client& client, const ui::ControlRef& control,
-                  const ui::MouseEvent& event) {
+bool OnPropsMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (control.window != "MainForm" || event.action != ui::MouseAction::Click)
         return false;
     if (control.name == "Bank") {

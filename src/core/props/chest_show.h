@@ -24,8 +24,7 @@ void StepPluginPoll(app::Client& client);
 // A TimerProp tick: the timed label or the bonus count-up.
 void OnPropTimer(app::Client& client);
 // Clicks on the chests and on the Bank button; true when handled.
-bool OnPropsMouse(app::Client& client, const ui::ControlRef& control,
-                  const ui::MouseEvent& event);
+bool OnPropsMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);
 
 // A text from the plugin (GBK) in UTF-8; false when it is not valid GBK.
 bool FromPluginText(std::string_view gbk, std::string& utf8);

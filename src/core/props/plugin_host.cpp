@@ -11,6 +11,8 @@
 namespace vantry::props {
 namespace {
 
+constexpr const char* kPluginFailed = "道具插件出错，已关闭";
+
 // The plugin is told the window's size mode: 1 at the design height, else 2.
 std::int16_t SizeMode(const app::Client& client) {
     return client.app.ScaleY == 1.0f ? 1 : 2;
@@ -139,7 +141,8 @@ void PluginFailed(app::Client& client, std::string_view what) {
                  static_cast<int>(what.size()), what.data());
     props.Prop_GameDllState = kPluginNever;
     TakeShowOffTable(client);
-    chat::ShowInTicker(client.table.Sysmsg[0], client.table.Sysmsg[1], "道具插件出错，已关闭");
+    chat::AddToHistory(client.Talk.Text1, kPluginFailed);
+    chat::ShowInTicker(client.table.Sysmsg[0], client.table.Sysmsg[1], kPluginFailed);
     // A board held back for the plugin's show is shown now, without it.
     if (props.ShowState == 1) {
         props.ShowPending = false;
@@ -174,7 +177,8 @@ void SetUserinfo(app::Client& client, int position) {
         std::uint8_t sex = r.sex;
         std::string title = text::ToGbk(r.title);
         std::string avatar = text::ToGbk(r.avatarCode);
-        accepted = p.SetUserinfo(nickname, account, seatBit, pos, r.credit != 0, sex, title, avatar);
+        accepted =
+            p.SetUserinfo(nickname, account, seatBit, pos, r.credit != 0, sex, title, avatar);
     });
     if (called && !accepted) {
         ClosePlugin(client, 0);

@@ -35,15 +35,15 @@ struct PropsState {
     bool PluginPolling = false;
     ChestLayout layout;
 
-    int ChestRecordCount = 0;  // settlement records counted while the plugin runs
-    int ShowState = 0;         // 1: the board waits for the chest show; 2: shown
-    bool ShowPending = false;  // the board is held until the plugin's results arrive
+    int ChestRecordCount = 0;      // settlement records counted while the plugin runs
+    int ShowState = 0;             // 1: the board waits for the chest show; 2: shown
+    bool ShowPending = false;      // the board is held until the plugin's results arrive
     bool PropsResultSeen = false;  // the deal's props results (type 46) have arrived
     bool CloseAfterBoard = false;  // shut the plugin down once the board is built
 
     std::array<double, 4> PropsBonus{};
     std::array<std::string, 4> PropsLines;  // "text|text..." per position
-    std::array<ChestText, 4> ChestTexts;  // in UTF-8
+    std::array<ChestText, 4> ChestTexts;    // in UTF-8
 
     std::array<int, 4> OpenedChests{-1, -1, -1, -1};
     bool ChestClicked = false;

@@ -1,13 +1,13 @@
 // The deal start, and a seat's hand turned face up.
 
 #include "net/send_frame.h"
+#include "props/chest_show.h"
 #include "protocol/handlers.h"
 #include "rules/table_state.h"
 #include "shell/lobby.h"
 #include "table/layout.h"
 #include "table/played_cards.h"
 #include "text/gbk.h"
-#include "props/chest_show.h"
 
 namespace vantry::protocol {
 namespace {

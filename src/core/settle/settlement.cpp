@@ -2,6 +2,7 @@
 
 #include "app/players.h"
 #include "net/send_frame.h"
+#include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
@@ -11,7 +12,6 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "text/numbers.h"
-#include "props/plugin_host.h"
 
 namespace vantry::settle {
 namespace {

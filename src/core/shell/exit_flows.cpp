@@ -2,10 +2,10 @@
 
 #include "app/players.h"
 #include "net/leave.h"
+#include "props/plugin_host.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
 #include "table/layout.h"
-#include "props/plugin_host.h"
 
 namespace vantry::shell {
 namespace {

@@ -48,7 +48,7 @@ struct Control {
     bool bold = false;
     Color foreColor = kBlack;
     Color backColor = kWhite;
-    bool transparent = true;  // no background fill
+    bool transparent = true;                // no background fill
     Alignment alignment = Alignment::Left;  // labels
     std::string toolTip;
     std::vector<std::string> rows;  // list controls
