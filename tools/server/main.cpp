@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
          "seconds after the turn time before the server acts for a silent player. "
          "Default 5.",
          "seconds"},
+        {"props",
+         "play with the props plugin: joins allow it, each deal ends with props results "
+         "(type 46) and the next starts with the coin changes (types 91 and 92)."},
         {"verbose", "log every frame in and out in readable form."},
     });
     parser.process(app);
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
     config.graceSeconds = static_cast<int>(grace);
     config.adAddress = parser.value("ad-address").toStdString();
     config.badKey = parser.value("bad-key").toStdString();
+    config.props = parser.isSet("props");
     if (config.adAddress.size() > 99) {
         std::fprintf(stderr, "vantry-server: --ad-address is longer than 99 characters\n");
         return 2;
