@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/events.h"
 #include "fakes.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
@@ -255,6 +256,17 @@ TEST_F(PluginHost, ClosingTellsThePluginTakesTheShowOffAndKeepsTheObjectForTheNe
     h.Receive(Join(false));
     EXPECT_EQ(h.plugins.paths.size(), 1u);  // the same object starts again
     EXPECT_EQ(h.client.props.Prop_GameDllState, props::kPluginChests);
+}
+
+TEST_F(PluginHost, CallsOfTheTableReachTheLoadedPluginOnly) {
+    app::OnKey(h.client, {"MainForm", "Pic1", 0}, {114, 0});  // F3, not loaded yet
+    app::OnMouse(h.client, {"MainForm", "Bank", 0}, {});
+    EXPECT_TRUE(script.calls.empty());
+    Load();
+    app::OnKey(h.client, {"MainForm", "Pic1", 0}, {114, 0});
+    app::OnKey(h.client, {"MainForm", "Chat", 0}, {115, 0});  // the chat box passes it once
+    app::OnMouse(h.client, {"MainForm", "Bank", 0}, {});
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"SetKeyDown", "SetKeyDown", "setbankstate"}));
 }
 
 // --- Plugin-routed messages and coin changes ----------------------------------
