@@ -98,12 +98,12 @@ class DemoPlugin final : public PropPlugin {
         constexpr int kW = 64, kH = 48;
         for (std::size_t k = 0; k < 15; ++k) {
             const int group = static_cast<int>(k / 5);
-            const int row = group == 0 ? 430 : 240 + 90 * (group - 1);
+            const int row = 450 - 90 * group;  // the local player's row lowest
             l.chestPlaces[k] = {312 + 84 * static_cast<int>(k % 5), row};
         }
         l.centre = {512, 360};
         l.targets = {512, 880, 512, 140, 620, 330, 110, 330};
-        l.labelAnchor = {512, 500};
+        l.labelAnchor = {512, 180};  // above the rows: the tally grows downwards
         l.tally = {80, 12};
         l.closedChest = ChestPicture(kW, kH, false);
         l.closedChestSize = {kW, kH};

@@ -1,6 +1,7 @@
 #include "props/plugin_host.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "chat/chat_lines.h"
@@ -86,6 +87,7 @@ bool LoadPlugin(app::Client& client) {
     props.Prop_GameDllState = kPluginNever;
     bool active = false;
     bool chests = false;
+    std::optional<std::string> failure;
     try {
         std::string account = text::ToGbk(client.app.launch.Account);
         std::string key = text::ToGbk(client.app.launch.LoginKey);
@@ -100,14 +102,14 @@ bool LoadPlugin(app::Client& client) {
                 props.layout = std::move(layout);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vantry: props plugin failed to start: %s\n", e.what());
-        props.plugin.reset();
-        props.PluginPolling = false;
-        return false;  // never again for this connection
+        failure = e.what();
     } catch (...) {
-        std::fprintf(stderr, "vantry: props plugin failed to start\n");
+        failure = "unknown exception";
+    }
+    if (failure) {
+        // Not tried again on this connection.
         props.plugin.reset();
-        props.PluginPolling = false;
+        PluginFailed(client, *failure);
         return false;
     }
     if (!active) {

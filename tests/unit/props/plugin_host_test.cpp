@@ -238,6 +238,14 @@ TEST_F(PluginHost, ForbiddenByTheJoinOrMissingOrUnusableLayoutDecideTheState) {
     script.layout.closedChestSize = {0, 30};
     EXPECT_TRUE(props::LoadPlugin(h.client));
     EXPECT_EQ(h.client.props.Prop_GameDllState, props::kPluginActive);
+
+    // A plugin that throws while starting is not tried again on this connection.
+    props::ClosePlugin(h.client, 0);
+    script.throwIn = "Initdll";
+    EXPECT_FALSE(props::LoadPlugin(h.client));
+    EXPECT_EQ(h.client.props.Prop_GameDllState, props::kPluginNever);
+    EXPECT_FALSE(h.client.props.plugin);
+    EXPECT_EQ(History(), std::vector<std::string>{"道具插件出错，已关闭"});
 }
 
 TEST_F(PluginHost, ClosingTellsThePluginTakesTheShowOffAndKeepsTheObjectForTheNextJoin) {
