@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the props show with the demo plugin under Xvfb: the chests
-# while the countdown runs and the settlement board with the plugin's lines,
+# while the countdown runs, the tally and the settlement board with the plugin's lines,
 # for the first deals. Usage:
 #   bash scripts/screenshot-props.sh [WIDTHxHEIGHT] [DEALS]
-# Writes out/props-<size>-chests-<n>.png and out/props-<size>-board-<n>.png.
+# Writes out/props-<size>-chests-<n>.png, out/props-<size>-tally-<n>.png (the
+# bonuses counting up) and out/props-<size>-board-<n>.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size="${1:-1280x1024}"
@@ -28,6 +29,11 @@ xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
     done
     sleep 1.5
     import -window root out/props-$size-chests-\$n.png
+    for i in \$(seq 40); do
+      [ \$(grep -c 'chests open' \"\$log\") -ge \$n ] && break; sleep 0.25
+    done
+    sleep 0.5
+    import -window root out/props-$size-tally-\$n.png
     for i in \$(seq 60); do
       [ \$(grep -c 'InitShowNext(board shown)' \"\$log\") -ge \$n ] && break; sleep 0.5
     done
