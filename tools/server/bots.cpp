@@ -34,9 +34,20 @@ constexpr std::array<const char*, 5> kPlaces = {"天津", "北京", "河北", "�
 
 }  // namespace
 
-PlayerInfo MakeBot(Random& rng, std::uint64_t coinsMin, std::uint64_t coinsMax, int number) {
+PlayerInfo MakeBot(Random& rng, std::uint64_t coinsMin, std::uint64_t coinsMax, int number,
+                   std::span<const std::string> taken) {
     PlayerInfo p;
-    const BotName& name = kBotNames[rng.Below(kBotNames.size())];
+    // The draw stands unless its name is taken; then the next free name on the
+    // list (there are more names than seats).
+    std::size_t drawn = rng.Below(kBotNames.size());
+    for (std::size_t step = 0; step < kBotNames.size(); ++step) {
+        const std::size_t k = (drawn + step) % kBotNames.size();
+        if (std::find(taken.begin(), taken.end(), kBotNames[k].nickname) == taken.end()) {
+            drawn = k;
+            break;
+        }
+    }
+    const BotName& name = kBotNames[drawn];
     p.nickname = name.nickname;
     p.sex = name.sex;
     p.avatar = std::string(name.sex ? "m" : "w") + std::to_string(1 + rng.Below(10));

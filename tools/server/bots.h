@@ -14,7 +14,10 @@ namespace vantry::server {
 
 // A new bot: a name, a place, a title, coins in [coinsMin, coinsMax] and
 // counters, all drawn from `rng`; `number` makes its account unique at the table.
-PlayerInfo MakeBot(Random& rng, std::uint64_t coinsMin, std::uint64_t coinsMax, int number);
+// The name is none of `taken` (the names already at the table), so that the
+// player can tell the bots apart.
+PlayerInfo MakeBot(Random& rng, std::uint64_t coinsMin, std::uint64_t coinsMax, int number,
+                   std::span<const std::string> taken = {});
 
 // A bot's answer to a declaration offer: the code, and for a give-up its cards
 // and kind.

@@ -140,7 +140,10 @@ class Table {
                (config_.wealthMultiplier ? config_.wealthMultiplier : 1);
     }
     PlayerInfo NewBot() {
-        return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_);
+        std::vector<std::string> names;
+        for (const SeatState& seat : seats_)
+            names.push_back(seat.info.nickname);
+        return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
     }
     void SendJoin(int seat);
     void SendPropsResults();

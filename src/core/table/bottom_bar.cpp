@@ -66,7 +66,8 @@ void BottomBarClick(app::Client& client, int i) {
             ToggleCentred(client, client.hero.window);
             return props::SetBankState(client, kBankBehindWindow);
         case 7:
-            return client.ports.process.OpenAddress(std::string(shell::kPlatformWebHost) +
+            return client.ports.process.OpenAddress(std::string(shell::kPlatformWebScheme) +
+                                                    shell::kPlatformWebHost +
                                                     shell::kRulesPagePath);
         case 8:
             props::SetBankState(client, kBankBehindWindow);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
-#include "shell/web_addresses.h"
 
 namespace vantry::test {
 namespace {
@@ -44,8 +43,7 @@ TEST_F(Connection, AnAcceptedLoginSeatsTheClient) {
     EXPECT_EQ(h.client.net.held[1].frame, GameFrame{});
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::KeepAlive));
     EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{"连接服务器成功！"});
-    EXPECT_EQ(h.client.table.Sysmsg[1].rows.at(0),
-              std::string("欢迎进入") + shell::kPlatformWebHost);
+    EXPECT_EQ(h.client.table.Sysmsg[1].rows.at(0), "欢迎进入www.vantry.example");
     EXPECT_EQ(h.windows.CountPosts(kLobby, 0x303), 2);  // login sent, then accepted
     EXPECT_TRUE(h.client.table.WebBrowser1.visible);
     EXPECT_EQ(h.client.table.WebBrowser1.caption, "http://ads.example/v");

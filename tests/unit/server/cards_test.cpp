@@ -154,3 +154,21 @@ TEST(PracticeCards, CardsAreTakenByIdOnlyOnce) {
 
 }  // namespace
 }  // namespace vantry::server
+
+namespace vantry::server {
+namespace {
+
+// Names drawn for a table never repeat one already seated, whatever the draw.
+TEST(PracticeBots, ANewBotNeverTakesANameAlreadyAtTheTable) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        Random rng(seed);
+        std::vector<std::string> names;
+        for (int bot = 1; bot <= 4; ++bot)
+            names.push_back(MakeBot(rng, 3000, 30000, bot, names).nickname);
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
+            << "seed " << seed;
+    }
+}
+
+}  // namespace
+}  // namespace vantry::server
