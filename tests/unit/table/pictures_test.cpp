@@ -194,16 +194,16 @@ TEST(SetResourcePicture, GivesTheControlThePicture) {
 
 TEST(SetResourcePicture, MissingIdLeavesTheControlUnchanged) {
     ui::Control control;
-    control.picture = ui::Picture{0, "table"};
+    control.picture = ui::Picture{.bitmap = "table"};
     control.Move(10, 20);
     for (int missing : {0, -5, 2, 32, 200, 520, 999, 65536}) {
         EXPECT_FALSE(SetResourcePicture(control, missing)) << missing;
-        EXPECT_EQ(control.picture, (ui::Picture{0, "table"}));
+        EXPECT_EQ(control.picture, (ui::Picture{.bitmap = "table"}));
     }
     ButtonActions actions{};
     actions[1] = 7;
     EXPECT_FALSE(SetResourcePicture(control, 999, actions, 1, 3, 440));
-    EXPECT_EQ(control.picture, (ui::Picture{0, "table"}));
+    EXPECT_EQ(control.picture, (ui::Picture{.bitmap = "table"}));
     EXPECT_EQ(control.left, 10);
     EXPECT_EQ(actions[1], 7);
 }
