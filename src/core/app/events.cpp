@@ -8,6 +8,7 @@
 #include "net/connection.h"
 #include "net/link.h"
 #include "props/chest_show.h"
+#include "props/plugin_host.h"
 #include "protocol/pause.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
@@ -95,7 +96,12 @@ void OnTimer(Client& client, platform::TimerId id) {
 }
 
 void OnBytesArrived(Client& client, std::span<const std::uint8_t> bytes) {
+    // The proxy's last reply hands the connection to the game, and the login
+    // frame goes out with it: the props plugin hears of it.
+    const bool gameBefore = client.net.toReceiveRing;
     net::OnBytesArrived(client, bytes);
+    if (!gameBefore && client.net.toReceiveRing && !client.app.ended)
+        props::RecState(client, 3, true);
 }
 
 void OnSocketClosedByPeer(Client& client) {

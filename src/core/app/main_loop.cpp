@@ -4,6 +4,7 @@
 #include "net/connection.h"
 #include "net/link.h"
 #include "props/chest_show.h"
+#include "props/plugin_host.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
@@ -65,7 +66,10 @@ void TimerBongTick(Client& client) {
         timers.Start(platform::TimerId::Bong, kMainLoopMs);
         return;
     }
+    const bool loginWaited = client.net.loginPending;
     net::StepLoginPoll(client);
+    if (loginWaited && !client.net.loginPending)
+        props::RecState(client, 3, true);  // the login frame went out
     StepChatFlash(client);
     StepDeclarationClock(client);
     StepPlayClock(client);
@@ -203,8 +207,27 @@ void StepSpeechBubble(Client& client) {
 bool StepReceiveWatchdog(Client& client) {
     return net::StepReceiveWatchdog(client);
 }
+// The plugin's requests, then its show. Clicks and keys the plugin asks for
+// are acted on here, as the person's own.
 void StepPluginPoll(Client& client) {
-    props::StepPluginPoll(client);
+    for (const props::PluginInput& input : props::TakePluginRequests(client)) {
+        if (client.app.ended)
+            return;
+        switch (input.kind) {
+            case props::PluginInput::Click:
+                OnMouse(client, {"MainForm", "Tou", input.number}, {});
+                break;
+            case props::PluginInput::Hover:
+                OnMouse(client, {"MainForm", "Tou", input.number},
+                        {.action = ui::MouseAction::Move});
+                break;
+            case props::PluginInput::Key:
+                OnKey(client, {"MainForm", "Pic1", 0}, {input.number, 0});
+                break;
+        }
+    }
+    if (!client.app.ended)
+        props::StepPluginShow(client);
 }
 
 }  // namespace vantry::app

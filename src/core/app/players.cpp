@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "text/gbk.h"
 #include "text/numbers.h"
@@ -184,7 +183,6 @@ void ClearPlayer(Client& client, int position) {
     client.tableState.seats[p].name.clear();
     client.players.records[p] = PlayerRecord{};
     client.hero.ID[p].caption.clear();
-    props::ClearUser(client, position);
     client.hero.Tou[p].picture = {};
 }
 

@@ -1,7 +1,6 @@
 #include "net/connection.h"
 
 #include "net/socks5.h"
-#include "props/plugin_host.h"
 #include "shell/lobby.h"
 
 namespace vantry::net {
@@ -29,7 +28,6 @@ void StepLoginPoll(app::Client& client) {
             net.linkCheck = true;
             net.linkCheckCounter = 0;
             net.loginPending = false;
-            props::RecState(client, 3, true);
         }
     }
     net.loginPollCounter = 0;

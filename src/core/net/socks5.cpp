@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "net/connection.h"
-#include "props/plugin_host.h"
 #include "shell/lobby.h"
 #include "text/gbk.h"
 
@@ -62,7 +61,6 @@ void StartRelay(Client& client, std::size_t replyLength) {
     shell::LobbyNotify(client, shell::msg::kLoginSent);
     ui::TableWindow::SetLine(client.table.Sysmsg[0], kProxyConnected);
     client.ports.socket.Send(net.loginFrame.bytes);
-    props::RecState(client, 3, true);
     app::StartMainLoop(client);
     if (!rest.empty())
         OnBytesArrived(client, rest);

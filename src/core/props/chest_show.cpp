@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/events.h"
 #include "chat/chat_lines.h"
 #include "net/send_frame.h"
 #include "props/plugin_host.h"
@@ -339,7 +338,7 @@ void ShowPluginLabel(app::Client& client, const std::string& caption, const Plug
     }
 }
 
-void ActOnRequest(app::Client& client, PluginRequest& r) {
+void ActOnRequest(app::Client& client, PluginRequest& r, std::vector<PluginInput>& input) {
     std::string text;
     if (!FromPluginText(r.text, text))
         text.clear();  // not GBK: as if there were no text
@@ -364,22 +363,22 @@ void ActOnRequest(app::Client& client, PluginRequest& r) {
             break;
         case kClick:
             if (auto n = RequestNumber(text); n && *n >= 1 && *n <= 3)
-                app::OnMouse(client, {"MainForm", "Tou", *n}, {});
+                input.push_back({PluginInput::Click, *n});
             break;
         case kKey:
             if (auto n = RequestNumber(text))
-                app::OnKey(client, {"MainForm", "Pic1", 0}, {*n, 0});
+                input.push_back({PluginInput::Key, *n});
             break;
         case kHover:
             if (auto n = RequestNumber(text); n && *n >= 0 && *n <= 3)
-                app::OnMouse(client, {"MainForm", "Tou", *n}, {.action = ui::MouseAction::Move});
+                input.push_back({PluginInput::Hover, *n});
             break;
         default:
             break;
     }
 }
 
-void TakeRequests(app::Client& client) {
+void TakeRequests(app::Client& client, std::vector<PluginInput>& input) {
     std::int16_t waiting = 0;
     if (!CallPlugin(client, [&](PropPlugin& p) { waiting = p.CheckSendBuff(); }))
         return;
@@ -390,7 +389,7 @@ void TakeRequests(app::Client& client) {
         request.kind = -1;
         if (!CallPlugin(client, [&](PropPlugin& p) { p.GetSendBuff(request); }))
             return;
-        ActOnRequest(client, request);
+        ActOnRequest(client, request, input);
     }
 }
 
@@ -526,12 +525,15 @@ void ResetPluginShow(app::Client& client) {
     client.props.PropsBonus = {};
 }
 
-void StepPluginPoll(app::Client& client) {
-    if (!client.props.PluginPolling)
-        return;
-    if (PluginLoaded(client))
-        TakeRequests(client);
-    if (client.app.ended || !client.props.PluginPolling)
+std::vector<PluginInput> TakePluginRequests(app::Client& client) {
+    std::vector<PluginInput> input;
+    if (client.props.PluginPolling && PluginLoaded(client))
+        TakeRequests(client, input);
+    return input;
+}
+
+void StepPluginShow(app::Client& client) {
+    if (!client.props.PluginPolling || client.app.ended)
         return;
     if (!StepHeldBoard(client) || client.app.ended)
         return;

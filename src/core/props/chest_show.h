@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/client.h"
 #include "ui/input.h"
@@ -18,9 +19,19 @@ void ResetPluginShow(app::Client& client);
 // Removes the created chest images and hides the design one.
 void RemoveChestImages(app::Client& client);
 
-// The plugin's share of a main-loop tick: its requests, the held board and
-// the chest countdown.
-void StepPluginPoll(app::Client& client);
+// A click, pointer move or key the plugin asks the table to act on as the
+// person's own: avatar Tou(number), or key code `number` on the table.
+struct PluginInput {
+    enum Kind { Click, Hover, Key } kind = Click;
+    int number = 0;
+};
+
+// The first half of the plugin's share of a main-loop tick: its waiting
+// requests. Texts, labels and frames are acted on; the input it asks for is
+// returned, in order, for the caller to replay.
+std::vector<PluginInput> TakePluginRequests(app::Client& client);
+// The second half: the board held for the show and the chest countdown.
+void StepPluginShow(app::Client& client);
 // A TimerProp tick: the timed label or the bonus count-up.
 void OnPropTimer(app::Client& client);
 // Clicks on the chests and on the Bank button; true when handled.

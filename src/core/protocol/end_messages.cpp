@@ -82,6 +82,7 @@ void EmptySeat(app::Client& client, std::size_t p) {
     if (client.tableState.seats[p].name.empty())
         return;
     app::ClearPlayer(client, static_cast<int>(p));
+    props::ClearUser(client, static_cast<int>(p));
     client.score.ID[p].caption.clear();
     client.score.Tou[p].picture = {};
 }

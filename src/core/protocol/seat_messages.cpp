@@ -145,6 +145,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
                                      std::to_string(t.second));
         client.table.Sysmsg[0].rows.clear();
         app::ClearPlayer(client, static_cast<int>(p));
+        props::ClearUser(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {
             client.protocol.seatWealth[p] = 0;
             UpdateWealthDisplay(client);
