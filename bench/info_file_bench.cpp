@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "settle/records.h"
 #include "settle/settlement_board.h"
 
@@ -19,27 +19,28 @@ namespace fs = std::filesystem;
 // A full board: every kind of line the settlement builds, in a room with a
 // multiplier, a fee and plugin lines.
 ui::ScoreWindow FullBoard() {
-    std::array<settle::SettlementRecord, 4> r;
+    std::array<wire::Settlement, 4> r;
     for (std::size_t p = 0; p < 4; ++p) {
-        r[p].seatBits = static_cast<std::uint8_t>(1 << p);
+        r[p].seat = static_cast<std::uint8_t>(1 << p);
         r[p].goldCoins = true;
         r[p].place = static_cast<std::uint8_t>(p + 1);
         r[p].subtotal = 100 + p;
         r[p].finalAmount = 1000 + 10 * p;
         r[p].level = 5;
+        r[p].coinResult = 0;
     }
-    r[0].winningSide = r[2].winningSide = true;
+    r[0].winner = r[2].winner = true;
     r[0].coinResult = r[2].coinResult = 1;
-    r[0].friendByte = r[0].friendSeatBits = 4;
+    r[0].friendSeat = 4;
     r[0].findFriend = 1;
-    r[0].declaredXuan = 1;
-    r[0].giveUps = 2;
+    r[0].declared = 1;
+    r[0].givenUp = 2;
     r[0].feePercent = 5;
     r[1].lostLead = 1;
-    r[2].redAce = 1;
+    r[2].showedRedAce = 1;
     r[3].capped = 1;
-    r[3].tanBao = 1;
-    r[3].fanChuai = 1;
+    r[3].spreadReported = 1;
+    r[3].counterHolds = 1;
     r[3].baseStake = 100;
     settle::BoardInputs in;
     in.startCoinCaptions = {"5000金币", "300金币", "8000金币", "2000金币"};
@@ -77,7 +78,7 @@ struct Sitting {
     ~Sitting() { fs::remove_all(dir); }
 
     fs::path dir;
-    app::classIniFile file;
+    files::classIniFile file;
     ui::ScoreWindow board = FullBoard();
 };
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/events.h"
-#include "app/ini_file.h"
 #include "chat/quick_phrases.h"
+#include "files/ini_file.h"
 #include "sitting.h"
 #include "text/gbk.h"
 #include "ui/list_box.h"
@@ -112,7 +112,7 @@ class SittingTest : public Test {
 
     // Every deal so far is in the info file as its board showed it.
     void CheckInfoFile(int deals) {
-        const app::classIniFile file(s.InfoFile());
+        const files::classIniFile file(s.InfoFile());
         for (int n = 1; n <= deals; ++n) {
             const std::string section = "juNum:" + std::to_string(n);
             EXPECT_FALSE(file.GetIniKey(section, "count( 0 )").empty()) << section;
@@ -243,7 +243,7 @@ TEST_F(SittingTest, ANicknameCannotInjectIntoTheInfoFile) {
     ASSERT_TRUE(edited);
     s.ClickContinue();
     ASSERT_TRUE(s.PlayToSettlement());
-    const app::classIniFile file(s.InfoFile());
+    const files::classIniFile file(s.InfoFile());
     EXPECT_EQ(file.GetIniKey("juNum:2", "name( 1 )"), "") << "no section of a later deal yet";
     s.ClickContinue();
     ASSERT_TRUE(s.PlayToSettlement());
@@ -299,7 +299,7 @@ TEST_F(SittingTest, ChatGoesRoundTheTableAndABotsPhraseIsHeard) {
     ASSERT_GT(phraseNumber, 0) << answer->text;
     const std::string clip =
         answer->voiceNumber == 100 ? "a100.wav" : "a" + std::to_string(phraseNumber) + ".wav";
-    const app::PlayerRecord& bot = c.players.records[static_cast<std::size_t>(p)];
+    const seats::PlayerRecord& bot = c.players.records[static_cast<std::size_t>(p)];
     const std::string voice = "v" + bot.voiceSet + bot.voiceVariant + std::to_string(bot.sex) +
                               std::to_string(bot.voiceSexCode) + clip;
     const auto played = s.h.sound.PlayedPaths();

@@ -29,9 +29,9 @@ std::vector<wire::Card> Cards(std::initializer_list<std::array<int, 2>> cards) {
     return out;
 }
 
-net::GameFrame Play(std::uint8_t seatBit, const std::vector<wire::Card>& cards) {
+wire::PlayBroadcast Play(std::uint8_t seatBit, const std::vector<wire::Card>& cards) {
     const auto n = static_cast<std::uint8_t>(cards.size());
-    return wire::BuildPlayBroadcast({seatBit, 0, wire::play_sub::kOrdinary, n, cards, 0});
+    return {seatBit, 0, wire::play_sub::kOrdinary, n, cards, 0};
 }
 
 // Names, coins and avatars as the seat messages would give them.
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     // The deal: six cards, a pair of twos raised ready to play.
     table::ShowDealtHand(
         client,
-        wire::BuildDealStart(
-            {1, false, Cards({{8, 15}, {4, 14}, {2, 13}, {1, 10}, {8, 5}, {4, 3}}), false, "", 0}));
+        wire::DealStart{1, false, Cards({{8, 15}, {4, 14}, {2, 13}, {1, 10}, {8, 5}, {4, 3}}),
+                        false, "", 0});
     table::ToggleCard(client, 1);
     // The top seat leads a pair of nines, the right seat answers with a pair of jacks.
     table::ShowPlay(client, Play(4, Cards({{8, 9}, {4, 9}})));

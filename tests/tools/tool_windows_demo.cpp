@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "app/events.h"
-#include "app/players.h"
 #include "fakes.h"
 #include "screen_demo.h"
+#include "seats/players.h"
 #include "settle/board_input.h"
 #include "table/hand.h"
 #include "table/layout.h"
@@ -29,7 +29,7 @@ using namespace vantry;
 void SeatPlayers(app::Client& client) {
     const char* names[4] = {"alice", "北风", "老周", "river"};
     for (std::size_t p = 0; p < 4; ++p) {
-        app::PlayerRecord& r = client.players.records[p];
+        seats::PlayerRecord& r = client.players.records[p];
         r.nickname = names[p];
         r.sex = p == 1 ? 0 : 1;
         r.location = "天津";
@@ -40,7 +40,7 @@ void SeatPlayers(app::Client& client) {
         r.wins = 17;
         r.losses = 11;
         r.avatarCode = p == 1 ? "w2" : "m3";
-        app::ShowPlayer(client, static_cast<int>(p));
+        seats::ShowPlayer(client, static_cast<int>(p));
         client.tableState.seats[p].name = names[p];
     }
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/launch_params.h"
-#include "app/player_records.h"
 #include "app/startup_layout.h"
 #include "chat/chat_state.h"
 #include "net/connection_state.h"
@@ -15,6 +14,7 @@
 #include "props/props_state.h"
 #include "protocol/protocol_state.h"
 #include "rules/table_state.h"
+#include "seats/player_records.h"
 #include "settle/records.h"
 #include "settle/settle_state.h"
 #include "sound/sound_state.h"
@@ -70,7 +70,7 @@ struct Client {
     net::ConnectionState net;
     protocol::ProtocolState protocol;
     rules::TableState tableState;
-    Players players;
+    seats::Players players;
     ChatFlash chatFlash;
     table::PictureTables pictures;
     sound::SoundState sound;

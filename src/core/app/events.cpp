@@ -6,10 +6,10 @@
 #include "chat/chat_box.h"
 #include "chat/chat_windows.h"
 #include "net/connection.h"
-#include "net/link.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
 #include "protocol/pause.h"
+#include "session/link.h"
 #include "settle/board_input.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
@@ -73,10 +73,10 @@ void OnTimer(Client& client, platform::TimerId id) {
             TimerBongTick(client);
             break;
         case platform::TimerId::KeepAlive:
-            net::OnKeepAliveTimer(client);
+            session::OnKeepAliveTimer(client);
             break;
         case platform::TimerId::ReconnectRetry:
-            net::OnReconnectRetryTimer(client);
+            session::OnReconnectRetryTimer(client);
             break;
         case platform::TimerId::Shuffle:
             table::OnShuffleTimer(client);
@@ -153,14 +153,14 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
         return;
     if (chat::OnChatWindowKey(client, focus, event))
         return;
-    if (focus.window == "MainForm" && focus.name == "Chat")
+    if (focus.Is("MainForm", "Chat"))
         chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
 }
 
 namespace {
 bool IsChatBox(const ui::ControlRef& box) {
-    return box.window == "MainForm" && box.name == "Chat";
+    return box.Is("MainForm", "Chat");
 }
 }  // namespace
 

@@ -10,9 +10,13 @@ namespace {
 constexpr std::size_t kAccountOffset = 16;
 constexpr std::size_t kKeyOffset = 32;
 
+std::string AsBytes(const std::vector<unsigned char>& v) {
+    return std::string(v.begin(), v.end());
+}
+
 }  // namespace
 
-std::optional<net::GameFrame> BuildLoginFrame(const LaunchParams& params) {
+std::optional<wire::LoginRequest> LoginRequestFor(const LaunchParams& params) {
     std::vector<unsigned char> account;
     std::vector<unsigned char> key;
     if (!text::ToSingleBytes(params.Account, account) ||
@@ -23,14 +27,14 @@ std::optional<net::GameFrame> BuildLoginFrame(const LaunchParams& params) {
         key.size() > net::kFrameSize - kKeyOffset) {
         return std::nullopt;
     }
-    net::GameFrame frame = net::MakeFrame(net::MessageType::Login);
-    frame[2] = 0;
-    frame[14] = 1;
-    for (std::size_t i = 0; i < account.size(); ++i)
-        frame[kAccountOffset + i] = account[i];
-    for (std::size_t i = 0; i < key.size(); ++i)
-        frame[kKeyOffset + i] = key[i];
-    return frame;
+    return wire::LoginRequest{AsBytes(account), AsBytes(key)};
+}
+
+std::optional<net::GameFrame> BuildLoginFrame(const LaunchParams& params) {
+    const std::optional<wire::LoginRequest> request = LoginRequestFor(params);
+    if (!request)
+        return std::nullopt;
+    return wire::BuildLoginRequest(*request);
 }
 
 }  // namespace vantry::app

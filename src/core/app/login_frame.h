@@ -4,6 +4,7 @@
 
 #include "app/launch_params.h"
 #include "net/frame.h"
+#include "wire/messages.h"
 
 namespace vantry::app {
 
@@ -13,5 +14,8 @@ namespace vantry::app {
 // when a character does not fit one byte, the account is longer than 256
 // characters or the key longer than 240.
 std::optional<net::GameFrame> BuildLoginFrame(const LaunchParams& params);
+
+// The account and key of that frame as they travel, kept for the reconnect frame.
+std::optional<wire::LoginRequest> LoginRequestFor(const LaunchParams& params);
 
 }  // namespace vantry::app

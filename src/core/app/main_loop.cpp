@@ -2,13 +2,14 @@
 
 #include "app/events.h"
 #include "net/connection.h"
-#include "net/link.h"
+#include "net/send_frame.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
 #include "protocol/play_messages.h"
+#include "session/link.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
 
@@ -22,22 +23,6 @@ using net::MessageType;
 constexpr int kChatFlashTicks = 8;  // 8 x 50 ms = 400 ms per picture change
 constexpr int kChatFlashChanges = 8;
 constexpr int kBubbleTicks = 20;  // 20 x 50 ms: a bubble stays one second
-
-// A type-45 frame of one of the held kinds is kept back instead of sent while
-// its hold flag is set. Returns true when the frame was captured.
-bool CaptureHeldFrame(net::ConnectionState& net, const GameFrame& frame) {
-    if (!frame.Is(MessageType::PluginData45))
-        return false;
-    const int kind = frame.U16Be(8) / 8;
-    for (std::size_t i = 0; i < net.held.size(); ++i) {
-        if (kind == net::kHeldFrameKinds[i] && net.held[i].hold) {
-            net.held[i].frame = frame;
-            net.held[i].hold = false;
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -115,10 +100,10 @@ void StepTransmit(Client& client) {
             ring.pending = false;
         } else if (net::ReadyForGameFrames(client)) {
             const GameFrame frame = ring.Take();
-            if (!CaptureHeldFrame(client.net, frame)) {
+            if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
-                const bool leaving =
-                    frame.Is(MessageType::TableStatus) && frame[net::offset::kSubCode] == 0;
+                const std::optional<wire::TableRequest> request = wire::ReadTableRequest(frame);
+                const bool leaving = request && !request->ready;
                 if (leaving) {
                     if (shell::LobbyExists(client)) {
                         client.table.window.minimized = true;
@@ -167,7 +152,7 @@ void StepChatFlash(Client& client) {
         return;
     if (flash.on) {
         const auto& bar = client.pictures.bottomBar;
-        ui::Control& chatButton = client.table.AnNiu[1];
+        ui::Control& chatButton = client.table.AnNiu[ui::AnNiuChat];
         if (flash.count < 1) {
             table::SetResourcePicture(chatButton, bar[2]);
             flash.on = false;
@@ -191,7 +176,7 @@ void StepReadyClock(Client& client) {
     settle::StepReadyCountdown(client);
 }
 void StepLinkCheck(Client& client) {
-    net::StepLinkCheck(client);
+    session::StepLinkCheck(client);
 }
 // A declaration bubble stays about a second (20 ticks). Once one has been
 // shown, the tick also takes away whatever bubble stands at its position then.
@@ -205,7 +190,7 @@ void StepSpeechBubble(Client& client) {
     state.BubbleTicks = 0;
 }
 bool StepReceiveWatchdog(Client& client) {
-    return net::StepReceiveWatchdog(client);
+    return session::StepReceiveWatchdog(client);
 }
 // The plugin's requests, then its show. Clicks and keys the plugin asks for
 // are acted on here, as the person's own.

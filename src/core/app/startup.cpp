@@ -141,12 +141,13 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     StopMainLoop(client);
     client.net.toReceiveRing = true;
 
-    const auto loginFrame = BuildLoginFrame(client.app.launch);
-    if (!loginFrame) {
+    const auto login = LoginRequestFor(client.app.launch);
+    if (!login) {
         FailStartup(client);
         return;
     }
-    client.net.loginFrame = *loginFrame;
+    client.net.login = *login;
+    client.net.loginFrame = wire::BuildLoginRequest(*login);
 
     OpenConnection(client);
 

@@ -9,7 +9,6 @@
 namespace vantry::chat {
 namespace {
 
-constexpr std::size_t kAddresseeOffset = 11;
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kF1 = 112;
@@ -48,13 +47,13 @@ void SetChatText(ui::Control& box, std::string text) {
 
 }  // namespace
 
-void SendChat(app::Client& client, wire::GameFrame frame, std::string body) {
+void SendChat(app::Client& client, wire::Chat message, std::string body) {
     ChatState& chat = client.chat;
-    frame[wire::offset::kSeat] = rules::OwnSeatBit(client.tableState);
+    message.seat = rules::OwnSeatBit(client.tableState);
     std::string boxText = client.table.Chat.caption;
     const std::string& ownName = client.players.records[0].nickname;
     if (RemovePrefix(boxText, chat.ChatAddressPrefix)) {
-        frame[kAddresseeOffset] = chat.ChatAddressee;
+        message.addressee = chat.ChatAddressee;
         if (chat.ChatAddressee == 0)
             body = ownName + WithoutFirstCharacter(chat.ChatAddressPrefix) + body;
     } else {
@@ -63,6 +62,7 @@ void SendChat(app::Client& client, wire::GameFrame frame, std::string body) {
     chat.ChatAddressPrefix.clear();
     SetChatText(client.table.Chat, {});
     client.net.pendingChatText = std::move(body);
+    net::GameFrame frame = wire::BuildChat(message);
     net::SendFrame(client.net, frame);
 }
 
@@ -71,7 +71,7 @@ void SendChatBoxText(app::Client& client) {
     if (text.empty() || TrimSpaces(text) == client.chat.ChatAddressPrefix)
         return;
     RemovePrefix(text, client.chat.ChatAddressPrefix);
-    SendChat(client, net::MakeFrame(net::MessageType::Chat), std::move(text));
+    SendChat(client, {}, std::move(text));
 }
 
 void OnChatKey(app::Client& client, int keyCode) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/client.h"
-#include "wire/frame.h"
+#include "wire/messages.h"
 
 namespace vantry::chat {
 
@@ -20,8 +20,8 @@ void SendChatBoxText(app::Client& client);
 
 // Sends `body` as a chat message from the local seat in the speaker's name,
 // or to the addressee when the chat box holds the address prefix; the chat
-// box and the prefix are emptied. The frame may carry a voice already.
-void SendChat(app::Client& client, wire::GameFrame frame, std::string body);
+// box and the prefix are emptied. The message may carry a voice already.
+void SendChat(app::Client& client, wire::Chat message, std::string body);
 
 // A key pressed while the chat box has the keyboard.
 void OnChatKey(app::Client& client, int keyCode);

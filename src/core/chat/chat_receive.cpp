@@ -37,7 +37,7 @@ void ShowChatMessage(app::Client& client, const wire::Chat& message) {
     const std::uint8_t own = rules::OwnSeatBit(client.tableState);
     const int p = rules::ScreenPosition(message.seat, own);
     const auto& records = client.players.records;
-    const app::PlayerRecord& sender = records[static_cast<std::size_t>(p)];
+    const seats::PlayerRecord& sender = records[static_cast<std::size_t>(p)];
     if (message.voice && p != 0) {
         sound::StopSound(client);
         sound::PlayQuickPhraseVoice(

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/ini_file.h"
 #include "chat/chat_box.h"
+#include "files/ini_file.h"
 #include "net/frame.h"
 #include "sound/sound.h"
 
@@ -36,7 +36,7 @@ constexpr int kFirstUnvoicedPhrase = 4;
 constexpr int kMaxFilePhrases = 1000;
 
 void LoadPhraseFile(app::Client& client, ui::Control& list) {
-    app::classIniFile file;
+    files::classIniFile file;
     file.SetPath(client.ports.process.ExecutableDir(), "chat.txt");
     std::error_code error;
     if (!std::filesystem::is_regular_file(file.INIFileName, error))
@@ -67,19 +67,20 @@ void SendQuickPhrase(app::Client& client, int list, int row) {
     const ui::Control& rows = list == 2 ? window.List2 : window.List1;
     if (row < 0 || row >= static_cast<int>(rows.rows.size()))
         return;
-    net::GameFrame frame = net::MakeFrame(net::MessageType::Chat);
+    wire::Chat message;
     const int v = row + 1;
     if (list == 2) {
-        frame[13] = kVoiceLetter;
+        message.voiceLetter = kVoiceLetter;
         if (v < kFirstUnvoicedPhrase) {
-            frame[9] = 1;
+            message.voice = true;
             const int variant = 1 + client.ports.random.Below(3);
-            frame[15] = static_cast<std::uint8_t>(v == 3 ? kPhraseThreeClip : variant * v);
+            message.voiceNumber =
+                static_cast<std::uint8_t>(v == 3 ? kPhraseThreeClip : variant * v);
         }
     }
-    SendChat(client, frame, rows.rows[static_cast<std::size_t>(row)]);
+    SendChat(client, message, rows.rows[static_cast<std::size_t>(row)]);
     if (list == 2) {
-        const app::PlayerRecord& own = client.players.records[0];
+        const seats::PlayerRecord& own = client.players.records[0];
         sound::StopSound(client);
         sound::PlayQuickPhraseVoice(client,
                                     {own.voiceSet, own.voiceVariant, own.sex, own.voiceSexCode},

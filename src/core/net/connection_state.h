@@ -8,6 +8,7 @@
 
 #include "net/frame.h"
 #include "net/rings.h"
+#include "wire/messages.h"
 
 namespace vantry::net {
 
@@ -44,12 +45,13 @@ inline constexpr std::array<std::uint16_t, 2> kHeldFrameKinds = {129, 386};
 struct ConnectionState {
     TransmitRing transmit;
     ReceiveRing receive;
-    std::array<std::uint8_t, 2> linkToken{};
+    std::uint16_t linkToken = 0;  // as the last frame received carried it
     std::string pendingChatText;  // UTF-8; consumed by the next chat frame
     std::array<HeldFrame, 2> held;
     bool holdPlayerLeave = false;  // received type-21 frames wait in the ring
 
-    GameFrame loginFrame;  // also rewritten into the reconnect frame
+    wire::LoginRequest login;  // the account and key of the login frame
+    GameFrame loginFrame;      // also rewritten into the reconnect frame
     bool loginPending = false;
     int loginPollCounter = 0;
     bool loginSent = false;  // login frame written, result not yet received

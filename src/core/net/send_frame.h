@@ -9,4 +9,8 @@ namespace vantry::net {
 // nothing when there is none. Every frame gets the current link token.
 void SendFrame(ConnectionState& net, GameFrame& frame);
 
+// A type-45 frame of one of the held kinds is kept back instead of sent while
+// its hold flag is set. Returns true when the frame was captured.
+bool CaptureHeldFrame(ConnectionState& net, const GameFrame& frame);
+
 }  // namespace vantry::net

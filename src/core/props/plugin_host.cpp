@@ -167,7 +167,7 @@ void ClearUser(app::Client& client, int position) {
 
 void SetUserinfo(app::Client& client, int position) {
     const auto at = static_cast<std::size_t>(position);
-    const app::PlayerRecord& r = client.players.records[at];
+    const seats::PlayerRecord& r = client.players.records[at];
     if (r.coins <= 0)
         return;
     bool accepted = true;

@@ -1,9 +1,9 @@
 // The login result and the reconnection result.
 
-#include "net/link.h"
 #include "platform/ports.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
+#include "session/link.h"
 #include "shell/lobby.h"
 #include "shell/web_addresses.h"
 
@@ -11,16 +11,12 @@ namespace vantry::protocol {
 namespace {
 
 constexpr int kKeepAliveMs = 5000;
-constexpr std::size_t kAdOffset = 16;
-constexpr std::size_t kAdEnd = 116;  // bytes 16..115
-constexpr std::uint8_t kAccepted = 1;
-constexpr std::uint8_t kGameStartRefused = 2;
 
-// A text of one byte per character that ends at the first 0 byte.
-std::string ByteText(const net::GameFrame& frame, std::size_t from, std::size_t end) {
+// The advertisement address travels one byte per character (Latin-1).
+std::string Latin1ToUtf8(const std::string& bytes) {
     std::string text;
-    for (std::size_t i = from; i < end && frame[i] != 0; ++i) {
-        const auto c = static_cast<char32_t>(frame[i]);
+    for (const char byte : bytes) {
+        const auto c = static_cast<char32_t>(static_cast<unsigned char>(byte));
         if (c < 0x80) {
             text += static_cast<char>(c);
         } else {  // Latin-1 to UTF-8
@@ -41,6 +37,9 @@ void RefuseAndEnd(app::Client& client, const char* reason) {
 }  // namespace
 
 void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::LoginResult> result = wire::ReadLoginResult(frame);
+    if (!result)
+        return;
     ProtocolState& state = client.protocol;
     net::ConnectionState& net = client.net;
     client.ports.timers.Start(platform::TimerId::KeepAlive, kKeepAliveMs);
@@ -52,24 +51,23 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
     net.loginSent = false;
     client.tableState.FastTurn = false;
 
-    const std::uint8_t result = frame[net::offset::kSubCode];
-    if (result == kAccepted) {
+    if (result->outcome == wire::LoginOutcome::Accepted) {
         state.loginAccepted = true;
         shell::LobbyNotify(client, shell::msg::kLoginSent);
-        state.unattendedLimit = frame[9];
+        state.unattendedLimit = result->unattendedLimit;
         ui::TableWindow::SetLine(client.table.Sysmsg[0], "连接服务器成功！");
         ui::TableWindow::SetLine(client.table.Sysmsg[1],
                                  std::string("欢迎进入") + shell::kPlatformWebHost);
         state.reconnectAllowed = true;
-        client.tableState.TurnTime = client.tableState.BossKeyMark ? 2 : frame[11];
-        const std::string ad = ByteText(frame, kAdOffset, kAdEnd);
+        client.tableState.TurnTime = client.tableState.BossKeyMark ? 2 : result->turnSeconds;
+        const std::string ad = Latin1ToUtf8(result->adAddress);
         if (!ad.empty()) {
             state.adAddress = ad;
             state.secondAdAddress = ad + ".gamead";
             client.table.WebBrowser1.caption = ad;
             client.table.WebBrowser1.visible = true;
         }
-    } else if (result == kGameStartRefused) {
+    } else if (result->outcome == wire::LoginOutcome::StartRefused) {
         RefuseAndEnd(client, "启动游戏失败，请重新在大厅就座后进入游戏！");
     } else {
         RefuseAndEnd(client, "验证错误，请重新在大厅就座后进入游戏！");
@@ -77,7 +75,10 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
 }
 
 void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
-    if (frame[net::offset::kSubCode] == kAccepted) {
+    const std::optional<wire::ReconnectResult> result = wire::ReadReconnectResult(frame);
+    if (!result)
+        return;
+    if (result->accepted) {
         client.protocol.loginAccepted = true;
         client.protocol.reconnected = true;
         // The reconnect frame has had its answer: the lobby may close the
@@ -90,7 +91,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         // The refusal is final. The box waits for the player while other
         // events run, so the cycle and the main loop stop first: a retry
         // meanwhile would connect again and bring another refusal and another box.
-        net::EndReconnectCycle(client);
+        session::EndReconnectCycle(client);
         app::StopMainLoop(client);
         client.net.linkCheck = false;
         if (client.props.Prop_GameDllState > 0)

@@ -12,25 +12,14 @@
 namespace vantry::protocol {
 namespace {
 
-constexpr std::uint8_t kNewDeal = 0;
-constexpr std::uint8_t kHandShown = 1;
-constexpr std::size_t kFeeLabelOnly = 40;
-constexpr std::size_t kFeeLabelFrom = 41;
-constexpr std::size_t kFeeLabelEnd = 61;
-constexpr std::size_t kPreviousTrickButton = 4;
-
-std::string FeeLabel(const net::GameFrame& frame) {
-    return text::FromGbk(net::TextBytes(frame, kFeeLabelFrom, kFeeLabelEnd));
-}
-
-void StartDeal(app::Client& client, const net::GameFrame& frame) {
+void StartDeal(app::Client& client, const wire::DealStart& deal) {
     net::ConnectionState& net = client.net;
     // The plugin frames kept back at the end of the last deal go first.
     for (net::HeldFrame& held : net.held) {
         if (held.frame.Type() == 0 || held.hold)
             continue;
         net::SendFrame(net, held.frame);
-        held.frame[net::offset::kType] = 0;
+        held.frame = {};
     }
     net.holdPlayerLeave = false;
     net.held[1].hold = false;
@@ -54,7 +43,7 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
     }
     for (std::size_t p = 1; p < 4; ++p)
         snapshot.accountNames[p - 1] = state.seats[p].name;
-    client.protocol.dealKey = frame.U32Le(net::offset::kDealKey);
+    client.protocol.dealKey = deal.dealKey;
     client.protocol.g_bTimeLimit = true;
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
     client.frmExit.visible = false;  // its warning line would no longer be true
@@ -67,10 +56,10 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
     for (ui::Control& mark : client.table.OK)
         mark.visible = false;
     rules::ResetForNewDeal(state);
-    snapshot.FeeLabelOnly = frame[kFeeLabelOnly] == 1;
-    snapshot.FeeLabel = FeeLabel(frame);
+    snapshot.FeeLabelOnly = deal.feeLabelOnly;
+    snapshot.FeeLabel = deal.feeLabel;
 
-    table::ShowDealtHand(client, frame);
+    table::ShowDealtHand(client, deal);
 
     client.protocol.dealInProgress = true;
     state.RevealedSeat = rules::kNoRevealedSeat;
@@ -78,7 +67,7 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
     client.tableView.showingCurrentTrick = true;
 
     ui::TableWindow& t = client.table;
-    ui::Control& previousTrick = t.Operation[kPreviousTrickButton];
+    ui::Control& previousTrick = t.Operation[ui::OperationPreviousTrick];
     previousTrick.visible = previousTrick.enabled = true;
     t.zorder.BringToFront(t.Bank);
     snapshot.DealWealthText =
@@ -89,21 +78,16 @@ void StartDeal(app::Client& client, const net::GameFrame& frame) {
 
 void HandleDealStart(app::Client& client, const net::GameFrame& frame) {
     client.tableState.MyTurn = false;
-    switch (frame[11]) {
-        case kNewDeal:
-            return StartDeal(client, frame);
-        case kHandShown: {
-            rules::TableState& state = client.tableState;
-            const int p =
-                rules::ScreenPosition(frame[net::offset::kSeat], rules::OwnSeatBit(state));
-            state.RevealedSeat = static_cast<std::int16_t>(p);
-            if (p != 0)
-                table::ShowTurnedUpHand(client, frame, p);
-            return;
-        }
-        default:
-            return;
-    }
+    const std::optional<wire::DealStart> deal = wire::ReadDealStart(frame);
+    if (!deal)
+        return;
+    if (!deal->shownHand)
+        return StartDeal(client, *deal);
+    rules::TableState& state = client.tableState;
+    const int p = rules::ScreenPosition(deal->seat, rules::OwnSeatBit(state));
+    state.RevealedSeat = static_cast<std::int16_t>(p);
+    if (p != 0)
+        table::ShowTurnedUpHand(client, *deal, p);
 }
 
 }  // namespace vantry::protocol

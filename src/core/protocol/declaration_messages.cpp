@@ -22,15 +22,11 @@ namespace vantry::protocol {
 namespace {
 
 using rules::DeclarationKind;
+namespace code = wire::code;
 
-constexpr int kTicksPerStep = 20;         // a step runs on the 21st tick
-constexpr int kHurrySeconds = 5;          // from here on the digits are red and tick
-constexpr std::size_t kCode = 8;          // bytes 8 and 9, high byte first
-constexpr std::size_t kSeconds = 16;      // type 2: seconds for the decision
-constexpr std::size_t kGiveUpCount = 17;  // type 3: number of cards given up
-constexpr std::size_t kGiveUpCards = 20;  // type 3: four bytes per given-up card
-constexpr int kMaxGiveUp = 6;
-constexpr int kPassPicture = 6;  // operation list: pass, normal
+constexpr int kTicksPerStep = 20;  // a step runs on the 21st tick
+constexpr int kHurrySeconds = 5;   // from here on the digits are red and tick
+constexpr int kPassPicture = 6;    // operation list: pass, normal
 
 // One button of an option row: the kind it offers and its left edge in
 // design pixels. A pass shows the operation row's pass picture but answers
@@ -65,14 +61,14 @@ constexpr OfferedButton kCounterHoldRow[] = {{rules::KindCounterHold, 440},
                                              {rules::KindSayNothing, 520, true}};
 
 constexpr std::array<OptionRow, 8> kOptionRows = {{
-    {rules::SpreadReport | rules::Report | rules::Declare | rules::SayNothing, false, kReportRow},
-    {rules::Spread | rules::Declare | rules::SayNothing, false, kSpreadRow},
-    {rules::FindFriend | rules::SayNothing, false, kFriendRow},
-    {rules::TakeSubsidy | rules::SayNothing, false, kSubsidyRow},
-    {rules::FollowShow | rules::SayNothing, true, kFollowShowRow},
-    {rules::Hold | rules::SayNothing, true, kHoldRow},
-    {rules::Follow | rules::SayNothing, true, kFollowRow},
-    {rules::CounterHold | rules::SayNothing, true, kCounterHoldRow},
+    {code::kSpreadReport | code::kReport | code::kDeclare | code::kSayNothing, false, kReportRow},
+    {code::kSpread | code::kDeclare | code::kSayNothing, false, kSpreadRow},
+    {code::kFindFriend | code::kSayNothing, false, kFriendRow},
+    {code::kTakeSubsidy | code::kSayNothing, false, kSubsidyRow},
+    {code::kFollowShow | code::kSayNothing, true, kFollowShowRow},
+    {code::kHold | code::kSayNothing, true, kHoldRow},
+    {code::kFollow | code::kSayNothing, true, kFollowRow},
+    {code::kCounterHold | code::kSayNothing, true, kCounterHoldRow},
 }};
 
 // Speech-bubble words of the bubble list, by their index there.
@@ -126,28 +122,28 @@ void FillPanel(app::Client& client, int p, std::uint16_t code) {
     const std::string& nickname = client.players.records[static_cast<std::size_t>(p)].nickname;
     std::optional<std::string> caption;
     switch (code) {
-        case rules::FindFriend:
+        case code::kFindFriend:
             caption = "找朋友";
             break;
-        case rules::Declare:
+        case code::kDeclare:
             caption = "宣  ";
             break;
-        case rules::Spread:
+        case code::kSpread:
             caption = "摊  ";
             break;
-        case rules::Report:
+        case code::kReport:
             caption = "报  ";
             break;
-        case rules::TakeSubsidy:
+        case code::kTakeSubsidy:
             caption = "吃补助";
             break;
-        case rules::SpreadReport:
+        case code::kSpreadReport:
             caption = "摊报  ";
             break;
-        case rules::GiveUp:
+        case code::kGiveUp:
             t.jiaoTypeLb.caption += "舍";
             return;
-        case rules::FollowShow:
+        case code::kFollowShow:
             t.jiaoLb[1].caption = nickname;
             state.DeclarePanelSet = true;
             return;
@@ -161,36 +157,36 @@ void FillPanel(app::Client& client, int p, std::uint16_t code) {
 
 int BubbleFor(rules::TableState& state, std::uint16_t code) {
     switch (code) {
-        case rules::SayNothing:
+        case code::kSayNothing:
             return BubbleSayNothing;
-        case rules::FindFriend:
+        case code::kFindFriend:
             return BubbleShow;
-        case rules::Declare:
-            state.AnnouncedKind = rules::Declare;
+        case code::kDeclare:
+            state.AnnouncedKind = code::kDeclare;
             return BubbleDeclare;
-        case rules::Spread:
-            state.AnnouncedKind = rules::Spread;
+        case code::kSpread:
+            state.AnnouncedKind = code::kSpread;
             return BubbleSpread;
-        case rules::Report:
+        case code::kReport:
             return BubbleReport;
-        case rules::TakeSubsidy:
+        case code::kTakeSubsidy:
             return BubbleSubsidy;
-        case rules::GiveUp:
-            state.AnnouncedKind = static_cast<std::int16_t>(state.AnnouncedKind + rules::GiveUp);
-            if (state.AnnouncedKind == rules::Declare + rules::GiveUp)
+        case code::kGiveUp:
+            state.AnnouncedKind = static_cast<std::int16_t>(state.AnnouncedKind + code::kGiveUp);
+            if (state.AnnouncedKind == code::kDeclare + code::kGiveUp)
                 return BubbleDeclareGiveUp;
-            if (state.AnnouncedKind == rules::Spread + rules::GiveUp)
+            if (state.AnnouncedKind == code::kSpread + code::kGiveUp)
                 return BubbleSpreadGiveUp;
             return BubbleDeclare;
-        case rules::Hold:
+        case code::kHold:
             return BubbleHold;
-        case rules::CounterHold:
+        case code::kCounterHold:
             return BubbleCounterHold;
-        case rules::Follow:
+        case code::kFollow:
             return BubbleFollowHold;
-        case rules::FollowShow:
+        case code::kFollowShow:
             return BubbleFollowShow;
-        case rules::SpreadReport:
+        case code::kSpreadReport:
             return BubbleSpreadReport;
         default:
             return BubbleDeclare;
@@ -199,7 +195,8 @@ int BubbleFor(rules::TableState& state, std::uint16_t code) {
 
 // Another seat gives cards up: they lie fanned at its first origin and its
 // hand (the fan, or the face-up cards) shrinks. n is 0..6.
-void ApplyGiveUp(app::Client& client, int p, const net::GameFrame& frame, int n) {
+void ApplyGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards) {
+    const int n = static_cast<int>(cards.size());
     rules::TableState& state = client.tableState;
     const auto pi = static_cast<std::size_t>(p);
     rules::SeatDisplay& seat = state.seats[pi];
@@ -210,15 +207,14 @@ void ApplyGiveUp(app::Client& client, int p, const net::GameFrame& frame, int n)
     if (revealed) {
         for (int k = 0; k < n; ++k)
             for (rules::RevealedCard& card : state.RevealedCards)
-                if (card.id == frame[kGiveUpCards + 4 * static_cast<std::size_t>(k)])
+                if (card.id == cards[static_cast<std::size_t>(k)].id)
                     card.state = rules::RevealedCard::Gone;
     }
     auto& images = client.table.CardImages(p);
     for (int k = 0; k < n; ++k) {
         const auto ki = static_cast<std::size_t>(k);
         state.CurrentTrickCards[pi].images[ki] = static_cast<std::int16_t>(k);
-        const rules::CardCode card =
-            rules::ReadCard(frame, kGiveUpCards + 4 * ki, rules::CardForm::HighByteFirst);
+        const rules::CardCode card = rules::CardCodeOf(cards[ki]);
         if (!table::SetCardPicture(client, p, k, rules::PictureCode(card)))
             return;
         ui::Control& c = images[ki];
@@ -254,44 +250,46 @@ void ShowBubble(app::Client& client, int p, int bubble) {
 }  // namespace
 
 void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::DeclarationTurn> turn = wire::ReadDeclarationTurn(frame);
     rules::TableState& state = client.tableState;
     const std::uint8_t own = rules::OwnSeatBit(state);
-    if (!NamesOneSeat(own) || (frame[net::offset::kSeat] & 0x0F) != own)
+    if (!turn || !NamesOneSeat(own) || turn->seat != own)
         return;
     client.settle.ready.on = false;
     client.settle.ready.ticks = 0;
     state.FollowOffer = false;
     state.DeclareClockOn = true;
     state.DeclareTicks = 0;
-    state.DeclareTime = frame[kSeconds];
+    state.DeclareTime = turn->seconds;
     state.TurnCountdown = state.FastTurn ? 1 : table::DeclarationSeconds(state.DeclareTime);
     table::ShowDeclarationClock(client);
     // An option set with the high bit set matches no row: no buttons, and the
     // clock still answers the turn with 不说话.
-    OfferButtons(client, frame.U16Be(kCode));
+    OfferButtons(client, turn->optionSet);
 }
 
 void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame) {
+    // The reader refuses a give-up of more cards than a hand holds.
+    const std::optional<wire::Declaration> declaration = wire::ReadDeclaration(frame);
+    if (!declaration)
+        return;
     rules::TableState& state = client.tableState;
     const std::uint8_t own = rules::OwnSeatBit(state);
-    const std::uint8_t seatByte = frame[net::offset::kSeat];
-    const std::uint16_t code = frame.U16Be(kCode);
-    const int n = frame[kGiveUpCount];
-    // No declaration has the high bit; a frame without one seat, or giving up
-    // more cards than a hand holds, cannot be placed on the table.
-    if (!NamesOneSeat(own) || !NamesOneSeat(seatByte) || code >= 0x8000 ||
-        (code == rules::GiveUp && n > kMaxGiveUp))
+    const std::uint16_t code = declaration->code;
+    // No declaration has the high bit; a frame without one seat cannot be
+    // placed on the table.
+    if (!NamesOneSeat(own) || !NamesOneSeat(declaration->seat) || code >= 0x8000)
         return;
     client.ChuPai.visible = false;
-    const int p = rules::ScreenPosition(seatByte, own);
+    const int p = rules::ScreenPosition(declaration->seat, own);
     if (p != 0)
         table::PlaySeatDeclarationVoice(client, p, code);
     FillPanel(client, p, code);
     if (p == 0)
         return;
     const int bubble = BubbleFor(state, code);
-    if (code == rules::GiveUp)
-        ApplyGiveUp(client, p, frame, n);
+    if (code == code::kGiveUp)
+        ApplyGiveUp(client, p, declaration->cards);
     ShowBubble(client, p, bubble);
 }
 
@@ -315,7 +313,7 @@ void StepDeclarationCountdown(app::Client& client) {
     if (state.TurnCountdown > 0)
         return;
     table::HideDeclarationButtons(client);
-    table::SendDeclaration(client, rules::SayNothing);
+    table::SendDeclaration(client, code::kSayNothing);
     t.Time_Img.visible = t.Number.visible = false;
     state.DeclareClockOn = false;
 }

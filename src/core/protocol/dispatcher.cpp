@@ -11,8 +11,7 @@ void DispatchFrame(app::Client& client, net::GameFrame& frame) {
     ++state.framesDispatched;
     state.lastDispatchedType = frame.Type();
     if (!frame.Is(MessageType::ReconnectResult)) {
-        client.net.linkToken[0] = frame[net::offset::kLinkToken];
-        client.net.linkToken[1] = frame[net::offset::kLinkToken + 1];
+        client.net.linkToken = wire::LinkToken(frame);
     }
     switch (static_cast<MessageType>(frame.Type())) {
         case MessageType::DealStart:

@@ -1,12 +1,12 @@
 // The end of a deal: settlement records and the table status between deals.
 
-#include "app/players.h"
-#include "net/leave.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "protocol/pause.h"
 #include "protocol/wealth_display.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
+#include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "table/layout.h"
@@ -15,6 +15,9 @@
 namespace vantry::protocol {
 
 void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::Settlement> record = wire::ReadSettlement(frame);
+    if (!record)
+        return;
     net::ConnectionState& net = client.net;
     // From the first record on, players leaving wait until the board is built
     // or the next deal starts, and the frames of the chest show are kept.
@@ -31,9 +34,9 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
 
     props::PropsState& props = client.props;
     if (props.Prop_GameDllState <= 0) {
-        settle::BuildSettlementBoard(client, frame);
+        settle::BuildSettlementBoard(client, *record);
     } else if (++props.ChestRecordCount < 4) {
-        settle::BuildSettlementBoard(client, frame);
+        settle::BuildSettlementBoard(client, *record);
     } else {
         // The plugin shows its chests first; the board is built when it is done.
         for (ui::Control& list : client.score.State)
@@ -46,14 +49,12 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
             lines.clear();
         props.ChestTexts = {};
         props::InitShowEnd(client);
-        client.settle.KeptRecord = frame;
+        client.settle.KeptRecord = *record;
     }
     client.players.seatedCount = 0;
 }
 
 namespace {
-
-constexpr std::uint8_t kTableStatus = 0;
 
 // The first table status after a deal start, a login or a player leaving puts
 // the clock, the seat-change notice and the second pane beside the wealth picture.
@@ -81,7 +82,7 @@ void ShowSecondPane(app::Client& client) {
 void EmptySeat(app::Client& client, std::size_t p) {
     if (client.tableState.seats[p].name.empty())
         return;
-    app::ClearPlayer(client, static_cast<int>(p));
+    seats::ClearPlayer(client, static_cast<int>(p));
     props::ClearUser(client, static_cast<int>(p));
     client.score.ID[p].caption.clear();
     client.score.Tou[p].picture = {};
@@ -126,44 +127,44 @@ void FinishLeavingForCoins(app::Client& client) {
     client.otherExit.window.topmost = true;
     settle::ShowCentred(main, client.otherExit.window);
 
-    net::LeaveTable(client);
+    session::LeaveTable(client);
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
         props::ClosePlugin(client, 0);
 }
 
-void HandleTableStatus(app::Client& client, const net::GameFrame& frame) {
-    const std::uint8_t subCode = frame[net::offset::kSubCode];
+namespace {
+
+void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
     settle::SettleState& settle = client.settle;
-    if (subCode == kTableStatus) {
-        if (client.protocol.g_bTimeLimit) {
-            client.protocol.g_bTimeLimit = false;
-            if (frame[11] == 1)
-                settle.randomSeating = true;
-            PlaceClockAndNotice(client);
-            settle.noticePlaced = true;
-            if (frame[13] == 1) {
-                table::StartShuffleNotice(client);
-                ShowSecondPane(client);
-            }
+    if (client.protocol.g_bTimeLimit) {
+        client.protocol.g_bTimeLimit = false;
+        if (status.randomSeating)
+            settle.randomSeating = true;
+        PlaceClockAndNotice(client);
+        settle.noticePlaced = true;
+        if (status.showShuffleNotice) {
+            table::StartShuffleNotice(client);
+            ShowSecondPane(client);
         }
-        if (frame[13] == 1 || settle.WealthMultiplier == 0) {
-            HideWealthMultiplier(client);
-            return;
-        }
-        settle.WealthMultiplier = static_cast<std::int32_t>(frame.U32Le(16));
-        ShowWealthMultiplier(client, settle.WealthMultiplier);
+    }
+    if (status.showShuffleNotice || settle.WealthMultiplier == 0) {
+        HideWealthMultiplier(client);
         return;
     }
-    if (subCode == 1 || subCode == 2)
-        return;
+    settle.WealthMultiplier = static_cast<std::int32_t>(status.wealthMultiplier);
+    ShowWealthMultiplier(client, settle.WealthMultiplier);
+}
+
+void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
+    settle::SettleState& settle = client.settle;
 
     table::EndShuffleNotice(client);
     settle.noticePlaced = false;
     client.table.WebBrowser2.visible = false;
     for (std::uint8_t bit : {1, 2, 4, 8}) {
-        if ((frame[net::offset::kSeat] & bit) == 0)
+        if ((leaving.seats & bit) == 0)
             continue;
         const int p = rules::ScreenPosition(bit, rules::OwnSeatBit(client.tableState));
         ui::TableWindow::SetLine(client.table.Sysmsg[0],
@@ -173,10 +174,20 @@ void HandleTableStatus(app::Client& client, const net::GameFrame& frame) {
         settle.TableCleared = false;
         client.protocol.dealInProgress = false;
         if (p == 0) {
-            LeaveForCoins(client, frame[11]);
+            LeaveForCoins(client, leaving.roomChangeSeats);
             return;
         }
     }
+}
+
+}  // namespace
+
+// Sub-codes 1 and 2 from the server mean nothing to the client.
+void HandleTableStatus(app::Client& client, const net::GameFrame& frame) {
+    if (const std::optional<wire::TableStatus> status = wire::ReadTableStatus(frame))
+        return ShowTableStatus(client, *status);
+    if (const std::optional<wire::OutOfCoins> leaving = wire::ReadOutOfCoins(frame))
+        return LeaveForLackOfCoins(client, *leaving);
 }
 
 }  // namespace vantry::protocol

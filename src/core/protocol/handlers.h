@@ -1,11 +1,14 @@
 #pragma once
 // The handlers of received frames, one source per message family. The
-// dispatcher calls exactly one of them per frame.
+// dispatcher calls exactly one of them per frame. Each reads its message
+// once through the wire codec and drops a frame the reader refuses; what it
+// calls below works on the typed message, never on the bytes.
 
 #include <string>
 
 #include "app/client.h"
 #include "net/frame.h"
+#include "wire/messages.h"
 
 namespace vantry::protocol {
 

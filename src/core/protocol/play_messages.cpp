@@ -21,7 +21,8 @@ constexpr int kTicksPerSecond = 20;
 constexpr int kMaxImage = 6;  // entries outside 0..6 are skipped when hiding
 
 bool OpensTrick(std::uint8_t subCode) {
-    return subCode == 1 || subCode == 9 || subCode == 10;
+    using namespace wire::play_sub;
+    return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
 }
 
 void HideCards(app::Client& client, int position, const rules::PositionCards& cards) {
@@ -53,14 +54,14 @@ void MoveOwnPlayToPrevious(app::Client& client) {
 
 void ShowOperationButtons(app::Client& client, std::uint8_t subCode) {
     ui::TableWindow& t = client.table;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         ui::Control& b = t.Operation[static_cast<std::size_t>(i)];
         b.enabled = b.visible = true;
         t.zorder.BringToFront(b);
     }
-    if (subCode == 1 || subCode == 9) {
+    if (subCode == wire::play_sub::kNewTrick || subCode == wire::play_sub::kNewTrickToo) {
         client.tableState.MustLead = true;
-        t.Operation[2].enabled = t.Operation[2].visible = false;
+        t.Operation[ui::OperationPass].enabled = t.Operation[ui::OperationPass].visible = false;
     }
     client.tableState.HintCursor = 0;
     client.tableState.HintGiven = false;
@@ -124,6 +125,10 @@ void ActAtTimeout(app::Client& client) {
 }  // namespace
 
 void HandlePlay(app::Client& client, const net::GameFrame& frame) {
+    // A play naming more cards than a hand holds is refused whole.
+    const std::optional<wire::PlayBroadcast> play = wire::ReadPlayBroadcast(frame);
+    if (!play)
+        return;
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
     client.ChuPai.visible = false;
@@ -137,9 +142,9 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     }
     state.MyTurn = false;
     const std::uint8_t own = rules::OwnSeatBit(state);
-    const int p = rules::ScreenPosition(frame[net::offset::kSeat], own);
-    const std::uint8_t subCode = frame[net::offset::kSubCode];
-    const std::uint8_t cardCount = frame[17];
+    const int p = rules::ScreenPosition(play->seat, own);
+    const std::uint8_t subCode = play->subCode;
+    const std::size_t cardCount = play->cards.size();
     if (OpensTrick(subCode))
         for (int q = 0; q < 4; ++q)
             HideCards(client, q, state.CurrentTrickCards[static_cast<std::size_t>(q)]);
@@ -148,12 +153,12 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
         HideCards(client, p, mine);
     state.MustLead = false;
 
-    const std::uint8_t next = frame[11];
+    const std::uint8_t next = play->next;
     if (next == own) {
         MoveOwnPlayToPrevious(client);
         if (OpensTrick(subCode))
             state.LastPlayCount = 0;
-        if (subCode < 10)
+        if (subCode < wire::play_sub::kNewTrickNoButtons)
             ShowOperationButtons(client, subCode);
     }
     state.TimeoutWatch = false;
@@ -163,11 +168,11 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
         state.TimeoutWatch = state.MyTurn = state.ActionOwed = true;
 
     if (cardCount > 0)
-        table::ShowPlay(client, frame);
+        table::ShowPlay(client, *play);
     else if (p != 0)
         ShowPassBubble(client, p);
 
-    StartCountdown(client, frame[255]);
+    StartCountdown(client, play->seconds);
     if (OpensTrick(subCode))
         state.LastPlayCount = 0;
 }
@@ -189,7 +194,7 @@ void StepPlayCountdown(app::Client& client) {
             sound::PlayCountdownTick(client);
         return;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i)
         t.Operation[static_cast<std::size_t>(i)].visible = false;
     if (state.TimeoutWatch)
         ActAtTimeout(client);

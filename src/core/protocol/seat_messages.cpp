@@ -1,12 +1,12 @@
 // Players joining and leaving, the table closed, players ready.
 
-#include "app/players.h"
 #include "platform/ports.h"
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "protocol/pause.h"
 #include "protocol/wealth_display.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
@@ -16,22 +16,7 @@
 namespace vantry::protocol {
 namespace {
 
-constexpr std::size_t kJoinSeat = 226;
-constexpr std::size_t kJoinReady = 208;
-constexpr std::size_t kJoinWealth = 234;
-constexpr std::size_t kJoinNoPlugin = 255;
-constexpr std::size_t kAccountFrom = 16;
-constexpr std::size_t kAccountEnd = 32;  // bytes 16..31
 constexpr int kKeepAliveMs = 5000;
-
-// An account of one byte per character (GBK codes below 0x80 are ASCII).
-std::string AccountAt(const net::GameFrame& f, std::size_t from, std::size_t end,
-                      bool firstBytePlusOne = false) {
-    std::string raw = net::TextBytes(f, from, end);
-    if (firstBytePlusOne && !raw.empty())
-        raw[0] = static_cast<char>(raw[0] - 1);
-    return text::FromGbk(raw);
-}
 
 void StopShuffleNotice(app::Client& client) {
     table::EndShuffleNotice(client);
@@ -46,7 +31,7 @@ bool OthersAllReady(const app::Client& client) {
 // The table is cleared for the first deal once it is full or everybody is ready.
 void ClearForFirstDeal(app::Client& client) {
     table::ClearTable(client);
-    app::ResetSeatHands(client);
+    seats::ResetSeatHands(client);
     client.settle.TableCleared = true;
 }
 
@@ -58,15 +43,18 @@ void RestoreTableWindow(app::Client& client) {
 }  // namespace
 
 void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::PlayerJoin> join = wire::ReadPlayerJoin(frame);
+    if (!join)
+        return;
     StopShuffleNotice(client);
-    app::PlayerRecord joined;
-    app::DecodePlayer(frame, joined);
+    seats::PlayerRecord joined;
+    seats::TakePlayerInfo(join->player, joined);
     ++client.players.joinCounter;
 
     rules::TableState& table = client.tableState;
     if (rules::OwnSeatBit(table) == 0)
-        table.seats[0].seatBit = frame[net::offset::kSeat] & 0x0F;
-    const int p = rules::ScreenPosition(frame[kJoinSeat], rules::OwnSeatBit(table));
+        table.seats[0].seatBit = join->receiverSeat;
+    const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(table));
     const auto at = static_cast<std::size_t>(p);
     if (p == 0)
         client.buttons.startDisabled = false;
@@ -82,11 +70,11 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
         props::ClearUser(client, p);
     table.seats[at].name = joined.account;
     if (p != 0)
-        table.seats[at].seatBit = frame[kJoinSeat] & 0x0F;
+        table.seats[at].seatBit = join->seat;
     client.players.records[at] = joined;
 
     props::PropsState& props = client.props;
-    if (frame[kJoinNoPlugin] != 0 || client.app.launch.Prop_swicth != 1) {
+    if (join->noPlugin || client.app.launch.Prop_swicth != 1) {
         props.Prop_GameDllState = props::kPluginNever;
     } else if (props.Prop_GameDllState == props::kPluginUndecided) {
         props::LoadPlugin(client);
@@ -94,13 +82,13 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     props::SetUserinfo(client, p);
     client.table.Tou[at].visible = true;
 
-    if (frame[kJoinReady] == 1) {
+    if (join->ready) {
         client.table.OK[at].visible = true;
         client.table.zorder.BringToFront(client.table.OK[at]);
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)
         ClearForFirstDeal(client);
-    app::ShowPlayer(client, p);  // also gives OK(p) the ready mark of the coin tier
+    seats::ShowPlayer(client, p);  // also gives OK(p) the ready mark of the coin tier
 
     if (client.players.seatedCount == 4 && !client.settle.TableCleared) {
         ClearForFirstDeal(client);
@@ -108,12 +96,12 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     }
     if (client.players.joinCounter == 3) {
         client.players.joinCounter = 4;
-        app::AssignVoices(client.players, client.ports.random);
+        seats::AssignVoices(client.players, client.ports.random);
     } else if (client.players.voicesAssigned) {
-        app::AssignLateVoice(client.players, client.ports.random, p);
+        seats::AssignLateVoice(client.players, client.ports.random, p);
     }
 
-    client.settle.WealthMultiplier = static_cast<std::int32_t>(frame.U32Le(kJoinWealth));
+    client.settle.WealthMultiplier = static_cast<std::int32_t>(join->wealthMultiplier);
     if (client.settle.WealthMultiplier == 0) {
         HideWealthMultiplier(client);
         return;
@@ -126,8 +114,11 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 }
 
 void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::PlayerLeave> leave = wire::ReadPlayerLeave(frame);
+    if (!leave)
+        return;
     StopShuffleNotice(client);
-    const std::string account = AccountAt(frame, kAccountFrom, kAccountEnd, frame[8] == 1);
+    const std::string account = text::FromGbk(leave->account);
     rules::TableState& table = client.tableState;
     if (!account.empty() && account == table.seats[0].name) {
         app::EndClient(client);
@@ -144,7 +135,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
                                      std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
                                      std::to_string(t.second));
         client.table.Sysmsg[0].rows.clear();
-        app::ClearPlayer(client, static_cast<int>(p));
+        seats::ClearPlayer(client, static_cast<int>(p));
         props::ClearUser(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {
             client.protocol.seatWealth[p] = 0;
@@ -159,7 +150,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
         client.protocol.dealInProgress = false;
         client.buttons.localReady = false;
         client.settle.TableCleared = false;
-        const int seconds = client.tableState.FastTurn ? 1 : frame[11] == 1 ? 10 : 12;
+        const int seconds = client.tableState.FastTurn ? 1 : leave->tenSecondCountdown ? 10 : 12;
         settle::StartReadyCountdown(client, seconds, ui::kBlack);
     }
     if (!client.ports.timers.IsRunning(platform::TimerId::KeepAlive))
@@ -168,11 +159,14 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
 }
 
 void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
+    const std::optional<wire::TableClosed> closed = wire::ReadTableClosed(frame);
+    if (!closed)
+        return;
     client.protocol.dealInProgress = false;
     if (!client.tableState.FastTurn)
         settle::ShowCentred(client.table.window, client.hero.window);
     StartPause(client, PausedFlow::TableClosed, kBoardsPauseMs);
-    client.protocol.pause.tableClosedText = text::FromGbk(net::TextBytes(frame, 16, 216));
+    client.protocol.pause.tableClosedText = closed->text;
 }
 
 void FinishTableClosed(app::Client& client, const std::string& text) {
@@ -186,8 +180,11 @@ void FinishTableClosed(app::Client& client, const std::string& text) {
 }
 
 void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
-    const std::string account = AccountAt(frame, kAccountFrom, kAccountEnd);
-    if (frame[net::offset::kSubCode] == 1) {
+    const std::optional<wire::PlayerReady> ready = wire::ReadPlayerReady(frame);
+    if (!ready)
+        return;
+    const std::string account = text::FromGbk(ready->account);
+    if (ready->ready) {
         for (std::size_t p = 0; p < 4; ++p) {
             if (client.table.Nid[p].caption.empty() || client.tableState.seats[p].name != account)
                 continue;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "net/frame.h"
+#include "wire/messages.h"
 
 namespace vantry::rules {
 
@@ -76,14 +76,10 @@ constexpr int PictureCode(CardCode card) {
 }
 inline constexpr int kCardBackPicture = 18;
 
-// The two full forms of a card in frames.
-enum class CardForm {
-    LowByteFirst,   // suit, rank, tag (not read), id: deals, face-up hands, play broadcasts
-    HighByteFirst,  // id, one byte not read, rank, suit: lists of given-up cards
-};
-
-// Reads the card whose first byte is at `at`; the tag is always 0. A card
-// that would reach past the end of the frame reads as 0 (no card).
-CardCode ReadCard(const net::GameFrame& frame, std::size_t at, CardForm form);
+// A card as a message carries it, held the client's way. The tag the server
+// may send is not taken: it belongs to the point sort alone.
+constexpr CardCode CardCodeOf(const wire::Card& card) {
+    return MakeCard(card.suit, card.rank, card.id);
+}
 
 }  // namespace vantry::rules

@@ -1,7 +1,5 @@
 #include "rules/hints.h"
 
-#include "net/send_frame.h"
-
 namespace vantry::rules {
 namespace {
 
@@ -28,16 +26,11 @@ void Propose(HintOutcome& outcome, const RankList& list, int first, int size) {
         outcome.raise[static_cast<std::size_t>(list.count - 1 - i)] = true;
 }
 
-void QueuePass(HintOutcome& outcome, const TableState& state, net::ConnectionState& net) {
-    net::GameFrame pass = net::MakeFrame(net::MessageType::LocalPlay);
-    pass[net::offset::kSeat] = OwnSeatBit(state);
-    pass[net::offset::kSubCode] = 1;
-    net::SendFrame(net, pass);
+void Pass(HintOutcome& outcome) {
     outcome.passed = true;
 }
 
-HintOutcome FollowSingle(TableState& state, net::ConnectionState& net, const RankList& list,
-                         int rankToBeat) {
+HintOutcome FollowSingle(TableState& state, const RankList& list, int rankToBeat) {
     HintOutcome outcome;
     const int start = state.HintCursor;
     for (int i = start; i < list.count; ++i) {
@@ -50,12 +43,11 @@ HintOutcome FollowSingle(TableState& state, net::ConnectionState& net, const Ran
     // Only a search over the whole hand may give up the turn; a later
     // search that runs off the end leaves the cursor where it is.
     if (start == 0 && list.count > 0)
-        QueuePass(outcome, state, net);
+        Pass(outcome);
     return outcome;
 }
 
-HintOutcome FollowPair(TableState& state, net::ConnectionState& net, const RankList& list,
-                       int rankToBeat) {
+HintOutcome FollowPair(TableState& state, const RankList& list, int rankToBeat) {
     HintOutcome outcome;
     const int start = state.HintCursor;
     for (int i = start; i < list.count; ++i) {
@@ -70,7 +62,7 @@ HintOutcome FollowPair(TableState& state, net::ConnectionState& net, const RankL
             }
         }
         if (start == 0 && i >= list.count - 2) {
-            QueuePass(outcome, state, net);
+            Pass(outcome);
             return outcome;
         }
         if (i == list.count - 1) {
@@ -82,11 +74,10 @@ HintOutcome FollowPair(TableState& state, net::ConnectionState& net, const RankL
 }
 
 // Three or four of a rank.
-HintOutcome FollowGroup(TableState& state, net::ConnectionState& net, const RankList& list,
-                        int rankToBeat, int size) {
+HintOutcome FollowGroup(TableState& state, const RankList& list, int rankToBeat, int size) {
     HintOutcome outcome;
     if (list.count < size) {
-        QueuePass(outcome, state, net);
+        Pass(outcome);
         return outcome;
     }
     const int start = state.HintCursor;
@@ -104,7 +95,7 @@ HintOutcome FollowGroup(TableState& state, net::ConnectionState& net, const Rank
         }
     }
     if (start == 0)
-        QueuePass(outcome, state, net);
+        Pass(outcome);
     return outcome;
 }
 
@@ -125,30 +116,30 @@ HintOutcome HintLead(TableState& state) {
     return outcome;
 }
 
-HintOutcome HintFollow(TableState& state, net::ConnectionState& net) {
+HintOutcome HintFollow(TableState& state) {
     const RankList list = ReadRankList(state.seats[0]);
     if (state.HintCursor < 0)
         state.HintCursor = 0;
     const int rankToBeat = RankValue(static_cast<CardCode>(state.LastPlayCards[0]));
     switch (state.LastPlayCount) {
         case 1:
-            return FollowSingle(state, net, list, rankToBeat);
+            return FollowSingle(state, list, rankToBeat);
         case 2: {
             const bool pairOnTable =
                 rankToBeat == RankValue(static_cast<CardCode>(state.LastPlayCards[1]));
             if (pairOnTable && list.count > 1)
-                return FollowPair(state, net, list, rankToBeat);
+                return FollowPair(state, list, rankToBeat);
             break;
         }
         case 3:
-            return FollowGroup(state, net, list, rankToBeat, 3);
+            return FollowGroup(state, list, rankToBeat, 3);
         case 4:
-            return FollowGroup(state, net, list, rankToBeat, 4);
+            return FollowGroup(state, list, rankToBeat, 4);
         default:
             break;
     }
     HintOutcome outcome;
-    QueuePass(outcome, state, net);
+    Pass(outcome);
     return outcome;
 }
 

@@ -9,22 +9,21 @@
 // table state says where the next search starts; every play message sets it
 // back to 0.
 
-#include "net/connection_state.h"
 #include "rules/play_rules.h"
 
 namespace vantry::rules {
 
 struct HintOutcome {
     RaisedSlots raise{};  // slots of the local hand to raise
-    bool passed = false;  // a pass was queued; the caller hides the three operation buttons
+    bool passed = false;  // nothing to propose: the caller passes the turn and hides the buttons
 };
 
 // The table is free: proposes the next group of equal rank.
 HintOutcome HintLead(TableState& state);
 
-// Answers the play on the table (`LastPlayCount`, `LastPlayCards`). A pass is
-// queued with the local seat bit when nothing can be proposed; the turn flag,
-// the countdown and the raised cards are left as they are.
-HintOutcome HintFollow(TableState& state, net::ConnectionState& net);
+// Answers the play on the table (`LastPlayCount`, `LastPlayCards`); `passed`
+// when nothing can be proposed. The turn flag, the countdown and the raised
+// cards are left as they are.
+HintOutcome HintFollow(TableState& state);
 
 }  // namespace vantry::rules

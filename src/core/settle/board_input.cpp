@@ -1,6 +1,6 @@
 #include "settle/board_input.h"
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "settle/records.h"
 
 namespace vantry::settle {
@@ -26,7 +26,7 @@ bool IsHeroList(const ui::ControlRef& c) {
 }  // namespace
 
 std::string InfoFilePath(const app::Client& client) {
-    app::classIniFile file;
+    files::classIniFile file;
     file.SetPath(client.ports.process.ExecutableDir(), "info.qv");
     return file.INIFileName;
 }
@@ -39,7 +39,7 @@ void ShowCentred(const ui::Window& main, ui::Window& board) {
 }
 
 void ShowRecordedDeal(app::Client& client, int n) {
-    app::classIniFile file(InfoFilePath(client));
+    files::classIniFile file(InfoFilePath(client));
     LoadDealRecord(file, client.score, n, AvatarPicture);
     ShowCentred(client.table.window, client.score.window);
 }

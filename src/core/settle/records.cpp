@@ -61,10 +61,10 @@ std::string DealSection(int n) {
     return "juNum:" + std::to_string(n);
 }
 
-void SaveDealRecord(app::classIniFile& file, const ui::ScoreWindow& score, int n,
+void SaveDealRecord(files::classIniFile& file, const ui::ScoreWindow& score, int n,
                     const std::array<SeatIdentity, 4>& seats) {
     // The whole deal goes into the file in one write.
-    app::IniDocument doc = app::IniDocument::Read(file.INIFileName);
+    files::IniDocument doc = files::IniDocument::Read(file.INIFileName);
     const std::string section = DealSection(n);
     for (int p = 0; p < 4; ++p) {
         const SeatIdentity& seat = seats[static_cast<std::size_t>(p)];
@@ -85,11 +85,11 @@ void SaveDealRecord(app::classIniFile& file, const ui::ScoreWindow& score, int n
     doc.Write(file.INIFileName);
 }
 
-void LoadDealRecord(const app::classIniFile& file, ui::ScoreWindow& score, int n,
+void LoadDealRecord(const files::classIniFile& file, ui::ScoreWindow& score, int n,
                     int (*avatarPicture)(int index)) {
     if (n == 0)
         return;
-    const app::IniDocument doc = app::IniDocument::Read(file.INIFileName);
+    const files::IniDocument doc = files::IniDocument::Read(file.INIFileName);
     const std::string section = DealSection(n);
     for (int p = 0; p < 4; ++p) {
         const std::size_t at = static_cast<std::size_t>(p);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 #include "ui/boards.h"
 
 namespace vantry::settle {
@@ -31,11 +31,11 @@ struct SeatIdentity {
 };
 
 // Writes the settlement board as the section of deal n.
-void SaveDealRecord(app::classIniFile& file, const ui::ScoreWindow& score, int n,
+void SaveDealRecord(files::classIniFile& file, const ui::ScoreWindow& score, int n,
                     const std::array<SeatIdentity, 4>& seats);
 // Fills the settlement board from the section of deal n. `avatarPicture`
 // gives the picture id of an avatar index.
-void LoadDealRecord(const app::classIniFile& file, ui::ScoreWindow& score, int n,
+void LoadDealRecord(const files::classIniFile& file, ui::ScoreWindow& score, int n,
                     int (*avatarPicture)(int index));
 
 // Clicking a row of any list of the records board selects that row in all of

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/frame.h"
+#include "wire/messages.h"
 
 namespace vantry::settle {
 
@@ -26,9 +26,9 @@ struct ReadyCountdown {
 };
 
 struct SettleState {
-    std::array<net::GameFrame, 4> SettlementStore{};
-    int arrivals = 0;           // records of the current deal stored so far
-    net::GameFrame KeptRecord;  // the fourth record, held during the chest show
+    std::array<wire::Settlement, 4> SettlementStore{};
+    int arrivals = 0;             // records of the current deal stored so far
+    wire::Settlement KeptRecord;  // the fourth record, held during the chest show
     DealSnapshot snapshot;
     ReadyCountdown ready;
     std::int32_t WealthMultiplier = 0;  // 0: the room has none

@@ -1,9 +1,9 @@
 #include "settle/settlement.h"
 
-#include "app/players.h"
 #include "net/send_frame.h"
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "settle/settlement_board.h"
@@ -41,22 +41,25 @@ BoardInputs InputsFor(const app::Client& client) {
 }
 
 // The cards left in another player's hand, turned face up.
-void RevealHand(app::Client& client, int p, const SettlementRecord& r) {
+void RevealHand(app::Client& client, int p, const wire::Settlement& r) {
     if (p == 0 || p == client.tableState.RevealedSeat)
         return;
     rules::SeatDisplay& seat = client.tableState.seats[static_cast<std::size_t>(p)];
-    const int count = std::min<int>(r.cardCount, rules::kHandSlots);
+    const int count = std::min<int>(static_cast<int>(r.remaining.size()), rules::kHandSlots);
     seat.count = static_cast<std::int16_t>(count);
-    for (int j = 0; j < count; ++j)
+    // The record's cards are taken whole, tag included, as the server sent them.
+    for (int j = 0; j < count; ++j) {
+        const wire::Card& card = r.remaining[static_cast<std::size_t>(j)];
         seat.slots[static_cast<std::size_t>(j)].card =
-            static_cast<rules::CardCode>(r.cards[static_cast<std::size_t>(j)]);
+            rules::MakeCard(card.suit, card.rank, card.id, card.tag);
+    }
     if (count >= 1)
         table::SortAndShowPlain(client, p, count, 0);
 }
 
-void ApplyToPlayer(app::Client& client, const SettlementRecord& r, const PlayerOutcome& out) {
+void ApplyToPlayer(app::Client& client, const wire::Settlement& r, const PlayerOutcome& out) {
     const auto p = static_cast<std::size_t>(out.position);
-    app::PlayerRecord& player = client.players.records[p];
+    seats::PlayerRecord& player = client.players.records[p];
     if (out.coinResult == 1) {
         ++player.wins;
         player.coins += out.finalAmount;
@@ -77,12 +80,12 @@ void ApplyToPlayer(app::Client& client, const SettlementRecord& r, const PlayerO
 void SaveBoard(app::Client& client) {
     std::array<SeatIdentity, 4> seats;
     for (std::size_t p = 0; p < 4; ++p) {
-        const app::JoinEntry& entry = client.players.joinTable[p];
+        const seats::JoinEntry& entry = client.players.joinTable[p];
         seats[p].name = entry.nickname;
         seats[p].pictureIndex =
             entry.avatarIndex.empty() ? -1 : std::atoi(entry.avatarIndex.c_str());
     }
-    app::classIniFile file(InfoFilePath(client));
+    files::classIniFile file(InfoFilePath(client));
     SaveDealRecord(file, client.score, client.records.DealNumber, seats);
 }
 
@@ -92,10 +95,7 @@ void ShowBoard(app::Client& client) {
         fan.visible = false;
     for (ui::Control& badge : client.table.first)
         badge.visible = false;
-    std::array<SettlementRecord, 4> records;
-    for (std::size_t i = 0; i < 4; ++i)
-        records[i] = ReadSettlementRecord(settle.SettlementStore[i]);
-    const Board board = BuildBoard(records, InputsFor(client));
+    const Board board = BuildBoard(settle.SettlementStore, InputsFor(client));
     for (std::size_t p = 0; p < 4; ++p) {
         client.props.PropsLines[p].clear();
         client.props.PropsBonus[p] = 0;
@@ -112,16 +112,16 @@ void ShowBoard(app::Client& client) {
 
     for (std::size_t i = 0; i < 4; ++i) {
         const PlayerOutcome& out = board.outcomes[i];
-        RevealHand(client, out.position, records[i]);
+        RevealHand(client, out.position, settle.SettlementStore[i]);
         AddDealResult(client.hero, client.records, out.position, out.finalAmount,
                       out.coinResult == 1);
-        ApplyToPlayer(client, records[i], out);
+        ApplyToPlayer(client, settle.SettlementStore[i], out);
     }
     FinishDealRow(client.hero, client.records);
     settle.arrivals = 0;
 
     for (std::size_t p = 0; p < 4; ++p) {
-        const app::JoinEntry& entry = client.players.joinTable[p];
+        const seats::JoinEntry& entry = client.players.joinTable[p];
         score.ID[p].caption = entry.nickname;
         if (!entry.avatarIndex.empty())
             table::SetResourcePicture(score.Tou[p],
@@ -151,7 +151,7 @@ void ShowBoard(app::Client& client) {
 
 }  // namespace
 
-void BuildSettlementBoard(app::Client& client, const net::GameFrame& record) {
+void BuildSettlementBoard(app::Client& client, const wire::Settlement& record) {
     SettleState& settle = client.settle;
     settle.SettlementStore[static_cast<std::size_t>(settle.arrivals)] = record;
     if (++settle.arrivals < 4)
@@ -187,16 +187,15 @@ void StepReadyCountdown(app::Client& client) {
         return;
     t.Number.visible = t.Time_Img.visible = false;
     if (!client.settle.TableCleared) {
-        table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kContinuePicture]);
+        table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
+                                  client.pictures.bottomBar[kContinuePicture]);
         table::ClearTable(client);
-        app::ResetSeatHands(client);
+        seats::ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
     // The ready frame goes out once: a click on continue now would send another.
     client.buttons.startDisabled = true;
-    net::GameFrame next = net::MakeFrame(net::MessageType::TableStatus);
-    next[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
-    next[net::offset::kSubCode] = 1;
+    net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
     net::SendFrame(client.net, next);
     ready.on = false;
     if (client.settle.randomSeating && client.settle.noticePlaced) {

@@ -11,7 +11,7 @@ namespace vantry::settle {
 inline constexpr int kReadySeconds = 12;
 
 // Stores one settlement record; the fourth builds the board.
-void BuildSettlementBoard(app::Client& client, const net::GameFrame& record);
+void BuildSettlementBoard(app::Client& client, const wire::Settlement& record);
 
 // Starts the countdown after which the client asks for the next deal by itself.
 void StartReadyCountdown(app::Client& client, int seconds, ui::Color color);

@@ -67,7 +67,7 @@ std::uint32_t ValueFromColor(ui::Color rgb) {
     return ColorFromValue(rgb);
 }
 
-Board BuildBoard(const std::array<SettlementRecord, 4>& records, const BoardInputs& in) {
+Board BuildBoard(const std::array<wire::Settlement, 4>& records, const BoardInputs& in) {
     Board b;
     auto& State = b.State;
 
@@ -104,16 +104,15 @@ Board BuildBoard(const std::array<SettlementRecord, 4>& records, const BoardInpu
     int winners = 0;
     int mode = 0;
     int declarer = -1;
-    for (const SettlementRecord& r : records) {
-        winners += r.winningSide ? 1 : 0;
-        const bool declared =
-            r.declaredXuan == 1 || r.declaredTan == 1 || r.declaredBao == 1 || r.tanBao == 1;
+    for (const wire::Settlement& r : records) {
+        winners += r.winner ? 1 : 0;
+        const bool declared = r.declared || r.spread || r.reported || r.spreadReported;
         if (declared && r.place == 1) {
             mode = 1;
-            declarer = in.positionOf(r.seatBits ? r.seatBits : 1);
+            declarer = in.positionOf(r.seat ? r.seat : 1);
         } else if (declared && r.place == 4) {
             mode = 2;
-            declarer = in.positionOf(r.seatBits ? r.seatBits : 1);
+            declarer = in.positionOf(r.seat ? r.seat : 1);
         }
     }
     if (winners == 0 || winners == 4)
@@ -123,8 +122,8 @@ Board BuildBoard(const std::array<SettlementRecord, 4>& records, const BoardInpu
     const bool multiplierActive = wealth != 0 && in.wealthMultiplier != 0;
 
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const SettlementRecord& r = records[i];
-        const int p = in.positionOf(r.seatBits ? r.seatBits : 1);
+        const wire::Settlement& r = records[i];
+        const int p = in.positionOf(r.seat ? r.seat : 1);
         std::vector<std::string>& list = State[static_cast<std::size_t>(p)];
 
         if (winners == 2) {
@@ -139,28 +138,27 @@ Board BuildBoard(const std::array<SettlementRecord, 4>& records, const BoardInpu
                                                       : "第 " + std::to_string(r.place) + "名");
             list.emplace_back();
         }
-        list.push_back(r.lostLead > 0 ? "丢失出牌权" : "");
-        list.push_back(r.findFriend == 1 ? (r.friendDrawn == 0 ? "找朋友： × 2" : "找朋友(平局)")
-                                         : " ");
-        list.push_back(
-            r.friendByte > 0
-                ? "朋友：" + in.nicknames[static_cast<std::size_t>(in.positionOf(r.friendSeatBits))]
-                : "");
-        list.push_back(r.redAce == 1 ? "亮红A × 2" : "");
-        list.push_back(r.subsidy == 1 ? "吃补助" : "");
-        list.push_back(r.declaredXuan == 1 ? "宣： × 2" : "");
-        list.push_back(r.declaredTan == 1 ? "摊： × 4" : "");
-        list.push_back(r.declaredBao == 1 ? "报：  × 4" : "");
-        list.push_back(r.tanBao > 0 ? "摊报： × 8" : "");
-        AddPowerLine(list, r.giveUps, "舍", "件：");
-        AddPowerLine(list, r.chuai, "揣", "次：");
-        AddPowerLine(list, r.fanChuai, "反揣", "次：");
+        list.push_back(r.lostLead ? "丢失出牌权" : "");
+        list.push_back(r.findFriend ? (!r.friendDrawn ? "找朋友： × 2" : "找朋友(平局)") : " ");
+        list.push_back(r.friendSeat > 0
+                           ? "朋友：" +
+                                 in.nicknames[static_cast<std::size_t>(in.positionOf(r.friendSeat))]
+                           : "");
+        list.push_back(r.showedRedAce ? "亮红A × 2" : "");
+        list.push_back(r.tookSubsidy ? "吃补助" : "");
+        list.push_back(r.declared ? "宣： × 2" : "");
+        list.push_back(r.spread ? "摊： × 4" : "");
+        list.push_back(r.reported ? "报：  × 4" : "");
+        list.push_back(r.spreadReported ? "摊报： × 8" : "");
+        AddPowerLine(list, r.givenUp, "舍", "件：");
+        AddPowerLine(list, r.holds, "揣", "次：");
+        AddPowerLine(list, r.counterHolds, "反揣", "次：");
 
         const double S = static_cast<double>(r.subtotal);
         const std::string subtotal = text::PlainNumber(S);
         if (multiplierActive) {
             list.push_back(std::string(21, '-'));
-            if (r.winningSide)
+            if (r.winner)
                 list.push_back("小计： " + subtotal + "金币");
             else
                 list.push_back(S == 0 ? "小计：" + subtotal + "金币"
@@ -169,12 +167,12 @@ Board BuildBoard(const std::array<SettlementRecord, 4>& records, const BoardInpu
         }
         const double T = S * wealth;
         const std::string total = text::PlainNumber(T);
-        if (r.winningSide)
+        if (r.winner)
             list.push_back("总分：" + total + "金币");
         else
             list.push_back(T == 0 ? "总分： " + total + "金币" : "总分：- " + total + "金币");
         list.push_back(std::string(11, '-'));
-        list.push_back(r.capped == 1 && in.wealthMultiplier != 0 ? "  金币封顶" : "");
+        list.push_back(r.capped && in.wealthMultiplier != 0 ? "  金币封顶" : "");
 
         const double F = static_cast<double>(r.finalAmount) + bonus[static_cast<std::size_t>(p)];
         const std::string amount = text::PlainNumber(F);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "settle/settlement_record.h"
 #include "ui/control.h"
+#include "wire/messages.h"
 
 namespace vantry::settle {
 
@@ -51,7 +51,7 @@ inline constexpr std::array<const char*, 41> kLevelNames = {
     "第三十级",   "第三十一级", "第三十二级", "第三十三级", "第三十四级", "第三十五级",
     "第三十六级", "第三十七级", "第三十八级", "第三十九级", "第四十级"};
 
-Board BuildBoard(const std::array<SettlementRecord, 4>& records, const BoardInputs& in);
+Board BuildBoard(const std::array<wire::Settlement, 4>& records, const BoardInputs& in);
 
 // Colour values in plugin lines hold red in the low byte, then green, then blue.
 ui::Color ColorFromValue(std::uint32_t bgr);

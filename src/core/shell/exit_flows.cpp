@@ -1,8 +1,8 @@
 #include "shell/exit_flows.h"
 
-#include "app/players.h"
-#include "net/leave.h"
 #include "props/plugin_host.h"
+#include "seats/players.h"
+#include "session/leave.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
 #include "table/layout.h"
@@ -13,7 +13,7 @@ namespace {
 void EmptyTable(app::Client& client) {
     client.settle.TableCleared = false;
     ResetTable(client);
-    app::ResetSeatHands(client);
+    seats::ResetSeatHands(client);
     table::ClearTable(client);
 }
 
@@ -34,7 +34,7 @@ void LeaveIfConnected(app::Client& client) {
         return;
     client.net.linkCheck = false;
     client.net.linkCheckCounter = 0;
-    net::LeaveTable(client);
+    session::LeaveTable(client);
 }
 
 void ConfirmExit(app::Client& client) {
@@ -87,14 +87,14 @@ bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
     if (event.action != ui::MouseAction::Click || event.button != ui::kLeftButton)
         return true;
     if (exitWindow) {
-        if (control.name == "pbCloseMe")
+        if (control.Is("frmExit", "pbCloseMe"))
             ConfirmExit(client);
-        else if (control.name == "pbCancel")
+        else if (control.Is("frmExit", "pbCancel"))
             client.frmExit.visible = false;
     } else {
-        if (control.name == "imgOK")
+        if (control.Is("frmOtherExit", "imgOK"))
             AcknowledgeOtherExit(client);
-        else if (control.name == "imgCancel")
+        else if (control.Is("frmOtherExit", "imgCancel"))
             client.otherExit.window.visible = false;
     }
     return true;

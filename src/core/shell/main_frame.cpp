@@ -53,7 +53,7 @@ std::vector<ui::FramePiece> FramePieces(int w, int h) {
 }
 
 bool IsFrameButton(const ui::ControlRef& c) {
-    return c.window == "MainForm" && (c.name == "ImgClose" || c.name == "ImgMin");
+    return c.Is("MainForm", "ImgClose") || c.Is("MainForm", "ImgMin");
 }
 
 void OnButtonMouse(app::Client& client, const ui::ControlRef& control,

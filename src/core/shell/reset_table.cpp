@@ -1,7 +1,7 @@
 #include "shell/reset_table.h"
 
-#include "net/leave.h"
 #include "props/plugin_host.h"
+#include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "table/pictures.h"
@@ -14,7 +14,7 @@ constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
 void StopTableWork(app::Client& client) {
     client.protocol.dealInProgress = false;
     client.buttons.startDisabled = true;
-    net::StopConnectionWork(client);
+    session::StopConnectionWork(client);
     client.net.receiveWatchdog = 0;
     client.tableState.BubbleShown = false;
     for (ui::Control& line : client.table.Sysmsg)
@@ -35,7 +35,7 @@ void EmptySeats(app::Client& client) {
         t.Level[p].caption.clear();
         client.tableState.seats[p].name.clear();
         client.tableState.seats[p].seatBit = 0;
-        client.players.records[p] = app::PlayerRecord{};
+        client.players.records[p] = seats::PlayerRecord{};
         t.btnJiaofen[p].visible = false;
         t.Speak[p].visible = false;
         t.OK[p].visible = false;
@@ -62,7 +62,7 @@ void ResetTable(app::Client& client) {
     client.hover.imgword2 = false;
     client.otherExit.window.visible = false;
     client.frmExit.visible = false;
-    table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kStartPicture]);
+    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
     client.buttons.startNotPressed = true;
     t.Imgwealth.visible = false;
     t.lbwealth.visible = false;

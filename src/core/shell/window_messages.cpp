@@ -39,7 +39,7 @@ void Connect(app::Client& client) {
         return;
     ui::TableWindow& t = client.table;
     client.buttons.startDisabled = false;
-    table::SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kStartPicture]);
+    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
     t.Time_Img.visible = false;
     t.Number.visible = false;
 }

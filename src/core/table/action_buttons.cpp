@@ -1,9 +1,9 @@
 #include "table/action_buttons.h"
 
-#include "app/players.h"
 #include "net/send_frame.h"
 #include "rules/hints.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int kContinuePicture = 6;  // bottom-bar list: continue, normal
 
 void HidePlayButtons(app::Client& client) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         ui::Control& b = client.table.Operation[static_cast<std::size_t>(i)];
         b.visible = b.enabled = false;
     }
@@ -26,7 +26,7 @@ void StartOrContinue(app::Client& client) {
     if (client.buttons.startDisabled || !client.protocol.loginAccepted)
         return;
     ui::TableWindow& t = client.table;
-    SetResourcePicture(t.AnNiu[2], client.pictures.bottomBar[kContinuePicture]);
+    SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kContinuePicture]);
     t.OK[0].visible = true;
     t.zorder.BringToFront(t.OK[0]);
     client.buttons.localReady = true;
@@ -35,13 +35,12 @@ void StartOrContinue(app::Client& client) {
     client.buttons.startDisabled = true;
     if (!client.settle.TableCleared) {
         ClearTable(client);
-        app::ResetSeatHands(client);
+        seats::ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
     if (!client.protocol.dealInProgress) {
-        net::GameFrame ready = net::MakeFrame(net::MessageType::TableStatus);
-        ready[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
-        ready[net::offset::kSubCode] = 1;
+        net::GameFrame ready =
+            wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
         net::SendFrame(client.net, ready);
     }
     if (client.settle.randomSeating && client.settle.noticePlaced) {
@@ -57,10 +56,12 @@ void Hint(app::Client& client) {
     sound::PlayEffect(client, sound::Effect::Hint);
     LowerRaisedCards(client);
     const rules::HintOutcome outcome =
-        state.LastPlayCount == 0 ? rules::HintLead(state) : rules::HintFollow(state, client.net);
+        state.LastPlayCount == 0 ? rules::HintLead(state) : rules::HintFollow(state);
     state.HintGiven = true;
-    if (outcome.passed)
+    if (outcome.passed) {
+        SendPass(client);
         return HidePlayButtons(client);
+    }
     const rules::SeatDisplay& hand = state.seats[0];
     auto& images = client.table.CardImages(0);
     for (int s = 0; s < rules::HandCount(hand); ++s) {
@@ -91,19 +92,19 @@ void OperationClick(app::Client& client, int i) {
         client.table.Time_Img.visible = client.table.Number.visible = false;
     }
     client.ChuPai.visible = false;
-    if (i <= 2) {
+    if (i <= ui::OperationPass) {
         if (!state.ActionOwed)
             return;
         client.tableView.timeoutsInARow = 0;
     }
     switch (i) {
-        case 0:
+        case ui::OperationPlay:
             return SubmitPlay(client);
-        case 1:
+        case ui::OperationHint:
             return Hint(client);
-        case 2:
+        case ui::OperationPass:
             return Pass(client);
-        case 3:
+        case ui::OperationSort:
             if (!client.protocol.dealInProgress)
                 return;
             if (client.tableView.pointSortNext) {
@@ -114,11 +115,11 @@ void OperationClick(app::Client& client, int i) {
                 SortAndShowPlain(client, 0, rules::HandCount(state.seats[0]), 0);
             }
             return;
-        case 4:
+        case ui::OperationPreviousTrick:
             if (client.protocol.dealInProgress)
                 ShowPreviousTrick(client);
             return;
-        case 5:
+        case ui::OperationRestore:
             return LowerRaisedCards(client);
         default:
             return;
@@ -131,12 +132,12 @@ bool OnActionButton(app::Client& client, const ui::ControlRef& control,
                     const ui::MouseEvent& event) {
     if (control.window != "MainForm" || event.action != ui::MouseAction::Click)
         return false;
-    if (control.name == "AnNiu" && control.index == 2) {
+    if (control.Is("MainForm", "AnNiu", ui::AnNiuStart)) {
         client.buttons.startNotPressed = false;
         StartOrContinue(client);
         return true;
     }
-    if (control.name == "Operation" && control.index >= 0 &&
+    if (control.Is("MainForm", "Operation") && control.index >= 0 &&
         control.index < static_cast<int>(client.table.Operation.size())) {
         OperationClick(client, control.index);
         return true;

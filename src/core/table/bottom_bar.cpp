@@ -49,27 +49,27 @@ void ToggleRecords(app::Client& client) {
 
 void BottomBarClick(app::Client& client, int i) {
     switch (i) {
-        case 0:
+        case ui::AnNiuSend:
             return chat::SendChatBoxText(client);
-        case 1:
+        case ui::AnNiuChat:
             return chat::ToggleChatHistory(client);
-        case 3:
+        case ui::AnNiuSound:
             props::SetBankState(client, kBankBehindWindow);
             return ToggleSoundSettings(client);
-        case 4:
+        case ui::AnNiuBossKey:
             // Hides the windows of the table and minimises it like F1 on the window.
             return BossKey(client, KeySource::Window);
-        case 5:
+        case ui::AnNiuRecords:
             ToggleRecords(client);
             return props::SetBankState(client, kBankBehindWindow);
-        case 6:
+        case ui::AnNiuHero:
             ToggleCentred(client, client.hero.window);
             return props::SetBankState(client, kBankBehindWindow);
-        case 7:
+        case ui::AnNiuRules:
             return client.ports.process.OpenAddress(std::string(shell::kPlatformWebScheme) +
                                                     shell::kPlatformWebHost +
                                                     shell::kRulesPagePath);
-        case 8:
+        case ui::AnNiuExit:
             props::SetBankState(client, kBankBehindWindow);
             return ToggleExitConfirmation(client);
         default:
@@ -91,7 +91,8 @@ bool OnBottomBarClick(app::Client& client, const ui::ControlRef& control,
     }
     if (control.window != "MainForm")
         return false;
-    if (control.name == "AnNiu" && i >= 0 && i < static_cast<int>(client.table.AnNiu.size())) {
+    if (control.Is("MainForm", "AnNiu") && i >= 0 &&
+        i < static_cast<int>(client.table.AnNiu.size())) {
         BottomBarClick(client, i);
         return true;
     }

@@ -14,8 +14,7 @@
 namespace vantry::table {
 namespace {
 
-constexpr int kPassPicture = 6;           // operation list: pass, normal
-constexpr std::size_t kGiveUpCards = 20;  // the given-up cards start at this byte
+constexpr int kPassPicture = 6;  // operation list: pass, normal
 
 void HideDeclarationClock(app::Client& client) {
     client.table.Time_Img.visible = client.table.Number.visible = false;
@@ -27,10 +26,12 @@ void OfferGiveUp(app::Client& client) {
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
     ButtonActions& actions = client.tableView.ButtonAction;
-    SetResourcePicture(t.btnJiaofen[0], client.pictures.declaration[2 * rules::KindGiveUp], actions,
-                       0, rules::KindGiveUp, ScaledX(client, 440));
-    SetResourcePicture(t.btnJiaofen[1], client.pictures.operation[kPassPicture], actions, 1,
-                       rules::KindSayNothing, ScaledX(client, 520));
+    SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUp],
+                       client.pictures.declaration[2 * rules::KindGiveUp], actions, 0,
+                       rules::KindGiveUp, ScaledX(client, 440));
+    SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUpPass],
+                       client.pictures.operation[kPassPicture], actions, 1, rules::KindSayNothing,
+                       ScaledX(client, 520));
     state.FollowOffer = true;
     state.DeclareClockOn = true;
     state.DeclareTicks = 0;
@@ -60,14 +61,18 @@ void GiveUp(app::Client& client) {
         return;
     }
     ShowOwnGiveUp(client);
-    net::GameFrame frame = net::MakeFrame(net::MessageType::Declaration);
-    frame[net::offset::kSeat] = rules::OwnSeatBit(state);
-    frame.PutU16Be(8, rules::GiveUp);
-    frame[16] = static_cast<std::uint8_t>(state.giveUp.kind);
-    frame[17] = static_cast<std::uint8_t>(n);
-    for (std::size_t v = 0; v < 4 * static_cast<std::size_t>(n); ++v)
-        frame[kGiveUpCards + v] = static_cast<std::uint8_t>(state.giveUp.cardValues[v]);
-    PlaySeatDeclarationVoice(client, 0, rules::GiveUp);
+    wire::Declaration giveUp{rules::OwnSeatBit(state),
+                             wire::code::kGiveUp,
+                             static_cast<std::uint8_t>(state.giveUp.kind),
+                             {}};
+    // The values hold id, 0, rank and suit of each card.
+    const auto& values = state.giveUp.cardValues;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+        auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(values[4 * k + i]); };
+        giveUp.cards.push_back({byte(3), byte(2), byte(0), byte(1)});
+    }
+    net::GameFrame frame = wire::BuildDeclaration(giveUp);
+    PlaySeatDeclarationVoice(client, 0, wire::code::kGiveUp);
     HideDeclarationButtons(client);
     net::SendFrame(client.net, frame);
     state.DeclareTicks = 0;
@@ -104,8 +109,7 @@ void DeclarationClick(app::Client& client, int i) {
 
 bool OnDeclarationButton(app::Client& client, const ui::ControlRef& control,
                          const ui::MouseEvent& event) {
-    if (control.window != "MainForm" || control.name != "btnJiaofen" ||
-        event.action != ui::MouseAction::Click)
+    if (!control.Is("MainForm", "btnJiaofen") || event.action != ui::MouseAction::Click)
         return false;
     if (control.index < 0 || control.index > 3)
         return true;
@@ -143,16 +147,15 @@ void HideDeclarationButtons(app::Client& client, int first) {
 }
 
 void SendDeclaration(app::Client& client, std::uint16_t code) {
-    net::GameFrame frame = net::MakeFrame(net::MessageType::Declaration);
-    frame[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
-    frame.PutU16Be(8, code);
+    net::GameFrame frame =
+        wire::BuildDeclaration({rules::OwnSeatBit(client.tableState), code, 0, {}});
     net::SendFrame(client.net, frame);
 }
 
 void PlaySeatDeclarationVoice(app::Client& client, int position, std::uint16_t code) {
     if (position < 0 || position > 3)
         return;
-    const app::PlayerRecord& r = client.players.records[static_cast<std::size_t>(position)];
+    const seats::PlayerRecord& r = client.players.records[static_cast<std::size_t>(position)];
     sound::PlayDeclarationVoice(client, {r.voiceSet, r.voiceVariant, r.sex, r.voiceSexCode}, code);
 }
 

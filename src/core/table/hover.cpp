@@ -1,6 +1,6 @@
 #include "table/hover.h"
 
-#include "app/players.h"
+#include "seats/players.h"
 #include "table/pictures.h"
 
 namespace vantry::table {
@@ -19,10 +19,10 @@ constexpr int kWord1Hover = 518;
 constexpr int kWord2Hover = 519;
 
 int OperationNormal(int i) {
-    return i <= 2 ? 3 * i : 2 * i + 3;
+    return i <= ui::OperationPass ? 3 * i : 2 * i + 3;
 }
 int OperationHover(int i) {
-    return i <= 2 ? 3 * i + 1 : 2 * i + 4;
+    return i <= ui::OperationPass ? 3 * i + 1 : 2 * i + 4;
 }
 
 void ShowHover(bool& hovered, ui::Control& control, int id) {
@@ -134,7 +134,7 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // the card itself, onto a control that reports no movement).
         if (!IsSeatLabel(name))
             return false;
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
         return true;
     }
     if (event.action != ui::MouseAction::Move)
@@ -153,19 +153,19 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
     } else if (name == "imgword2") {
         ShowHover(hover.imgword2, t.imgword2, kWord2Hover);
     } else if (IsSeatLabel(name) && InRange(t.Tou, i)) {
-        app::ShowPlayerInformation(client, i);
+        seats::ShowPlayerInformation(client, i);
     } else if (name == "Imgwealth" || name == "lbwealth") {
         ShowWealthToolTip(client);
     } else if (name == "Pic1") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         RestoreBottomBarAndOperations(client);
         RestoreDeclaration(client);
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
     } else if (name == "imgDilan") {
         RestoreBottomBarAndOperations(client);
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
     } else if (name == "imgDinglan") {
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
     } else if (name == "imgLocation") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         Restore(hover.imgword1, t.imgword1, kWord1Normal);

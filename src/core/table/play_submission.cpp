@@ -15,9 +15,6 @@
 namespace vantry::table {
 namespace {
 
-constexpr std::uint8_t kPlaySubCode = 2;
-constexpr std::size_t kCardIds = 20;
-
 struct RaisedCard {
     rules::CardCode card = 0;
     int image = 0;
@@ -56,9 +53,8 @@ void PlaceOnTable(app::Client& client, int k, int n, const RaisedCard& played) {
 }  // namespace
 
 void SendPass(app::Client& client) {
-    net::GameFrame pass = net::MakeFrame(net::MessageType::LocalPlay);
-    pass[net::offset::kSeat] = rules::OwnSeatBit(client.tableState);
-    pass[net::offset::kSubCode] = 1;
+    net::GameFrame pass = wire::BuildLocalPlay(
+        {rules::OwnSeatBit(client.tableState), wire::local_play::kPass, 0, {}});
     net::SendFrame(client.net, pass);
 }
 
@@ -96,11 +92,8 @@ void SubmitPlay(app::Client& client) {
 
     EndTurnOnScreen(client);
     const int n = static_cast<int>(raised.size());
-    net::GameFrame frame = net::MakeFrame(net::MessageType::LocalPlay);
-    frame[net::offset::kSeat] = rules::OwnSeatBit(state);
-    frame[net::offset::kSubCode] = kPlaySubCode;
-    frame[17] = static_cast<std::uint8_t>(n);
-    frame[18] = static_cast<std::uint8_t>(size);
+    wire::LocalPlay play{
+        rules::OwnSeatBit(state), wire::local_play::kPlay, static_cast<std::uint8_t>(size), {}};
     // The cards in the order the classification gives them, each raised card used once.
     std::vector<RaisedCard> ordered;
     for (int k = 0; k < n; ++k) {
@@ -118,12 +111,13 @@ void SubmitPlay(app::Client& client) {
         if (!r.used)
             ordered.push_back(r);
     for (int k = 0; k < n; ++k)
-        frame[kCardIds + static_cast<std::size_t>(k)] =
-            static_cast<std::uint8_t>(rules::CardId(ordered[static_cast<std::size_t>(k)].card));
+        play.ids.push_back(
+            static_cast<std::uint8_t>(rules::CardId(ordered[static_cast<std::size_t>(k)].card)));
 
     if (!state.ActionOwed)
         return;
     state.ActionOwed = false;
+    net::GameFrame frame = wire::BuildLocalPlay(play);
     net::SendFrame(client.net, frame);
 
     state.LastPlayCount = static_cast<std::int16_t>(size);

@@ -14,8 +14,6 @@ namespace {
 using rules::CardCode;
 using ui::Control;
 
-constexpr std::size_t kFirstCard = 16;  // deal and face-up hands: six cards from here
-
 rules::SeatDisplay& Seat(app::Client& client, int position) {
     return client.tableState.seats[static_cast<std::size_t>(position)];
 }
@@ -134,16 +132,15 @@ void CloseUpHand(app::Client& client) {
     }
 }
 
-void ShowDealtHand(app::Client& client, const net::GameFrame& frame) {
+void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
     sound::PlayEffect(client, sound::Effect::Deal);
     rules::SeatDisplay& hand = Seat(client, 0);
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (const wire::Card& card : deal.cards) {
         if (hand.count < 0)
             hand.count = 0;
         if (hand.count >= rules::kHandSlots)
             break;
-        hand.slots[static_cast<std::size_t>(hand.count)].card =
-            rules::ReadCard(frame, kFirstCard + 4 * i, rules::CardForm::LowByteFirst);
+        hand.slots[static_cast<std::size_t>(hand.count)].card = rules::CardCodeOf(card);
         ++hand.count;
     }
     DrawDealtHand(client);
@@ -160,16 +157,15 @@ void ShowDealtHand(app::Client& client, const net::GameFrame& frame) {
     }
 }
 
-void ShowTurnedUpHand(app::Client& client, const net::GameFrame& frame, int position) {
+void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int position) {
     if (position < 1 || position > 3)
         return;
     rules::TableState& state = client.tableState;
     rules::SeatDisplay& seat = Seat(client, position);
-    for (std::size_t i = 0; i < 6; ++i) {
-        const std::size_t at = kFirstCard + 4 * i;
-        seat.slots[i].card = rules::ReadCard(frame, at, rules::CardForm::LowByteFirst);
-        state.RevealedCards[i] = {frame[at + 1], frame[at], frame[at + 3],
-                                  rules::RevealedCard::InHand};
+    for (std::size_t i = 0; i < hand.cards.size() && i < state.RevealedCards.size(); ++i) {
+        const wire::Card& card = hand.cards[i];
+        seat.slots[i].card = rules::CardCodeOf(card);
+        state.RevealedCards[i] = {card.rank, card.suit, card.id, rules::RevealedCard::InHand};
     }
     client.table.shanImage[static_cast<std::size_t>(position - 1)].visible = false;
     for (int i = 0; i < rules::HandCount(seat); ++i) {
@@ -185,13 +181,13 @@ void ShowTurnedUpHand(app::Client& client, const net::GameFrame& frame, int posi
     }
 }
 
-void ShowPlay(app::Client& client, const net::GameFrame& frame) {
+void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     rules::TableState& state = client.tableState;
-    const int p = rules::ScreenPosition(frame[6], rules::OwnSeatBit(state));
-    const int n = frame[17];
+    const int p = rules::ScreenPosition(play.seat, rules::OwnSeatBit(state));
+    const int n = static_cast<int>(play.cards.size());
     const std::size_t pi = static_cast<std::size_t>(p);
 
-    const int kind = frame[15];
+    const int kind = play.subCode;
     if (kind == 1 || kind == 9 || kind == 10)
         state.LastPlayCount = 0;
     sound::PlayEffect(client, sound::Effect::PlayShown);
@@ -214,7 +210,7 @@ void ShowPlay(app::Client& client, const net::GameFrame& frame) {
         }
     }
 
-    state.LastPlayCount = frame[18];
+    state.LastPlayCount = play.size;
     state.LastPlayCardCount = static_cast<std::int16_t>(n);
 
     if (state.BubblePosition >= 0 && state.BubblePosition != p) {
@@ -227,16 +223,16 @@ void ShowPlay(app::Client& client, const net::GameFrame& frame) {
     const double sx = client.app.ScaleX;
     const rules::Point16 origin = Seat(client, p).firstOrigin;
     const int w = client.table.CardImages(p)[0].width;
-    for (int k = 0; k < n && k < 27; ++k) {
+    for (int k = 0; k < n; ++k) {
         const int i = g + k;
         if (i < 0 || i >= 6)
             return;  // no image left: the rest of this play is not drawn
-        const std::size_t at = 20 + 4 * static_cast<std::size_t>(k);
-        const int suit = frame[at];
-        const int rank = frame[at + 1];
+        const wire::Card& played = play.cards[static_cast<std::size_t>(k)];
+        const int suit = played.suit;
+        const int rank = played.rank;
         if (p == state.RevealedSeat) {
             for (rules::RevealedCard& card : state.RevealedCards)
-                if (card.id == frame[at + 3])
+                if (card.id == played.id)
                     card.state = rules::RevealedCard::Gone;
         }
         state.LastPlayCards[static_cast<std::size_t>(k)] = suit + 256 * rank;

@@ -3,17 +3,17 @@
 // up, another seat's play and the local player's give-up.
 
 #include "app/client.h"
-#include "net/frame.h"
+#include "wire/messages.h"
 
 namespace vantry::table {
 
 // The local six cards of a deal start, drawn and sorted; the other seats get
 // their six-card fans.
-void ShowDealtHand(app::Client& client, const net::GameFrame& frame);
+void ShowDealtHand(app::Client& client, const wire::DealStart& deal);
 // Another seat's six cards, turned face up for everyone.
-void ShowTurnedUpHand(app::Client& client, const net::GameFrame& frame, int position);
+void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int position);
 // A play broadcast with at least one card.
-void ShowPlay(app::Client& client, const net::GameFrame& frame);
+void ShowPlay(app::Client& client, const wire::PlayBroadcast& play);
 // The local player's valid give-up: the raised cards go to the table.
 void ShowOwnGiveUp(app::Client& client);
 

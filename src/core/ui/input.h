@@ -3,6 +3,7 @@
 // control, which mouse action and button, which key.
 
 #include <string>
+#include <string_view>
 
 namespace vantry::ui {
 
@@ -12,6 +13,15 @@ struct ControlRef {
     std::string window = "MainForm";
     std::string name;
     int index = 0;
+
+    // Whether this names the control `controlName` of `windowName`, at any
+    // index or at the one given.
+    bool Is(std::string_view windowName, std::string_view controlName) const {
+        return window == windowName && name == controlName;
+    }
+    bool Is(std::string_view windowName, std::string_view controlName, int at) const {
+        return Is(windowName, controlName) && index == at;
+    }
     friend bool operator==(const ControlRef&, const ControlRef&) = default;
 };
 

@@ -76,6 +76,32 @@ struct MainFrame {
     }
 };
 
+// The indexes of the control arrays that code picks buttons from.
+enum AnNiuIndex : int {
+    AnNiuSend = 0,   // sends the chat box
+    AnNiuChat = 1,   // the chat history; flashes on new chat
+    AnNiuStart = 2,  // start, then continue between deals
+    AnNiuSound = 3,
+    AnNiuBossKey = 4,
+    AnNiuRecords = 5,
+    AnNiuHero = 6,
+    AnNiuRules = 7,
+    AnNiuExit = 8,
+};
+enum OperationIndex : int {
+    OperationPlay = 0,
+    OperationHint = 1,
+    OperationPass = 2,
+    OperationSort = 3,
+    OperationPreviousTrick = 4,
+    OperationRestore = 5,
+};
+// The give-up choice uses the first two declaration buttons.
+enum BtnJiaofenIndex : int {
+    BtnJiaofenGiveUp = 0,
+    BtnJiaofenGiveUpPass = 1,
+};
+
 struct TableWindow {
     Window window;
     ZOrder zorder;
@@ -84,7 +110,7 @@ struct TableWindow {
     Control Pic1;  // the table area; every other control sits on it
     std::array<Control, 2> Sysmsg;
     Control Location;              // room name
-    std::array<Control, 9> AnNiu;  // bottom-bar buttons
+    std::array<Control, 9> AnNiu;  // bottom-bar buttons, by AnNiuIndex
     Control WebBrowser1;
     Control WebBrowser2;
     Control Time_Img;  // countdown clock
@@ -116,8 +142,8 @@ struct TableWindow {
     std::array<Control, 6> cardImage3;
     std::array<Control, 3> shanImage;  // face-down fans, index = position - 1
 
-    std::array<Control, 6> Operation;   // play, hint, pass, sort, previous trick, restore
-    std::array<Control, 4> btnJiaofen;  // declaration buttons
+    std::array<Control, 6> Operation;   // by OperationIndex
+    std::array<Control, 4> btnJiaofen;  // declaration buttons, left to right (BtnJiaofenIndex)
 
     // The declaration panel: what was declared, and by whom.
     Control jiaoPaiImg;

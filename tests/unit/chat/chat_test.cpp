@@ -28,7 +28,7 @@ class ChatTest : public ::testing::Test {
         h.LogIn();
         const char* names[4] = {"alice", "北风", "老周", "river"};
         for (std::size_t p = 0; p < 4; ++p) {
-            app::PlayerRecord& r = h.client.players.records[p];
+            seats::PlayerRecord& r = h.client.players.records[p];
             r.nickname = names[p];
             r.voiceSet = "27";
             r.voiceVariant = std::to_string((p + 1) * 10);

@@ -7,8 +7,8 @@
 
 #include "fakes.h"
 #include "frames.h"
-#include "net/leave.h"
-#include "net/link.h"
+#include "session/leave.h"
+#include "session/link.h"
 #include "shell/reset_table.h"
 
 namespace vantry::test {
@@ -330,7 +330,7 @@ TEST_F(Link, LeavingTheTableEndsARunningCycle) {
     LoseServer();
     h.timers.Advance(3000);
     ASSERT_EQ(h.socket.connectCount, 2);
-    net::LeaveTable(h.client);
+    session::LeaveTable(h.client);
     h.timers.Advance(30000);
     EXPECT_EQ(h.socket.connectCount, 2);
     EXPECT_FALSE(Retrying());

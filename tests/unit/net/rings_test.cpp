@@ -97,7 +97,7 @@ TEST_F(Rings, DispatchRecordsTheLinkTokenExceptFromReconnectionResults) {
     h.Arrive(reconnect);
     h.Ticks(3);
     ASSERT_EQ(Dispatched(), 2u);
-    EXPECT_EQ(h.client.net.linkToken, (std::array<std::uint8_t, 2>{0x12, 0x34}));
+    EXPECT_EQ(h.client.net.linkToken, 0x3412);  // bytes 260-261: 0x12 0x34
 
     GameFrame chat = MakeFrame(MessageType::Chat);
     chat.PutU32Be(net::offset::kChatLength, 272);

@@ -141,7 +141,7 @@ TEST_F(Socks5, AUserNamePasswordHandshakeSendsTheLoginFrameAndHandsOverToTheGame
     h.Arrive(GameFrameWithToken(99, 0x12, 0x34));
     h.Ticks(2);
     EXPECT_EQ(h.client.protocol.framesDispatched, 1u);
-    EXPECT_EQ(h.client.net.linkToken, (std::array<std::uint8_t, 2>{0x12, 0x34}));
+    EXPECT_EQ(h.client.net.linkToken, 0x3412);  // bytes 260-261: 0x12 0x34
     EXPECT_TRUE(h.messageBoxes.shown.empty());
 }
 
@@ -233,7 +233,7 @@ TEST_F(Socks5, TheWholeConnectReplyIsConsumedAndWhatFollowsIsGameDataHoweverItIs
             t.h.Ticks(2);
             EXPECT_EQ(t.h.client.protocol.framesDispatched, 1u);
             EXPECT_EQ(t.h.client.protocol.lastDispatchedType, 18);
-            EXPECT_EQ(t.h.client.net.linkToken, (std::array<std::uint8_t, 2>{0x56, 0x78}));
+            EXPECT_EQ(t.h.client.net.linkToken, 0x7856);
         }
     }
 }

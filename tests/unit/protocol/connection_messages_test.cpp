@@ -95,7 +95,7 @@ TEST_F(Connection, AnAcceptedReconnectionKeepsTheLinkToken) {
     result[15] = 1;
     result[260] = 99;
     Receive(result);
-    EXPECT_EQ(h.client.net.linkToken[0], 7);
+    EXPECT_EQ(h.client.net.linkToken & 0xFF, 7);
     EXPECT_TRUE(h.client.protocol.loginAccepted);
     EXPECT_TRUE(h.client.protocol.reconnected);
     EXPECT_EQ(h.client.table.Sysmsg[0].rows,

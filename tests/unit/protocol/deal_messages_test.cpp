@@ -93,7 +93,7 @@ TEST_F(Deal, OtherValuesOfByteElevenOnlyEndTheTurn) {
     wire::SetLinkToken(other, 9);
     Receive(other);
     EXPECT_FALSE(h.client.tableState.MyTurn);
-    EXPECT_EQ(h.client.net.linkToken[0], 9);
+    EXPECT_EQ(h.client.net.linkToken & 0xFF, 9);
     EXPECT_EQ(h.client.tableState.seats[0].count, 0);
     EXPECT_FALSE(h.client.protocol.dealInProgress);
 }

@@ -49,7 +49,7 @@ class Declarations : public ::testing::Test {
         h.sound.played.clear();
     }
     void GiveVoice(int position, const std::string& variant, int sex, int sexCode) {
-        app::PlayerRecord& r = h.client.players.records[static_cast<std::size_t>(position)];
+        seats::PlayerRecord& r = h.client.players.records[static_cast<std::size_t>(position)];
         r.voiceSet = "27";
         r.voiceVariant = variant;
         r.sex = static_cast<std::uint8_t>(sex);

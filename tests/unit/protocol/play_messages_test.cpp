@@ -125,6 +125,27 @@ TEST_F(Plays, ThePassButtonSendsOnePassAndHidesThePlayButtons) {
     EXPECT_FALSE(h.client.table.Number.visible);
 }
 
+TEST_F(Plays, APlayNamingMoreThanSixCardsIsDroppedWhole) {
+    GameFrame seven = Play(2, 4, 2, {3, 4, 5, 6, 7, 8});
+    seven[17] = 7;  // more cards than a hand holds
+    h.Receive(seven);
+    EXPECT_EQ(h.client.tableState.PlayMessageCount, 0);
+    for (const ui::Control& card : h.client.table.cardImage1)
+        EXPECT_FALSE(card.visible);
+    EXPECT_EQ(h.client.tableState.seats[1].count, 6);
+}
+
+// The hint itself never sends: the table sends its one pass frame.
+TEST_F(Plays, AHintWithNothingAboveTheTablePassesOnceWithTheOwnSeat) {
+    h.Receive(Play(8, 1, 2, {17}));  // a big joker: nothing in the hand beats it
+    app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationHint}, Click());
+    h.Ticks(2);
+    const auto sent = h.socket.SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(wire::ReadLocalPlay(sent[0]), (wire::LocalPlay{1, wire::local_play::kPass, 0, {}}));
+    EXPECT_FALSE(h.client.table.Operation[ui::OperationPlay].visible);
+}
+
 TEST_F(Plays, ThePlayButtonPlaysTheRaisedCards) {
     h.Receive(Play(8, 1, 2, {4}));
     Raise(9);

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "app/players.h"
 #include "fakes.h"
+#include "seats/players.h"
 
 namespace vantry::test {
 namespace {
@@ -104,13 +104,13 @@ TEST_F(Seats, EveryPlayerHasAVoiceOfTheirOwnWhenEverTheySatDown) {
     Receive(male(Join(4, 1, "north")));
     Receive(male(Join(4, 2, "east")));  // after the voices were given out
     Receive(Leave("west"));
-    app::ResetSeatHands(h.client);  // the table cleared between deals
+    seats::ResetSeatHands(h.client);  // the table cleared between deals
     Receive(male(Join(4, 8, "south")));
 
-    const app::Players& players = h.client.players;
+    const seats::Players& players = h.client.players;
     std::set<std::string> variants;
     for (std::size_t p = 0; p < 4; ++p) {
-        const app::PlayerRecord& r = players.records[p];
+        const seats::PlayerRecord& r = players.records[p];
         EXPECT_EQ(r.voiceSexCode, 3) << r.account;
         EXPECT_EQ(r.voiceSet, "27") << r.account;
         EXPECT_EQ(players.voiceVariant[p], r.voiceVariant) << r.account;

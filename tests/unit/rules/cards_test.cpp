@@ -11,41 +11,43 @@ namespace {
 struct ReadCase {
     const char* name;
     std::array<std::uint8_t, 4> bytes;
-    CardForm form;
+    bool givenUp;  // the high-byte-first form of a give-up, else a play's low-byte-first form
     int suit, rank, id, picture;
 };
 
-TEST(Cards, AreReadFromBothFrameFormsWithTheirIdWhole) {
+// The card as the message reader gives it from bytes 20..23 of a play or a give-up.
+CardCode CardFromBytes(const ReadCase& c) {
+    const std::vector<wire::Card> oneCard(1);
+    wire::GameFrame frame =
+        c.givenUp ? wire::BuildDeclaration(wire::Declaration{1, wire::code::kGiveUp, 0, oneCard})
+                  : wire::BuildPlayBroadcast(wire::PlayBroadcast{1, 2, 2, 1, oneCard, 0});
+    std::copy(c.bytes.begin(), c.bytes.end(), frame.bytes.begin() + 20);
+    if (c.givenUp)
+        return CardCodeOf(wire::ReadDeclaration(frame)->cards.at(0));
+    return CardCodeOf(wire::ReadPlayBroadcast(frame)->cards.at(0));
+}
+
+TEST(Cards, AreReadFromBothFrameFormsWithTheirIdWholeAndNoTag) {
     const ReadCase cases[] = {
-        {"ace of hearts, low byte first", {4, 14, 0, 7}, CardForm::LowByteFirst, 4, 14, 7, 46},
-        {"ace of hearts, high byte first", {7, 0, 14, 4}, CardForm::HighByteFirst, 4, 14, 7, 46},
-        {"unread bytes are ignored", {4, 14, 99, 7}, CardForm::LowByteFirst, 4, 14, 7, 46},
-        {"unread byte of the given-up form", {7, 99, 14, 4}, CardForm::HighByteFirst, 4, 14, 7, 46},
-        {"small joker", {0, 16, 0, 3}, CardForm::LowByteFirst, 0, 16, 3, 16},
-        {"big joker", {3, 0, 17, 0}, CardForm::HighByteFirst, 0, 17, 3, 17},
+        {"ace of hearts, low byte first", {4, 14, 0, 7}, false, 4, 14, 7, 46},
+        {"ace of hearts, high byte first", {7, 0, 14, 4}, true, 4, 14, 7, 46},
+        {"a tag byte is not taken", {4, 14, 99, 7}, false, 4, 14, 7, 46},
+        {"tag byte of the given-up form", {7, 99, 14, 4}, true, 4, 14, 7, 46},
+        {"small joker", {0, 16, 0, 3}, false, 0, 16, 3, 16},
+        {"big joker", {3, 0, 17, 0}, true, 0, 17, 3, 17},
         // An id byte of 128 or more keeps its value instead of turning the
         // card negative.
-        {"id 200, low byte first", {8, 3, 0, 200}, CardForm::LowByteFirst, 8, 3, 200, 51},
-        {"id 255, high byte first", {255, 0, 10, 1}, CardForm::HighByteFirst, 1, 10, 255, 10},
+        {"id 200, low byte first", {8, 3, 0, 200}, false, 8, 3, 200, 51},
+        {"id 255, high byte first", {255, 0, 10, 1}, true, 1, 10, 255, 10},
     };
     for (const ReadCase& c : cases) {
-        net::GameFrame frame;
-        std::copy(c.bytes.begin(), c.bytes.end(), frame.bytes.begin() + 20);
-        const CardCode card = ReadCard(frame, 20, c.form);
+        const CardCode card = CardFromBytes(c);
         EXPECT_EQ(SuitFlag(card), c.suit) << c.name;
         EXPECT_EQ(RankValue(card), c.rank) << c.name;
         EXPECT_EQ(PointTag(card), 0) << c.name;
         EXPECT_EQ(CardId(card), c.id) << c.name;
         EXPECT_EQ(PictureCode(card), c.picture) << c.name;
     }
-}
-
-TEST(Cards, ThatWouldReachPastTheFrameEndReadAsNoCard) {
-    net::GameFrame frame;
-    frame.bytes.fill(9);
-    EXPECT_EQ(ReadCard(frame, net::kFrameSize - 4, CardForm::LowByteFirst), MakeCard(9, 9, 9));
-    EXPECT_EQ(ReadCard(frame, net::kFrameSize - 3, CardForm::LowByteFirst), 0u);
-    EXPECT_EQ(ReadCard(frame, 100000, CardForm::HighByteFirst), 0u);
 }
 
 TEST(Cards, OrderJokersFirstThenByRankThenSpadesHeartsClubsDiamonds) {

@@ -78,32 +78,21 @@ TEST(Hints, WalkThroughTheAlternativesAndPassWhenNothingAnswers) {
         state.LastPlayCardCount = state.LastPlayCount;
         for (std::size_t i = 0; i < c.lastPlay.size(); ++i)
             state.LastPlayCards[i] = ShortCard(MakeCard(2, c.lastPlay[i], 0));
-        net::ConnectionState net;
         for (std::size_t n = 0; n < c.presses.size(); ++n) {
-            const std::size_t queuedBefore = net.transmit.Queued();
-            const HintOutcome outcome =
-                c.lastPlay.empty() ? HintLead(state) : HintFollow(state, net);
+            const HintOutcome outcome = c.lastPlay.empty() ? HintLead(state) : HintFollow(state);
             const Press& want = c.presses[n];
             EXPECT_EQ(RaisedSet(outcome.raise), want.slots) << c.name << ", press " << n + 1;
             EXPECT_EQ(outcome.passed, want.pass) << c.name << ", press " << n + 1;
-            EXPECT_EQ(net.transmit.Queued() - queuedBefore, want.pass ? net::kFrameSize : 0u)
-                << c.name << ", press " << n + 1;
         }
     }
 }
 
-TEST(Hints, PassIsALocalPlayFrameWithTheOwnSeatAndThePassCode) {
+TEST(Hints, APassLeavesTheTurnToTheCaller) {
     TableState state = WithHand({9});
     state.seats[0].seatBit = 8;
     state.LastPlayCount = 5;
     state.MyTurn = true;
-    net::ConnectionState net;
-    net.linkToken = {0x12, 0x34};
-    ASSERT_TRUE(HintFollow(state, net).passed);
-
-    net::GameFrame expected = wire::BuildLocalPlay({8, wire::local_play::kPass, 0, {}});
-    wire::SetLinkToken(expected, 0x3412);  // bytes 260-261 are 0x12 0x34
-    EXPECT_EQ(net.transmit.Take(), expected);
+    ASSERT_TRUE(HintFollow(state).passed);
     EXPECT_TRUE(state.MyTurn);  // the rest of the pass button's work is not the hint's
 }
 

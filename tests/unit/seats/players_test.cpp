@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/players.h"
 #include "fakes.h"
+#include "seats/players.h"
 #include "text/gbk.h"
 
 namespace vantry::test {
@@ -39,9 +39,14 @@ net::GameFrame JoinFrame(const wire::PlayerJoin& m = Joining()) {
     return wire::BuildPlayerJoin(m);
 }
 
+// The record the join handler keeps for the player data of a join frame.
+void DecodePlayer(const net::GameFrame& frame, seats::PlayerRecord& record) {
+    seats::TakePlayerInfo(wire::ReadPlayerJoin(frame)->player, record);
+}
+
 TEST(DecodePlayer, ReadsEveryFieldOfAJoinFrame) {
-    app::PlayerRecord r;
-    app::DecodePlayer(JoinFrame(), r);
+    seats::PlayerRecord r;
+    DecodePlayer(JoinFrame(), r);
     EXPECT_EQ(r.nickname, "张三abc");
     EXPECT_EQ(r.avatarCode, "w10");
     EXPECT_EQ(r.sex, 1);
@@ -63,8 +68,8 @@ TEST(DecodePlayer, ReadsEveryFieldOfAJoinFrame) {
 TEST(DecodePlayer, ReadsTheLargestCoinAmountWithoutGoingNegative) {
     wire::PlayerJoin m = Joining();
     m.player.coins = ~std::uint64_t{0};
-    app::PlayerRecord r;
-    app::DecodePlayer(JoinFrame(m), r);
+    seats::PlayerRecord r;
+    DecodePlayer(JoinFrame(m), r);
     EXPECT_EQ(r.coins, 18446744073709551615.0);
 }
 
@@ -73,8 +78,8 @@ TEST(DecodePlayer, TakesALeadByteAtTheNicknameEndAsACharacterOfItsOwn) {
     m.player.nickname = std::string(31, 'a');
     net::GameFrame f = JoinFrame(m);
     f[47] = 0xB0;  // a GBK lead byte whose partner would be the avatar code's first byte
-    app::PlayerRecord r;
-    app::DecodePlayer(f, r);
+    seats::PlayerRecord r;
+    DecodePlayer(f, r);
     EXPECT_EQ(r.nickname, std::string(31, 'a') + "\xEF\xBF\xBD");
     EXPECT_EQ(r.avatarCode, "w10");
 }
@@ -85,8 +90,8 @@ TEST(DecodePlayer, StopsTwoByteTextsAtAPairStartingWithZero) {
     net::GameFrame f = JoinFrame(m);  // the title 少侠 fills bytes 184-187
     f[188] = 0;
     f[189] = 0xB0;  // after the end: not read
-    app::PlayerRecord r;
-    app::DecodePlayer(f, r);
+    seats::PlayerRecord r;
+    DecodePlayer(f, r);
     EXPECT_EQ(r.title, "少侠");
     EXPECT_EQ(r.avatarCode, "m1");  // an empty avatar code stands for the first male avatar
 }
@@ -105,14 +110,14 @@ TEST(AvatarIndex, MapsMaleAndFemaleCodesToTheTwentyAvatars) {
         {"w", 3, 13},   {"", 15, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::AvatarIndex(c.code, c.previous), c.index) << '"' << c.code << '"';
+        EXPECT_EQ(seats::AvatarIndex(c.code, c.previous), c.index) << '"' << c.code << '"';
 }
 
 TEST(CoinTier, RisesAtTwentyAndSixtyThousand) {
     const std::pair<double, int> cases[] = {{0, 0},     {19999.5, 0}, {20000, 1},
                                             {59999, 1}, {60000, 2},   {1e12, 2}};
     for (auto [coins, tier] : cases)
-        EXPECT_EQ(app::CoinTier(coins), tier) << coins;
+        EXPECT_EQ(seats::CoinTier(coins), tier) << coins;
 }
 
 struct SeatsTest : ::testing::Test {
@@ -129,10 +134,10 @@ struct SeatsTest : ::testing::Test {
     }
 
     void Join(int position, const net::GameFrame& frame = JoinFrame()) {
-        app::DecodePlayer(frame, client.players.records[static_cast<std::size_t>(position)]);
+        DecodePlayer(frame, client.players.records[static_cast<std::size_t>(position)]);
         client.tableState.seats[static_cast<std::size_t>(position)].name =
             client.players.records[static_cast<std::size_t>(position)].account;
-        app::ShowPlayer(client, position);
+        seats::ShowPlayer(client, position);
     }
 };
 
@@ -157,7 +162,7 @@ TEST_F(SeatsTest, ShowPlayerFillsTheLabelsAvatarReadyMarkAndJoinTable) {
 TEST_F(SeatsTest, ClearPlayerEmptiesTheSeatOfAPlayerWhoLeft) {
     Join(3);
     client.table.OK[3].visible = true;
-    app::ClearPlayer(client, 3);
+    seats::ClearPlayer(client, 3);
     const ui::TableWindow& t = client.table;
     EXPECT_FALSE(t.OK[3].visible);
     EXPECT_TRUE(t.Tou[3].picture.Empty());
@@ -173,12 +178,12 @@ TEST_F(SeatsTest, ClearPlayerEmptiesTheSeatOfAPlayerWhoLeft) {
 
 TEST_F(SeatsTest, ClearPlayerLeavesTheLocalSeatAlone) {
     Join(0);
-    app::ClearPlayer(client, 0);
+    seats::ClearPlayer(client, 0);
     EXPECT_EQ(client.table.Nid[0].caption, "[少侠] 张三abc");
 }
 
 TEST_F(SeatsTest, InformationShowsNothingForAnEmptySeat) {
-    app::ShowPlayerInformation(client, 1);
+    seats::ShowPlayerInformation(client, 1);
     EXPECT_FALSE(client.information.window.visible);
 }
 
@@ -186,7 +191,7 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     Join(1);
     client.players.records[1].sex = 7;  // any non-zero value shows as male
     PlaceMainWindow(100, 50, 1024, 768);
-    app::ShowPlayerInformation(client, 1);
+    seats::ShowPlayerInformation(client, 1);
     const ui::InformationWindow& info = client.information;
     ASSERT_TRUE(info.window.visible);
     const std::array<std::string, 9> values = {"张三abc", "男", "北京", "1234", "1099511627781",
@@ -199,10 +204,10 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     EXPECT_EQ(info.window.top, 139);   // 5 + 50 + 0.11 x 768 = 139.48
 
     Join(2);
-    app::ShowPlayerInformation(client, 2);
+    seats::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 103);  // a second movement while it is open changes nothing
-    app::HidePlayerInformation(client);
-    app::ShowPlayerInformation(client, 2);
+    seats::HidePlayerInformation(client);
+    seats::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 444);  // 103 + 1024 / 3 = 444.33
     EXPECT_EQ(info.window.top, 139);
 }
@@ -217,10 +222,10 @@ TEST_F(SeatsTest, InformationForTheLocalSeatSitsLowerOnTheFullSizeTable) {
     };
     // 5 + 50 + 0.42 x 768 = 377.56; on a small screen 5 + 50 + 0.3 x 600 = 235.
     for (const Case& c : {Case{1.0f, 768, 378}, Case{0.78125f, 600, 235}}) {
-        app::HidePlayerInformation(client);
+        seats::HidePlayerInformation(client);
         client.app.ScaleX = c.scale;
         PlaceMainWindow(100, 50, 1024, c.height);
-        app::ShowPlayerInformation(client, 0);
+        seats::ShowPlayerInformation(client, 0);
         EXPECT_EQ(client.information.window.left, 103);
         EXPECT_EQ(client.information.window.top, c.top);
         EXPECT_EQ(client.information.Inf[1].caption, "女");
@@ -228,12 +233,12 @@ TEST_F(SeatsTest, InformationForTheLocalSeatSitsLowerOnTheFullSizeTable) {
 }
 
 TEST(AssignVoices, GivesFourMalesDistinctVoicesWhenEveryDrawIsTwo) {
-    app::Players players;
-    for (app::PlayerRecord& r : players.records)
+    seats::Players players;
+    for (seats::PlayerRecord& r : players.records)
         r.sex = 1;
     FakeRandom random;
     random.draws = {2, 2, 2, 2};
-    app::AssignVoices(players, random);
+    seats::AssignVoices(players, random);
     const std::array<std::string, 4> expected = {"30", "10", "20", "40"};
     for (std::size_t p = 0; p < 4; ++p) {
         EXPECT_EQ(players.records[p].voiceVariant, expected[p]) << p;
@@ -244,7 +249,7 @@ TEST(AssignVoices, GivesFourMalesDistinctVoicesWhenEveryDrawIsTwo) {
 }
 
 TEST(AssignVoices, KeepsTheSexesApartAndReceivedVoicesOfOtherSexValues) {
-    app::Players players;
+    seats::Players players;
     const std::array<std::uint8_t, 4> sexes = {0, 1, 0, 5};
     for (std::size_t p = 0; p < 4; ++p) {
         players.records[p].sex = sexes[p];
@@ -254,7 +259,7 @@ TEST(AssignVoices, KeepsTheSexesApartAndReceivedVoicesOfOtherSexValues) {
     players.maleVoiceTaken = {true, true, true, true};  // cleared before the draws
     FakeRandom random;
     random.draws = {1, 1, 1};
-    app::AssignVoices(players, random);
+    seats::AssignVoices(players, random);
     EXPECT_EQ(players.records[0].voiceVariant, "20");
     EXPECT_EQ(players.records[0].voiceSexCode, 2);
     EXPECT_EQ(players.records[1].voiceVariant, "20");  // the male set is its own
@@ -271,7 +276,7 @@ TEST_F(SeatsTest, ResetSeatHandsAlsoEndsTheDealAndRestartsTheJoinCount) {
     client.players.joinCounter = 4;
     client.tableState.seats[1].count = 6;
     client.tableState.FinishCount = 2;
-    app::ResetSeatHands(client);
+    seats::ResetSeatHands(client);
     EXPECT_FALSE(client.protocol.dealInProgress);
     EXPECT_EQ(client.players.joinCounter, 0);
     EXPECT_EQ(client.tableState.seats[1].count, 0);

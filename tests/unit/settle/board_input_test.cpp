@@ -37,7 +37,7 @@ class Boards : public ::testing::Test {
         }
         ui::ScoreWindow saved;
         saved.State[0].rows = {"初始：100金币", "", "第 2名"};
-        app::classIniFile file(settle::InfoFilePath(h.client));
+        files::classIniFile file(settle::InfoFilePath(h.client));
         settle::SaveDealRecord(file, saved, 2, {});
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -150,7 +150,7 @@ TEST_F(LongSitting, AListBoxKeepsTheTopRowItScrollsToWithinItsRows) {
 TEST_F(LongSitting, ADoubleClickOnARowScrolledIntoViewBringsThatDealBack) {
     ui::ScoreWindow saved;
     saved.State[0].rows = {"初始：260金币", "第 1名"};
-    app::classIniFile file(settle::InfoFilePath(h.client));
+    files::classIniFile file(settle::InfoFilePath(h.client));
     settle::SaveDealRecord(file, saved, 26, {});
     // The thirteenth row shown, 12 rows of 18 pixels down from deal 14.
     const int row = ui::ListRowAt(h.client.hero.Num, 12 * 18 + 5);

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "app/ini_file.h"
 #include "fakes.h"
+#include "files/ini_file.h"
 #include "settle/board_input.h"
 #include "sound/sound.h"
 
@@ -116,7 +116,7 @@ TEST_F(EndOfDeal, CoinsLevelsCountsAndTheRecordsBoardFollowTheResults) {
     const auto& slots = h.client.tableState.seats[1].slots;
     EXPECT_EQ(slots[0].card + slots[1].card, 0x00040E07u + 0x00040E08u);  // sorted, both there
 
-    app::classIniFile file(settle::InfoFilePath(h.client));
+    files::classIniFile file(settle::InfoFilePath(h.client));
     EXPECT_EQ(file.GetIniKey("juNum:1", "name( 1 )"), "西风");
     EXPECT_EQ(file.GetIniKey("juNum:1", "count( 5 )( 0 )"), "总分：- 1500金币");
 }
@@ -126,7 +126,7 @@ TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
     h.client.props.PropsLines[0] = "chest";
     ReceiveDeal();
     EXPECT_FALSE(h.client.score.window.visible);
-    EXPECT_EQ(h.client.settle.KeptRecord[6], 8);
+    EXPECT_EQ(h.client.settle.KeptRecord.seat, 8);
     EXPECT_EQ(h.client.props.ShowState, 1);
     EXPECT_TRUE(h.client.props.ShowPending);
     EXPECT_TRUE(h.client.props.PropsLines[0].empty());

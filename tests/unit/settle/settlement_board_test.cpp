@@ -24,49 +24,54 @@ int PositionOf(std::uint8_t bits) {
 // Two winners (one with plugin lines and a colour suffix), a loser with a
 // final amount of 0 and a record with coin result 2; multiplier 10.
 struct FourRecords {
-    std::array<SettlementRecord, 4> records;
+    std::array<wire::Settlement, 4> records;
     BoardInputs in;
 
     FourRecords() {
-        SettlementRecord& a = records[0];
-        a.seatBits = 1;
+        for (wire::Settlement& r : records) {  // unless set below: lost, in 金条, no level
+            r.goldCoins = false;
+            r.coinResult = 0;
+            r.level = 0;
+        }
+        wire::Settlement& a = records[0];
+        a.seat = 1;
         a.goldCoins = true;
         a.place = 1;
-        a.winningSide = true;
+        a.winner = true;
         a.subtotal = 123;
         a.coinResult = 1;
         a.finalAmount = 1230;
         a.level = 5;
-        a.friendByte = a.friendSeatBits = 4;
+        a.friendSeat = 4;
         a.findFriend = 1;
-        a.declaredXuan = 1;
-        a.giveUps = 2;
+        a.declared = 1;
+        a.givenUp = 2;
         a.feePercent = 5;
 
-        SettlementRecord& b = records[1];
-        b.seatBits = 2;
+        wire::Settlement& b = records[1];
+        b.seat = 2;
         b.place = 3;
         b.lostLead = 1;
 
-        SettlementRecord& c = records[2];
-        c.seatBits = 4;
+        wire::Settlement& c = records[2];
+        c.seat = 4;
         c.place = 2;
-        c.winningSide = true;
+        c.winner = true;
         c.subtotal = 123;
         c.coinResult = 1;
         c.finalAmount = 500;
-        c.redAce = 1;
-        c.chuai = 15;  // 2^15 does not fit: the line is left out
+        c.showedRedAce = 1;
+        c.holds = 15;  // 2^15 does not fit: the line is left out
 
-        SettlementRecord& d = records[3];
-        d.seatBits = 8;
+        wire::Settlement& d = records[3];
+        d.seat = 8;
         d.place = 4;
         d.subtotal = 50;
         d.coinResult = 2;
         d.finalAmount = 77;
         d.capped = 1;
-        d.tanBao = 1;
-        d.fanChuai = 1;
+        d.spreadReported = 1;
+        d.counterHolds = 1;
         d.baseStake = 100;
 
         in.startCoinCaptions = {"5000金币", "300金币", "8000金币", "20金条"};
@@ -216,9 +221,9 @@ TEST(SettlementBoard, BuildsEveryLineOfAllEightLists) {
 
 TEST(SettlementBoard, OneOrThreeWinnersShowPlacesAndTheDeclarerInTheMud) {
     FourRecords f;
-    f.records[2].winningSide = false;  // one winner
-    f.records[0].declaredXuan = 0;
-    f.records[3].declaredBao = 1;  // declared and came fourth: mode 2
+    f.records[2].winner = false;  // one winner
+    f.records[0].declared = 0;
+    f.records[3].reported = 1;  // declared and came fourth: mode 2
     const Board b = BuildBoard(f.records, f.in);
     EXPECT_EQ(b.State[0][6], "第 1名");
     EXPECT_EQ(b.State[1][6], "第 3名");
@@ -257,7 +262,7 @@ class InfoFile : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
-    app::classIniFile file;
+    files::classIniFile file;
 };
 
 TEST_F(InfoFile, ASavedBoardLoadsBackWithEmptyLinesAsOneSpace) {

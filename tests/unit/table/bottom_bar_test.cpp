@@ -197,12 +197,10 @@ TEST_F(BottomBarTest, PreviousTrickButtonWorksOnlyDuringADeal) {
 }
 
 TEST_F(BottomBarTest, RestoreButtonLowersTheRaisedCards) {
-    net::GameFrame deal = net::MakeFrame(net::MessageType::DealStart);
-    for (std::size_t c = 0; c < 6; ++c) {
-        deal[16 + 4 * c] = 8;
-        deal[17 + 4 * c] = static_cast<std::uint8_t>(3 + c);
-        deal[19 + 4 * c] = static_cast<std::uint8_t>(c + 1);
-    }
+    wire::DealStart deal;
+    for (std::uint8_t c = 0; c < 6; ++c)
+        deal.cards.push_back(
+            {8, static_cast<std::uint8_t>(3 + c), static_cast<std::uint8_t>(c + 1)});
     table::ClearTable(h.client);
     table::ShowDealtHand(h.client, deal);
     table::ToggleCard(h.client, 1);

@@ -12,7 +12,7 @@ class HandTest : public TableTest {
   protected:
     void SetUp() override { StartAt({1024, 768}); }
     void Deal(std::initializer_list<std::pair<int, int>> cards) {
-        table::ShowDealtHand(h.client, HandFrame(cards));
+        table::ShowDealtHand(h.client, Hand(cards));
     }
     void Click(int image, int button = ui::kLeftButton) {
         app::OnMouse(h.client, {"MainForm", "cardImage0", image}, {ui::MouseAction::Down, button});

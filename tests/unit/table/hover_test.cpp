@@ -24,7 +24,7 @@ class HoverTest : public ::testing::Test {
         app::OnMouse(h.client, {"MainForm", name, index}, {MouseAction::Move, 0});
     }
     void Seat(int position, const char* nickname, int sex) {
-        app::PlayerRecord& r = h.client.players.records[static_cast<std::size_t>(position)];
+        seats::PlayerRecord& r = h.client.players.records[static_cast<std::size_t>(position)];
         r.nickname = nickname;
         r.sex = static_cast<std::uint8_t>(sex);
         r.location = "天津";

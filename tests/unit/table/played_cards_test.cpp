@@ -22,7 +22,7 @@ TEST_F(PlayedCardsTest, PlayAfterAGiveUpOfTwoUsesImagesTwoAndThreeAndAFanOfTwo) 
     S().GivenUpCount[1] = 2;
     S().seats[1].count = 4;
 
-    table::ShowPlay(h.client, PlayFrame(kLeft, {{kSpades, 9, 30}, {kHearts, 9, 31}}, 2));
+    table::ShowPlay(h.client, Play(kLeft, {{kSpades, 9, 30}, {kHearts, 9, 31}}, 2));
 
     EXPECT_EQ(S().CurrentTrickCards[1].count, 2);
     EXPECT_EQ(S().CurrentTrickCards[1].images[0], 2);
@@ -43,8 +43,8 @@ TEST_F(PlayedCardsTest, PlayAfterAGiveUpOfTwoUsesImagesTwoAndThreeAndAFanOfTwo) 
 
 TEST_F(PlayedCardsTest, SecondPlayOfASeatMovesItsFirstToThePreviousTrick) {
     DealAt({1024, 768});
-    table::ShowPlay(h.client, PlayFrame(kTop, {{kSpades, 5, 40}}));
-    table::ShowPlay(h.client, PlayFrame(kTop, {{kSpades, 7, 41}}));
+    table::ShowPlay(h.client, Play(kTop, {{kSpades, 5, 40}}));
+    table::ShowPlay(h.client, Play(kTop, {{kSpades, 7, 41}}));
     EXPECT_FALSE(T().cardImage2[0].visible);
     EXPECT_TRUE(T().cardImage2[1].visible);
     EXPECT_EQ(S().PreviousTrickCards[2].count, 1);
@@ -57,7 +57,7 @@ TEST_F(PlayedCardsTest, TheLastCardGivesTheNextFinishingBadgeAndNoFan) {
     S().FinishCount = 1;
     S().seats[3].count = 1;
     S().GivenUpCount[3] = 5;
-    table::ShowPlay(h.client, PlayFrame(kRight, {{kSpades, 11, 50}}));
+    table::ShowPlay(h.client, Play(kRight, {{kSpades, 11, 50}}));
     EXPECT_EQ(S().seats[3].count, 0);
     EXPECT_FALSE(T().shanImage[2].visible);
     EXPECT_TRUE(T().first[3].visible);
@@ -68,7 +68,7 @@ TEST_F(PlayedCardsTest, TheLastCardGivesTheNextFinishingBadgeAndNoFan) {
 TEST_F(PlayedCardsTest, APlayReachingImageSixStopsWithoutCountingIt) {
     DealAt({1024, 768});
     S().GivenUpCount[2] = 5;
-    table::ShowPlay(h.client, PlayFrame(kTop, {{kSpades, 9, 30}, {kHearts, 9, 31}}, 2));
+    table::ShowPlay(h.client, Play(kTop, {{kSpades, 9, 30}, {kHearts, 9, 31}}, 2));
     EXPECT_TRUE(T().cardImage2[5].visible);
     EXPECT_EQ(S().CurrentTrickCards[2].images[0], 5);
     EXPECT_EQ(S().seats[2].count, 6);
@@ -79,8 +79,7 @@ TEST_F(PlayedCardsTest, TurnedUpSeatsPlayRedrawsItsRemainingCardsAfterTheImagesI
     DealAt({1024, 768});
     table::ShowTurnedUpHand(
         h.client,
-        HandFrame(
-            {{kSpades, 3}, {kSpades, 4}, {kSpades, 5}, {kSpades, 6}, {kSpades, 7}, {kSpades, 8}}),
+        Hand({{kSpades, 3}, {kSpades, 4}, {kSpades, 5}, {kSpades, 6}, {kSpades, 7}, {kSpades, 8}}),
         1);
     S().RevealedSeat = 1;
     EXPECT_FALSE(T().shanImage[0].visible);
@@ -90,7 +89,7 @@ TEST_F(PlayedCardsTest, TurnedUpSeatsPlayRedrawsItsRemainingCardsAfterTheImagesI
     EXPECT_EQ(T().cardImage1[1].left, static_cast<int>(std::lround(1 * 0.2 * 92 + 10)));
     EXPECT_EQ(T().cardImage1[1].top, 250);
 
-    table::ShowPlay(h.client, PlayFrame(kLeft, {{kSpades, 5, 3}}));  // ids run 1..6
+    table::ShowPlay(h.client, Play(kLeft, {{kSpades, 5, 3}}));  // ids run 1..6
 
     EXPECT_EQ(S().RevealedCards[2].state, rules::RevealedCard::Gone);
     EXPECT_EQ(S().seats[1].count, 5);
@@ -106,12 +105,11 @@ TEST_F(PlayedCardsTest, SmallScreenTurnedUpHandOnTheRightStartsAt600ThenAt625Aft
     DealAt({800, 600});
     table::ShowTurnedUpHand(
         h.client,
-        HandFrame(
-            {{kSpades, 3}, {kSpades, 4}, {kSpades, 5}, {kSpades, 6}, {kSpades, 7}, {kSpades, 8}}),
+        Hand({{kSpades, 3}, {kSpades, 4}, {kSpades, 5}, {kSpades, 6}, {kSpades, 7}, {kSpades, 8}}),
         3);
     S().RevealedSeat = 3;
     EXPECT_EQ(T().cardImage3[0].left, 600);
-    table::ShowPlay(h.client, PlayFrame(kRight, {{kSpades, 3, 1}}));
+    table::ShowPlay(h.client, Play(kRight, {{kSpades, 3, 1}}));
     EXPECT_EQ(T().cardImage3[1].left, 625);  // 800 x 0.78125
 }
 

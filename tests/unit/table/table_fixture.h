@@ -29,29 +29,29 @@ class TableTest : public ::testing::Test {
     ui::TableWindow& T() { return h.client.table; }
     rules::TableState& S() { return h.client.tableState; }
 
-    // A deal frame (or a face-up hand) with six cards given as (suit, rank).
-    static net::GameFrame HandFrame(std::initializer_list<std::pair<int, int>> cards) {
+    // A deal (or a face-up hand) with six cards given as (suit, rank).
+    static wire::DealStart Hand(std::initializer_list<std::pair<int, int>> cards) {
         std::vector<wire::Card> hand;
         for (auto [suit, rank] : cards)
             hand.push_back({static_cast<std::uint8_t>(suit), static_cast<std::uint8_t>(rank),
                             static_cast<std::uint8_t>(hand.size() + 1)});
-        return wire::BuildDealStart({0, false, hand, false, "", 0});
+        return {0, false, hand, false, "", 0};
     }
 
     // A dealt hand: a pair of rank 15, then ranks 9, 8, 6 and 4 (spades, hearts, clubs).
-    static net::GameFrame SampleHand() {
-        return HandFrame({{8, 15}, {4, 15}, {2, 9}, {8, 8}, {4, 6}, {2, 4}});
+    static wire::DealStart SampleHand() {
+        return Hand({{8, 15}, {4, 15}, {2, 9}, {8, 8}, {4, 6}, {2, 4}});
     }
 
     // A play broadcast by the seat with this seat bit; cards as (suit, rank, id).
-    static net::GameFrame PlayFrame(int seatBit, std::initializer_list<std::array<int, 3>> cards,
+    static wire::PlayBroadcast Play(int seatBit, std::initializer_list<std::array<int, 3>> cards,
                                     int size = 1) {
         wire::PlayBroadcast play{static_cast<std::uint8_t>(seatBit), 0,  wire::play_sub::kOrdinary,
                                  static_cast<std::uint8_t>(size),    {}, 0};
         for (const auto& c : cards)
             play.cards.push_back({static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
                                   static_cast<std::uint8_t>(c[2])});
-        return wire::BuildPlayBroadcast(play);
+        return play;
     }
 
     // Ranks of the local hand in slot order.

@@ -31,7 +31,7 @@ class TableSound : public TableTest {
         S().ActionOwed = true;
         app::OnMouse(h.client, {"MainForm", "Operation", 1}, {ui::MouseAction::Click});
     }
-    void PlayOnTheLeft() { table::ShowPlay(h.client, PlayFrame(kLeft, {{kSpades, 9, 30}})); }
+    void PlayOnTheLeft() { table::ShowPlay(h.client, Play(kLeft, {{kSpades, 9, 30}})); }
 };
 
 TEST_F(TableSound, EachMomentOfPlayPlaysItsEffectOnceAtFullVolume) {

@@ -1,4 +1,4 @@
-#include "app/players.h"
+#include "seats/players.h"
 
 #include <cmath>
 #include <string>
@@ -7,84 +7,19 @@
 #include "text/gbk.h"
 #include "text/numbers.h"
 
-namespace vantry::app {
+namespace vantry::seats {
 namespace {
-
-// Byte ranges of the player data in a join frame (first and last byte).
-struct Field {
-    std::size_t first;
-    std::size_t last;
-};
-constexpr Field kNickname{16, 47};
-constexpr Field kAvatarCode{48, 63};
-constexpr std::size_t kSex = 64;
-constexpr Field kLocation{72, 79};
-constexpr std::size_t kScore = 80;
-constexpr std::size_t kCredit = 88;
-constexpr std::size_t kCoins = 96;
-constexpr Field kLevelName{112, 127};
-constexpr std::size_t kLoginCount = 152;
-constexpr std::size_t kDisconnectCount = 156;
-constexpr std::size_t kWins = 160;
-constexpr std::size_t kLosses = 164;
-constexpr Field kAccount{168, 183};
-constexpr Field kTitle{184, 207};
-constexpr Field kVoiceSet{210, 217};
-constexpr Field kVoiceVariant{218, 225};
 
 constexpr const char* kDefaultAvatarCode = "m1";
 constexpr std::array<const char*, 4> kVoiceVariants = {"10", "20", "30", "40"};
 constexpr const char* kAssignedVoiceSet = "27";
 
-std::string Bytes(const net::GameFrame& frame, std::size_t at, std::size_t count) {
-    std::string s;
-    for (std::size_t i = 0; i < count; ++i)
-        s += static_cast<char>(frame[at + i]);
-    return s;
-}
-
-// One byte per character, up to the first 0 byte.
-std::string SingleByteText(const net::GameFrame& frame, Field f) {
+// One byte per character: each byte is a character of its own.
+std::string SingleByteText(const std::string& bytes) {
     std::string out;
-    for (std::size_t i = f.first; i <= f.last && frame[i] != 0; ++i)
-        out += text::FromGbk(Bytes(frame, i, 1));
+    for (const char byte : bytes)
+        out += text::FromGbk(std::string(1, byte));
     return out;
-}
-
-// GBK with single- and double-byte characters, up to the first 0 byte. A lead
-// byte in the field's last place stands for itself and never takes the next
-// field's first byte as its partner.
-std::string GbkText(const net::GameFrame& frame, Field f) {
-    std::string out;
-    std::size_t i = f.first;
-    while (i <= f.last && frame[i] != 0) {
-        const std::size_t width = (frame[i] >= 0x80 && i < f.last) ? 2 : 1;
-        for (char c : text::FromGbk(Bytes(frame, i, width))) {
-            if (c != '\0')
-                out += c;
-        }
-        i += width;
-    }
-    return out;
-}
-
-// GBK with every character in two bytes, up to a pair whose first byte is 0.
-std::string GbkPairText(const net::GameFrame& frame, Field f) {
-    std::string out;
-    for (std::size_t i = f.first; i + 1 <= f.last && frame[i] != 0; i += 2) {
-        for (char c : text::FromGbk(Bytes(frame, i, 2))) {
-            if (c != '\0')
-                out += c;
-        }
-    }
-    return out;
-}
-
-double Unsigned64(const net::GameFrame& frame, std::size_t at) {
-    double value = 0;
-    for (std::size_t k = 8; k-- > 0;)
-        value = value * 256 + frame[at + k];
-    return value;
 }
 
 bool ValidPosition(int position) {
@@ -93,25 +28,25 @@ bool ValidPosition(int position) {
 
 }  // namespace
 
-void DecodePlayer(const net::GameFrame& frame, PlayerRecord& record) {
-    record.nickname = GbkText(frame, kNickname);
-    record.avatarCode = SingleByteText(frame, kAvatarCode);
+void TakePlayerInfo(const wire::PlayerInfo& info, PlayerRecord& record) {
+    record.nickname = info.nickname;
+    record.avatarCode = SingleByteText(info.avatar);
     if (record.avatarCode.empty())
         record.avatarCode = kDefaultAvatarCode;
-    record.sex = frame[kSex];
-    record.location = GbkPairText(frame, kLocation);
-    record.score = Unsigned64(frame, kScore);
-    record.credit = Unsigned64(frame, kCredit);
-    record.coins = Unsigned64(frame, kCoins);
-    record.levelName = GbkPairText(frame, kLevelName);
-    record.loginCount = frame.U32Le(kLoginCount);
-    record.disconnectCount = frame.U32Le(kDisconnectCount);
-    record.wins = frame.U32Le(kWins);
-    record.losses = frame.U32Le(kLosses);
-    record.account = SingleByteText(frame, kAccount);
-    record.title = GbkPairText(frame, kTitle);
-    record.voiceSet = SingleByteText(frame, kVoiceSet);
-    record.voiceVariant = SingleByteText(frame, kVoiceVariant);
+    record.sex = info.sex;
+    record.location = info.location;
+    record.score = static_cast<double>(info.score);
+    record.credit = static_cast<double>(info.credit);
+    record.coins = static_cast<double>(info.coins);
+    record.levelName = info.levelName;
+    record.loginCount = info.logins;
+    record.disconnectCount = info.disconnects;
+    record.wins = info.wins;
+    record.losses = info.losses;
+    record.account = SingleByteText(info.account);
+    record.title = info.title;
+    record.voiceSet = SingleByteText(info.voiceSet);
+    record.voiceVariant = SingleByteText(info.voiceVariant);
 }
 
 int AvatarIndex(std::string_view code, int previous) {
@@ -141,7 +76,7 @@ int CoinTier(double coins) {
     return 0;
 }
 
-void ShowPlayer(Client& client, int position) {
+void ShowPlayer(app::Client& client, int position) {
     if (!ValidPosition(position))
         return;
     const auto p = static_cast<std::size_t>(position);
@@ -170,7 +105,7 @@ void ShowPlayer(Client& client, int position) {
     players.joinTable[p] = JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};
 }
 
-void ClearPlayer(Client& client, int position) {
+void ClearPlayer(app::Client& client, int position) {
     if (position < 1 || position >= rules::kPositions)
         return;
     const auto p = static_cast<std::size_t>(position);
@@ -186,7 +121,7 @@ void ClearPlayer(Client& client, int position) {
     client.hero.Tou[p].picture = {};
 }
 
-void ShowPlayerInformation(Client& client, int position) {
+void ShowPlayerInformation(app::Client& client, int position) {
     if (!ValidPosition(position))
         return;
     ui::InformationWindow& info = client.information;
@@ -225,7 +160,7 @@ void ShowPlayerInformation(Client& client, int position) {
     info.window.visible = true;
 }
 
-void HidePlayerInformation(Client& client) {
+void HidePlayerInformation(app::Client& client) {
     client.information.window.visible = false;
 }
 
@@ -290,10 +225,10 @@ void AssignLateVoice(Players& players, platform::Random& random, int position) {
     GiveVoice(players, random, static_cast<std::size_t>(position));
 }
 
-void ResetSeatHands(Client& client) {
+void ResetSeatHands(app::Client& client) {
     rules::ResetSeatHands(client.tableState);
     client.protocol.dealInProgress = false;
     client.players.joinCounter = 0;
 }
 
-}  // namespace vantry::app
+}  // namespace vantry::seats

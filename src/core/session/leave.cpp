@@ -1,13 +1,13 @@
-#include "net/leave.h"
+#include "session/leave.h"
 
-#include "net/link.h"
 #include "rules/table_state.h"
+#include "session/link.h"
 #include "table/layout.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
 void StopConnectionWork(app::Client& client) {
-    ConnectionState& net = client.net;
+    net::ConnectionState& net = client.net;
     net.transmit.pending = false;
     net.receive.dataSeen = false;
     net.loginPending = false;
@@ -25,9 +25,8 @@ void StopConnectionWork(app::Client& client) {
 }
 
 void LeaveTable(app::Client& client) {
-    GameFrame leave = MakeFrame(MessageType::TableStatus);
-    leave[offset::kSeat] = rules::OwnSeatBit(client.tableState);
-    leave[offset::kSubCode] = 0;
+    const net::GameFrame leave =
+        wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), false});
 
     StopConnectionWork(client);
     if (client.ports.socket.State() == platform::SocketState::Connected)
@@ -40,4 +39,4 @@ void LeaveTable(app::Client& client) {
     client.table.WebBrowser2.visible = false;
 }
 
-}  // namespace vantry::net
+}  // namespace vantry::session

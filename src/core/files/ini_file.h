@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantry::app {
+namespace vantry::files {
 
 // The whole file in memory: read it once, read or change any number of keys,
 // write it once (through a temporary file and a rename).
@@ -84,4 +84,4 @@ class classIniFile {
 // Longest value returned by GetIniKey, in bytes of its GBK form.
 inline constexpr std::size_t kIniValueMax = 1023;
 
-}  // namespace vantry::app
+}  // namespace vantry::files

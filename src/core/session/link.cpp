@@ -1,17 +1,17 @@
-#include "net/link.h"
+#include "session/link.h"
 
-#include "app/players.h"
 #include "net/connection.h"
 #include "net/send_frame.h"
 #include "net/socks5.h"
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
+#include "seats/players.h"
 #include "settle/board_input.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
 #include "table/layout.h"
 
-namespace vantry::net {
+namespace vantry::session {
 namespace {
 
 using platform::SocketState;
@@ -28,7 +28,7 @@ bool HandTableBackToLobby(app::Client& client) {
         return false;
     client.settle.TableCleared = false;
     shell::ResetTable(client);
-    app::ResetSeatHands(client);
+    seats::ResetSeatHands(client);
     table::ClearTable(client);
     return true;
 }
@@ -36,23 +36,24 @@ bool HandTableBackToLobby(app::Client& client) {
 // One reconnect attempt: the old socket is closed and a new connection opened
 // the same way as at startup; the reconnect frame takes the place of the login frame.
 void AttemptReconnect(app::Client& client) {
-    ConnectionState& net = client.net;
+    net::ConnectionState& net = client.net;
     client.table.Sysmsg[1].rows.clear();
     ui::TableWindow::SetLine(client.table.Sysmsg[0], kReconnecting);
-    net.loginFrame = MakeReconnectFrame(net.loginFrame, net.linkToken, client.protocol.dealKey);
+    net.loginFrame = wire::BuildReconnectRequest(
+        {net.login.account, net.login.key, net.linkToken, client.protocol.dealKey});
     net.toReceiveRing = true;
     client.ports.socket.Close();
     if (client.app.launch.ProxyType == static_cast<std::int16_t>(app::ProxyKind::Socks5)) {
         // The proxy path starts from empty rings.
         net.loginPending = false;
-        ConnectToSock5Server(client);
+        net::ConnectToSock5Server(client);
         return;
     }
     // Whole frames left from the lost connection are still the server's
     // frames and are kept; the start of one that never arrived whole is not,
     // and would put every frame of the new connection out of step.
     net.receive.DropPartialFrame();
-    ConnectDirect(client);
+    net::ConnectDirect(client);
 }
 
 void GiveUpReconnecting(app::Client& client) {
@@ -69,29 +70,13 @@ void GiveUpReconnecting(app::Client& client) {
 
 }  // namespace
 
-GameFrame MakeKeepAliveFrame(std::uint8_t ownSeatBit) {
-    GameFrame frame = MakeFrame(MessageType::KeepAlive);
-    frame[offset::kSeat] = ownSeatBit;
-    return frame;
-}
-
-GameFrame MakeReconnectFrame(const GameFrame& loginFrame,
-                             const std::array<std::uint8_t, 2>& linkToken, std::uint32_t dealKey) {
-    GameFrame frame = loginFrame;
-    frame.SetType(MessageType::Reconnect);
-    frame[offset::kLinkToken] = linkToken[0];
-    frame[offset::kLinkToken + 1] = linkToken[1];
-    frame.PutU32Le(offset::kDealKey, dealKey);
-    return frame;
-}
-
 void OnKeepAliveTimer(app::Client& client) {
-    GameFrame frame = MakeKeepAliveFrame(rules::OwnSeatBit(client.tableState));
-    SendFrame(client.net, frame);
+    net::GameFrame frame = wire::BuildKeepAlive({rules::OwnSeatBit(client.tableState)});
+    net::SendFrame(client.net, frame);
 }
 
 bool StepReceiveWatchdog(app::Client& client) {
-    ConnectionState& net = client.net;
+    net::ConnectionState& net = client.net;
     if (!client.protocol.dealInProgress)
         return false;
     if (++net.receiveWatchdog < kReceiveWatchdogLimit)
@@ -110,7 +95,7 @@ bool StepReceiveWatchdog(app::Client& client) {
 }
 
 void StepLinkCheck(app::Client& client) {
-    ConnectionState& net = client.net;
+    net::ConnectionState& net = client.net;
     if (net.linkCheckCounter < kLinkCheckTicks)
         return;
     if (net.linkCheck && client.ports.socket.State() != SocketState::Connected) {
@@ -130,17 +115,17 @@ void StepLinkCheck(app::Client& client) {
 }
 
 void StartReconnectCycle(app::Client& client) {
-    ReconnectCycle& cycle = client.net.reconnect;
+    net::ReconnectCycle& cycle = client.net.reconnect;
     if (cycle.running)
         return;
     props::RecState(client, 3, false);
     cycle.running = true;
     cycle.attempts = 0;
-    client.ports.timers.Start(TimerId::ReconnectRetry, kReconnectRetryMs);
+    client.ports.timers.Start(TimerId::ReconnectRetry, net::kReconnectRetryMs);
 }
 
 void OnReconnectRetryTimer(app::Client& client) {
-    ReconnectCycle& cycle = client.net.reconnect;
+    net::ReconnectCycle& cycle = client.net.reconnect;
     platform::Timers& timers = client.ports.timers;
     if (!cycle.running) {
         timers.Stop(TimerId::ReconnectRetry);
@@ -151,7 +136,7 @@ void OnReconnectRetryTimer(app::Client& client) {
         EndReconnectCycle(client);
         return;
     }
-    if (cycle.attempts >= kReconnectAttempts) {
+    if (cycle.attempts >= net::kReconnectAttempts) {
         GiveUpReconnecting(client);
         return;
     }
@@ -162,7 +147,7 @@ void OnReconnectRetryTimer(app::Client& client) {
     timers.Stop(TimerId::ReconnectRetry);
     AttemptReconnect(client);
     if (cycle.running && !client.app.ended)
-        timers.Start(TimerId::ReconnectRetry, kReconnectRetryMs);
+        timers.Start(TimerId::ReconnectRetry, net::kReconnectRetryMs);
 }
 
 void EndReconnectCycle(app::Client& client) {
@@ -170,4 +155,4 @@ void EndReconnectCycle(app::Client& client) {
     client.ports.timers.Stop(TimerId::ReconnectRetry);
 }
 
-}  // namespace vantry::net
+}  // namespace vantry::session

@@ -1,6 +1,6 @@
 // The sectioned settings file beside the executable.
 
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 
 #include "text/gbk.h"
 
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace vantry::app {
+namespace vantry::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,4 +180,4 @@ TEST_F(IniFile, AFailedWriteLeavesTheFileAsItWasAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
-}  // namespace vantry::app
+}  // namespace vantry::files

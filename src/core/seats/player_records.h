@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vantry::app {
+namespace vantry::seats {
 
 struct PlayerRecord {
     std::string nickname;
@@ -46,4 +46,4 @@ struct Players {
     bool voicesAssigned = false;   // since then each newcomer gets a voice of their own
 };
 
-}  // namespace vantry::app
+}  // namespace vantry::seats

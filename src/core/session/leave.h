@@ -2,7 +2,7 @@
 
 #include "app/client.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
 // Stops what keeps the connection going: the rings' pending work, the login
 // poll, the link check, a reconnection under way, the main loop, the
@@ -12,4 +12,4 @@ void StopConnectionWork(app::Client& client);
 // Tells the server the player leaves the table and stops the connection work.
 void LeaveTable(app::Client& client);
 
-}  // namespace vantry::net
+}  // namespace vantry::session

@@ -9,7 +9,7 @@
 #include "app/client.h"
 #include "net/frame.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
 inline constexpr int kKeepAliveMs = 5000;
 // Receive steps without a frame during a deal before the table is given up.
@@ -19,14 +19,6 @@ inline constexpr int kReceiveWatchdogLimit = 5000;
 inline constexpr const char* kServerLost = "已经与服务器断开连接，请重新入座！";
 inline constexpr const char* kReconnecting = "正在重新连接服务器...";
 inline constexpr const char* kNetworkGone = "网络已断开,请退出大厅重新登陆游戏";
-
-// The keep-alive frame: type 24 and the own seat bit.
-GameFrame MakeKeepAliveFrame(std::uint8_t ownSeatBit);
-
-// The login frame turned into the reconnect frame: type 28, the link token in
-// bytes 260-261 and the deal key of the last deal start in 268-271 (low byte first).
-GameFrame MakeReconnectFrame(const GameFrame& loginFrame,
-                             const std::array<std::uint8_t, 2>& linkToken, std::uint32_t dealKey);
 
 // A tick of `TimerKeepAlive`: queues one keep-alive frame.
 void OnKeepAliveTimer(app::Client& client);
@@ -52,4 +44,4 @@ void OnReconnectRetryTimer(app::Client& client);
 // Ends a running cycle without a further attempt (the player leaves the table).
 void EndReconnectCycle(app::Client& client);
 
-}  // namespace vantry::net
+}  // namespace vantry::session

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "files/ini_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 
 #include "text/gbk.h"
 
-namespace vantry::app {
+namespace vantry::files {
 namespace {
 
 // Everything below works on the file's own bytes (GBK). A double-byte GBK
@@ -359,4 +359,4 @@ void classIniFile::DelIniSec(std::string_view section) {
         doc.Write(INIFileName);
 }
 
-}  // namespace vantry::app
+}  // namespace vantry::files
