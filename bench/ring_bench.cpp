@@ -42,7 +42,7 @@ struct NullProcess final : platform::Process {
     bool AcquireInstanceLock() override { return true; }
     void Quit() override {}
     std::string ExecutableDir() const override { return "."; }
-    void OpenAddress(const std::string&) override {}
+    bool OpenAddress(const std::string&) override { return false; }
 };
 struct NullSound final : platform::SoundOutput {
     bool Open() override { return false; }
@@ -66,7 +66,11 @@ struct Bench {
     struct NullPlugins final : platform::PluginLoader {
         std::unique_ptr<props::PropPlugin> Load(const std::string&) override { return nullptr; }
     } plugins;
-    app::Client client{app::Ports{socket, timers, windows, boxes, process, random, sound, plugins}};
+    struct NullWeb final : platform::WebPanes {
+        void Navigate(platform::WebPaneId, const std::string&) override {}
+    } web;
+    app::Client client{
+        app::Ports{socket, timers, windows, boxes, process, random, sound, plugins, web}};
 };
 
 void BM_SendFrameAndTransmitStep(benchmark::State& state) {

@@ -17,3 +17,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/shell-other-exit.png" othe
 for m in box talk huifu; do
   xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/chat-$m.png" "chat-$m"
 done
+# The sound settings with the music switched off over the blue table, and the
+# rules of the practice game that come with the client.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/sound-settings.png" sound-settings
+xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$out/rules.png" rules

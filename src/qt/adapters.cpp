@@ -191,8 +191,8 @@ std::string QtProcess::ExecutableDir() const {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
-void QtProcess::OpenAddress(const std::string& address) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+bool QtProcess::OpenAddress(const std::string& address) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace vantry::qt

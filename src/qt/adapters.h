@@ -87,7 +87,7 @@ class QtProcess final : public platform::Process {
     bool AcquireInstanceLock() override;
     void Quit() override;
     std::string ExecutableDir() const override;
-    void OpenAddress(const std::string& address) override;
+    bool OpenAddress(const std::string& address) override;
 
   private:
     link::InstanceLock lock_;

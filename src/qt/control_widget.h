@@ -22,6 +22,7 @@ class ControlWidget final : public QWidget {
     ControlWidget(QWidget* parent, PictureCache& pictures, ui::ControlRef ref,
                   const MouseSink& sink);
     void Sync(const ui::Control& control);
+    const ui::ControlRef& Ref() const { return ref_; }
     // A text box control is edited in a line editor that fills the widget.
     void AttachTextBox(const TextSinks& sinks);
 

@@ -17,8 +17,11 @@ Host::Host()
       windows_([this](const platform::WindowMessage& m) {
           Deliver([&] { app::OnWindowMessage(client_, m); });
       }),
+      web_([this](platform::WebPaneId pane, platform::WebPaneEvent event) {
+          Deliver([&] { app::OnWebPaneEvent(client_, pane, event); });
+      }),
       client_(app::Ports{socket_, timers_, windows_, messageBoxes_, process_, random_, sound_,
-                         plugins_}) {}
+                         plugins_, web_}) {}
 
 Host::~Host() = default;
 
@@ -34,6 +37,8 @@ void Host::Deliver(Handler&& handler) {
 void Host::SyncViews() {
     for (auto& view : views_)
         view->Sync();
+    if (rules_)
+        rules_->Sync();
 }
 
 void Host::CreateViews() {
@@ -75,6 +80,9 @@ void Host::CreateViews() {
         client_.information);
     add(WindowView::Kind::Tool, "Talk", client_.Talk, nullptr, client_.Talk);
     add(WindowView::Kind::Tool, "huifu", client_.huifu, nullptr, client_.huifu);
+    add(WindowView::Kind::Tool, "VosSet", client_.VosSet, nullptr, client_.VosSet);
+    rules_ = std::make_unique<RulesView>(client_.rules, changes);
+    web_.SetHosts(views_.front()->Find("WebBrowser1"), views_.front()->Find("WebBrowser2"));
 }
 
 bool Host::Start(const std::string& argument, app::ScreenSize screen) {

@@ -8,7 +8,9 @@
 #include "adapters.h"
 #include "app/client.h"
 #include "plugin_loader.h"
+#include "rules_view.h"
 #include "sound_output.h"
+#include "web_panes.h"
 #include "window_view.h"
 
 namespace vantry::qt {
@@ -19,6 +21,9 @@ class Host {
     ~Host();
     // Runs startup; false when the client has already ended.
     bool Start(const std::string& argument, app::ScreenSize screen);
+    // For tests of the real views.
+    app::Client& client() { return client_; }
+    QtWebPanes& webPanes() { return web_; }
 
   private:
     template <typename Handler>
@@ -34,10 +39,12 @@ class Host {
     QtRandom random_;
     QtSound sound_;
     QtPluginLoader plugins_;
+    QtWebPanes web_;
     app::Client client_;
     PictureCache pictures_;
     TextSinks texts_;
     std::vector<std::unique_ptr<WindowView>> views_;
+    std::unique_ptr<RulesView> rules_;
 };
 
 }  // namespace vantry::qt

@@ -8,6 +8,9 @@
 #include "host.h"
 
 int main(int argc, char** argv) {
+    // The web views of the advertisement panes share OpenGL contexts with
+    // the windows; this must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -52,6 +52,13 @@ void WindowView::Add(const char* name, int index, const ui::Control& control) {
     }
 }
 
+QWidget* WindowView::Find(const char* name, int index) const {
+    for (const auto& [control, widget] : controls_)
+        if (widget->Ref() == ui::ControlRef{name_, name, index})
+            return widget;
+    return nullptr;
+}
+
 void WindowView::SetFrame(const ui::MainFrame& frame) {
     frame_ = &frame;
     frame.ForEachControl([&](const char* name, int index, const ui::Control& control) {

@@ -33,6 +33,8 @@ class WindowView final : public QWidget {
     void SetFrame(const ui::MainFrame& frame);
     // Brings the window and every control in line with the model.
     void Sync();
+    // The widget of a control of this window; null when there is none.
+    QWidget* Find(const char* name, int index = 0) const;
     const std::string& Name() const { return name_; }
 
   protected:

@@ -8,13 +8,12 @@ import os
 import re
 import socket
 import subprocess
-import tempfile
 import time
 import unittest
 
 import harness
 from harness import FRAME, GameListener, Lobby
-from table_turns_test import (ClientFrames, Xvfb, deal_start, instance_lock_free, join,
+from table_turns_test import (ClientFrames, OnXServer, deal_start, instance_lock_free, join,
                               login_accepted)
 
 SIT_AT_TABLE = [join(1, "alice", "爱丽丝"), join(2, "bot1", "左家"), join(4, "bot2", "对家"),
@@ -167,18 +166,8 @@ def close_window(display, window):
         x11.XCloseDisplay(d)
 
 
-class ExitPaths(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb = Xvfb(SCREEN)
-        cls.env = dict(os.environ, DISPLAY=cls.xvfb.display)
-        cls.tmp = tempfile.TemporaryDirectory()
-        cls.client_script = harness.client_on_x(cls.tmp.name, cls.xvfb.display)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.stop()
-        cls.tmp.cleanup()
+class ExitPaths(OnXServer):
+    screen = SCREEN
 
     def setUp(self):
         self.t = Seated(self, env=harness.client_env(), client=self.client_script, deal=True)

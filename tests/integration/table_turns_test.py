@@ -170,10 +170,14 @@ class ClientFrames:
             return None
 
 
-class TableTurns(unittest.TestCase):
+class OnXServer(unittest.TestCase):
+    """Tests whose client runs on an X server of the class's own, `screen` in size."""
+
+    screen = SCREEN
+
     @classmethod
     def setUpClass(cls):
-        cls.xvfb = Xvfb(SCREEN)
+        cls.xvfb = Xvfb(cls.screen)
         cls.env = dict(os.environ, DISPLAY=cls.xvfb.display)
         cls.env.setdefault("XDG_RUNTIME_DIR", "/tmp")
         # Only the client is shown on the X server (see harness.client_on_x).
@@ -184,6 +188,9 @@ class TableTurns(unittest.TestCase):
     def tearDownClass(cls):
         cls.xvfb.stop()
         cls.tmp.cleanup()
+
+
+class TableTurns(OnXServer):
 
     def setUp(self):
         self.caption = harness.unique_title("turns table")

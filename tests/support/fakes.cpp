@@ -124,7 +124,8 @@ std::vector<std::string> FakeSound::PlayedPaths() const {
 }
 
 Harness::Harness()
-    : client(app::Ports{socket, timers, windows, messageBoxes, process, random, sound, plugins}) {
+    : client(
+          app::Ports{socket, timers, windows, messageBoxes, process, random, sound, plugins, web}) {
     timers.onFire = [this](platform::TimerId id) { app::OnTimer(client, id); };
     windows.windows.insert(kLobby);
 }

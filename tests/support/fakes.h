@@ -2,6 +2,7 @@
 // One fake of each port, shared by all tests, and a harness that wires a
 // client to them.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,8 +105,12 @@ class FakeProcess final : public platform::Process {
     bool AcquireInstanceLock() override { return lockFree; }
     void Quit() override { ++quitCount; }
     std::string ExecutableDir() const override { return executableDir; }
-    void OpenAddress(const std::string& address) override { opened.push_back(address); }
+    bool OpenAddress(const std::string& address) override {
+        opened.push_back(address);
+        return browserStarts;
+    }
     bool lockFree = true;
+    bool browserStarts = true;                      // a desktop browser opens addresses
     std::string executableDir = "/opt/vantry/bin";  // no such folder: files beside it fail silently
     int quitCount = 0;
     std::vector<std::string> opened;  // web addresses opened, in order
@@ -137,6 +142,15 @@ class FakeSound final : public platform::SoundOutput {
     int attenuation = 0;                 // of the sound in the channel
     std::vector<Sound> played;
     std::vector<std::string> calls;
+};
+
+// Records every address each advertisement pane was asked to load.
+class FakeWebPanes final : public platform::WebPanes {
+  public:
+    void Navigate(platform::WebPaneId pane, const std::string& address) override {
+        loaded[pane == platform::WebPaneId::First ? 0 : 1].push_back(address);
+    }
+    std::array<std::vector<std::string>, 2> loaded;  // WebBrowser1, WebBrowser2
 };
 
 // Hands out scripted draws in order (each taken modulo n), then 0s.
@@ -192,6 +206,7 @@ struct Harness {
     FakeRandom random;
     FakeSound sound;
     FakePluginLoader plugins;
+    FakeWebPanes web;
     app::Client client;
 };
 

@@ -5,7 +5,10 @@
 // and shown, then the box with text, the history or the quick phrases),
 // as real windows on the screen, and writes the screen to a PNG. Run it
 // under a virtual X server: scripts/screenshot-tool-windows.sh.
-//   tool_windows_demo OUTPUT.png [exit|other-exit|chat-box|chat-talk|chat-huifu]
+// With "sound-settings" the sound settings dialog shows music switched off
+// and the blue table; with "rules" the bundled rules of the practice game.
+//   tool_windows_demo OUTPUT.png [exit|other-exit|chat-box|chat-talk|chat-huifu|
+//                                 sound-settings|rules]
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +16,7 @@
 
 #include "app/events.h"
 #include "fakes.h"
+#include "rules_view.h"
 #include "screen_demo.h"
 #include "seats/players.h"
 #include "settle/board_input.h"
@@ -72,6 +76,13 @@ int main(int argc, char** argv) {
     } else if (mode == "other-exit") {
         client.otherExit.Label1.caption = "网络已断开，请重新进入游戏！";
         settle::ShowCentred(client.table.window, client.otherExit.window);
+    } else if (mode == "sound-settings") {
+        app::OnMouse(client, {"MainForm", "AnNiu", 3}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"VosSet", "Command2", 0}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"VosSet", "Command2", 3}, {ui::MouseAction::Click, 1});
+    } else if (mode == "rules") {
+        h.process.browserStarts = false;
+        app::OnMouse(client, {"MainForm", "AnNiu", 7}, {ui::MouseAction::Click, 1});
     } else if (!mode.starts_with("chat-")) {
         // The mouse rests on the left seat's avatar; a bad play was tried.
         app::OnMouse(client, {"MainForm", "Tou", 1}, {ui::MouseAction::Move, 0});
@@ -92,7 +103,10 @@ int main(int argc, char** argv) {
               client.information);
     views.Add(qt::WindowView::Kind::Tool, "Talk", client.Talk, nullptr, client.Talk);
     views.Add(qt::WindowView::Kind::Tool, "huifu", client.huifu, nullptr, client.huifu);
+    views.Add(qt::WindowView::Kind::Tool, "VosSet", client.VosSet, nullptr, client.VosSet);
+    qt::RulesView rules(client.rules, [](const std::string&, ui::WindowChange) {});
     views.Sync();
+    rules.Sync();
     demo::Pump(800);
     if (mode.starts_with("chat-")) {
         // Text reaches the chat box as an input method commits it.

@@ -1436,7 +1436,15 @@ QImage DrawWindowBitmap(std::string_view name, int w, int h) {
     if (name == "dialog-exit" || name == "dialog-other-exit")
         return Dialog(w, h, QStringLiteral("提示"));
     if (name == "dialog-sound")
-        return Dialog(w, h, QStringLiteral("声音设置"));
+        return Dialog(w, h, QStringLiteral("音效设置"));
+    if (name.starts_with("sound-row-")) {
+        const QString label = name == "sound-row-music"      ? QStringLiteral("背景音乐")
+                              : name == "sound-row-system"   ? QStringLiteral("系统音效")
+                              : name == "sound-row-function" ? QStringLiteral("功能音效")
+                                                             : QStringLiteral("桌面颜色");
+        return Tag(w, h, label, QColor(0xf6, 0xe2, 0xa8), QColor(0xc8, 0x98, 0x3c),
+                   QColor(0x4a, 0x2a, 0x04), false);
+    }
     if (name == "dialog-score")
         return Dialog(w, h, QStringLiteral("本局结算"));
     if (name == "dialog-hero")

@@ -24,6 +24,7 @@
 #include "ui/boards.h"
 #include "ui/information_window.h"
 #include "ui/other_windows.h"
+#include "ui/sound_settings_window.h"
 #include "ui/table_window.h"
 
 namespace vantry::app {
@@ -39,6 +40,7 @@ struct Ports {
     platform::Random& random;
     platform::SoundOutput& sound;
     platform::PluginLoader& plugins;
+    platform::WebPanes& web;
 };
 
 struct ChatFlash {
@@ -90,9 +92,12 @@ struct Client {
     // Tool windows are translucent where the desktop supports it.
     ui::TalkWindow Talk;
     ui::QuickPhraseWindow huifu;
-    ui::Window VosSet{.opacity = 200};
+    ui::SoundSettingsWindow VosSet;
     ui::ExitWindow frmExit;
     ui::IllegalPlayWindow ChuPai;
+    // The rules of the practice game that come with the client, shown when no
+    // desktop browser opens the platform's rules page.
+    ui::Window rules{.caption = "游戏规则", .width = 560, .height = 640};
 };
 
 // Ends the client: nothing runs after this, and the process leaves its event loop.

@@ -11,6 +11,7 @@
 #include "protocol/pause.h"
 #include "session/link.h"
 #include "settle/board_input.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/main_frame.h"
 #include "shell/window_messages.h"
@@ -20,6 +21,7 @@
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
+#include "table/sound_settings.h"
 #include "ui/list_box.h"
 
 namespace vantry::app {
@@ -101,7 +103,7 @@ void OnBytesArrived(Client& client, std::span<const std::uint8_t> bytes) {
     const bool gameBefore = client.net.toReceiveRing;
     net::OnBytesArrived(client, bytes);
     if (!gameBefore && client.net.toReceiveRing && !client.app.ended)
-        props::RecState(client, 3, true);
+        props::RecConnection(client, true);
 }
 
 void OnSocketClosedByPeer(Client& client) {
@@ -126,6 +128,11 @@ void OnWindowMessage(Client& client, const platform::WindowMessage& message) {
 
 namespace vantry::app {
 
+void OnWebPaneEvent(Client& client, platform::WebPaneId pane, platform::WebPaneEvent event) {
+    if (!client.app.ended)
+        shell::OnAdPaneEvent(client, pane, event);
+}
+
 void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (client.app.ended || protocol::IsPaused(client))
         return;
@@ -135,7 +142,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         shell::OnFrameMouse(client, control, event))
         return;
     if (settle::OnBoardMouse(client, control, event) ||
-        chat::OnChatWindowMouse(client, control, event))
+        chat::OnChatWindowMouse(client, control, event) ||
+        table::OnSoundSettingsMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event) ||
         props::OnPropsMouse(client, control, event))
@@ -201,6 +209,8 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
                        : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
                        : window == "Talk"         ? static_cast<ui::Window*>(&client.Talk)
                        : window == "huifu"        ? static_cast<ui::Window*>(&client.huifu)
+                       : window == "VosSet"       ? static_cast<ui::Window*>(&client.VosSet)
+                       : window == "Rules"        ? &client.rules
                                                   : nullptr;
     if (!tool)
         return;

@@ -22,6 +22,8 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
 void OnTextEdited(Client& client, const ui::ControlRef& box, std::string_view text,
                   std::size_t caret);
 void OnFocusChange(Client& client, const ui::ControlRef& box, bool hasFocus);
+// What a page in one of the advertisement panes did.
+void OnWebPaneEvent(Client& client, platform::WebPaneId pane, platform::WebPaneEvent event);
 // The window system restored, minimised or asked to close one of the client's
 // windows (by its name: "MainForm", "Score", ...).
 void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change);

@@ -54,7 +54,7 @@ void TimerBongTick(Client& client) {
     const bool loginWaited = client.net.loginPending;
     net::StepLoginPoll(client);
     if (loginWaited && !client.net.loginPending)
-        props::RecState(client, 3, true);  // the login frame went out
+        props::RecConnection(client, true);  // the login frame went out
     StepChatFlash(client);
     StepDeclarationClock(client);
     StepPlayClock(client);

@@ -104,8 +104,9 @@ class Process {
     virtual void Quit() = 0;
     // The folder of the client's executable: the data files live beside it.
     virtual std::string ExecutableDir() const = 0;
-    // Opens a web address in the desktop's default browser.
-    virtual void OpenAddress(const std::string& address) = 0;
+    // Opens a web address in the desktop's default browser; false when no
+    // browser could be started.
+    virtual bool OpenAddress(const std::string& address) = 0;
 };
 
 // --- Random numbers ------------------------------------------------------------
@@ -136,6 +137,24 @@ class SoundOutput {
     // Attenuation of the sound in the channel in hundredths of a decibel
     // (0 = full volume, -3000 = 30 dB down).
     virtual void SetAttenuation(int hundredthsOfDecibel) = 0;
+};
+
+// --- The two advertisement panes -------------------------------------------------
+// Embedded web views on the table. A view is made only when its first address
+// arrives (each costs a browser engine's memory). What happens to a page
+// reaches the core through app::OnWebPaneEvent; the views never open a
+// context menu or a new window and never read local files.
+enum class WebPaneId { First, Second };  // WebBrowser1, WebBrowser2
+enum class WebPaneEvent {
+    DocumentComplete,  // the page has loaded
+    NavigationFailed,  // the page could not be loaded
+};
+
+class WebPanes {
+  public:
+    virtual ~WebPanes() = default;
+    // Loads an http or https address into the pane.
+    virtual void Navigate(WebPaneId pane, const std::string& address) = 0;
 };
 
 // --- The props plugin library ---------------------------------------------------

@@ -188,8 +188,13 @@ void SetUserinfo(app::Client& client, int position) {
     }
 }
 
-void RecState(app::Client& client, std::int16_t kind, bool flag) {
+void RecState(app::Client& client, std::int16_t kind, bool& flag) {
     CallPlugin(client, [&](PropPlugin& p) { p.rec_state(kind, flag); });
+}
+
+void RecConnection(app::Client& client, bool up) {
+    bool flag = up;
+    RecState(client, 3, flag);
 }
 
 void FixBuffPos(app::Client& client) {

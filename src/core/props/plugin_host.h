@@ -58,9 +58,12 @@ void ClearUser(app::Client& client, int position);
 // Introduces the player at a position; a refusal shuts the plugin down for
 // this connection.
 void SetUserinfo(app::Client& client, int position);
-// (3, true): login sent or reconnection accepted; (3, false): connection lost;
-// (1, flag): the system-sounds flag.
-void RecState(app::Client& client, std::int16_t kind, bool flag);
+// Tells the plugin that a sound switch changed (kind 1), passing the flag it
+// may change.
+void RecState(app::Client& client, std::int16_t kind, bool& flag);
+// Tells the plugin of the connection (rec_state 3): up when the login or the
+// reconnect frame went out or a reconnection was accepted, down when it was lost.
+void RecConnection(app::Client& client, bool up);
 void FixBuffPos(app::Client& client);
 // Before leaving the table: the plugin stores the player's props (the client
 // then gives it a quarter of a second).

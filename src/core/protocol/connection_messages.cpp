@@ -4,6 +4,7 @@
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
 #include "session/link.h"
+#include "shell/ad_panes.h"
 #include "shell/lobby.h"
 #include "shell/web_addresses.h"
 
@@ -64,8 +65,7 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
         if (!ad.empty()) {
             state.adAddress = ad;
             state.secondAdAddress = ad + ".gamead";
-            client.table.WebBrowser1.caption = ad;
-            client.table.WebBrowser1.visible = true;
+            shell::ShowAdPane(client, platform::WebPaneId::First);
         }
     } else if (result->outcome == wire::LoginOutcome::StartRefused) {
         RefuseAndEnd(client, "启动游戏失败，请重新在大厅就座后进入游戏！");
@@ -86,7 +86,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         client.net.loginSent = false;
         client.table.Sysmsg[1].rows.clear();
         ui::TableWindow::SetLine(client.table.Sysmsg[0], "正在重连服务器，请等待...！");
-        props::RecState(client, 3, true);
+        props::RecConnection(client, true);
     } else {
         // The refusal is final. The box waits for the player while other
         // events run, so the cycle and the main loop stop first: a retry

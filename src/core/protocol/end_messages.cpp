@@ -9,6 +9,7 @@
 #include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
+#include "shell/ad_panes.h"
 #include "table/layout.h"
 #include "ui/list_box.h"
 
@@ -73,10 +74,7 @@ void PlaceClockAndNotice(app::Client& client) {
 }
 
 void ShowSecondPane(app::Client& client) {
-    ui::Control& pane = client.table.WebBrowser2;
-    pane.caption = client.protocol.secondAdAddress;
-    pane.visible = true;
-    client.table.zorder.BringToFront(pane);
+    shell::ShowAdPane(client, platform::WebPaneId::Second);
 }
 
 void EmptySeat(app::Client& client, std::size_t p) {

@@ -34,6 +34,9 @@ struct ProtocolState {
     std::uint32_t dealKey = 0;    // echoed by the reconnect frame
     std::string adAddress;        // first advertisement pane
     std::string secondAdAddress;  // the same + ".gamead"
+    // Per pane (WebBrowser1, WebBrowser2): a navigation failed; never cleared,
+    // so the pane stays hidden for the rest of the run.
+    std::array<bool, 2> AdFailed{};
     std::array<std::int32_t, 4> seatWealth{};  // the multiplier each seated player brought
     Pause pause;  // while a flow is paused the client does nothing else
 };

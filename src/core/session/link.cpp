@@ -118,7 +118,7 @@ void StartReconnectCycle(app::Client& client) {
     net::ReconnectCycle& cycle = client.net.reconnect;
     if (cycle.running)
         return;
-    props::RecState(client, 3, false);
+    props::RecConnection(client, false);
     cycle.running = true;
     cycle.attempts = 0;
     client.ports.timers.Start(TimerId::ReconnectRetry, net::kReconnectRetryMs);

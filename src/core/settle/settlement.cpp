@@ -7,6 +7,7 @@
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "settle/settlement_board.h"
+#include "shell/ad_panes.h"
 #include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
@@ -200,9 +201,7 @@ void StepReadyCountdown(app::Client& client) {
     ready.on = false;
     if (client.settle.randomSeating && client.settle.noticePlaced) {
         table::StartShuffleNotice(client);
-        ui::Control& pane = client.table.WebBrowser2;
-        pane.caption = client.protocol.secondAdAddress;
-        pane.visible = true;
+        shell::ShowAdPane(client, platform::WebPaneId::Second);
     }
 }
 

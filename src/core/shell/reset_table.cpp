@@ -66,6 +66,7 @@ void ResetTable(app::Client& client) {
     client.buttons.startNotPressed = true;
     t.Imgwealth.visible = false;
     t.lbwealth.visible = false;
+    t.WebBrowser2.visible = false;
     client.protocol.seatWealth = {};
 }
 

@@ -4,6 +4,7 @@
 #include "rules/hints.h"
 #include "rules/table_state.h"
 #include "seats/players.h"
+#include "shell/ad_panes.h"
 #include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
@@ -45,8 +46,7 @@ void StartOrContinue(app::Client& client) {
     }
     if (client.settle.randomSeating && client.settle.noticePlaced) {
         StartShuffleNotice(client);
-        client.table.WebBrowser2.caption = client.protocol.secondAdAddress;
-        client.table.WebBrowser2.visible = true;
+        shell::ShowAdPane(client, platform::WebPaneId::Second);
         client.settle.randomSeating = client.settle.noticePlaced = false;
     }
 }

@@ -7,8 +7,9 @@
 #include "chat/chat_windows.h"
 #include "props/plugin_host.h"
 #include "settle/board_input.h"
-#include "shell/web_addresses.h"
+#include "shell/rules_page.h"
 #include "table/hand.h"
+#include "table/sound_settings.h"
 
 namespace vantry::table {
 namespace {
@@ -19,11 +20,13 @@ constexpr double kTwipsPerPixel = 15.0;
 // The sound settings sit in the bottom right corner of the table, raised
 // clear of the bottom bar.
 void ToggleSoundSettings(app::Client& client) {
-    ui::Window& settings = client.VosSet;
+    ui::SoundSettingsWindow& settings = client.VosSet;
     if (settings.visible) {
         settings.visible = false;
         return;
     }
+    if (!settings.loaded)
+        LoadSoundSettings(client);
     const ui::Window& main = client.table.window;
     const ui::Control& table = client.table.Pic1;
     const int raise = static_cast<int>(std::lround(1700 / kTwipsPerPixel * client.app.ScaleX));
@@ -66,9 +69,7 @@ void BottomBarClick(app::Client& client, int i) {
             ToggleCentred(client, client.hero.window);
             return props::SetBankState(client, kBankBehindWindow);
         case ui::AnNiuRules:
-            return client.ports.process.OpenAddress(std::string(shell::kPlatformWebScheme) +
-                                                    shell::kPlatformWebHost +
-                                                    shell::kRulesPagePath);
+            return shell::OpenRules(client);
         case ui::AnNiuExit:
             props::SetBankState(client, kBankBehindWindow);
             return ToggleExitConfirmation(client);

@@ -9,6 +9,7 @@
 #include "shell/lobby.h"
 #include "sound/sound.h"
 #include "table/layout.h"
+#include "table/sound_settings.h"
 
 namespace vantry::table {
 namespace {
@@ -326,6 +327,8 @@ void BossKey(app::Client& client, KeySource source) {
             state.FastTurn = true;
             HideWindows(client, {&info, &client.Talk, &client.huifu, &client.VosSet,
                                  &client.frmExit, &hero, &score, &client.ChuPai});
+            if (source == KeySource::Pic1)
+                UnloadSoundSettings(client);
             break;
         case KeySource::Pic3:
         case KeySource::Window:

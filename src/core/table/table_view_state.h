@@ -16,6 +16,10 @@ struct TableViewState {
     // two-second view of the previous one.
     bool showingCurrentTrick = true;
 
+    // The table background the sound settings chose: false green, true blue.
+    // Every run starts green.
+    bool blueBackground = false;
+
     int shuffleText = 0;  // the next of the four seat-change texts
 
     // The sort button applies the point sort next when set.

@@ -44,7 +44,7 @@ TEST(PluginLoader, TheClientMakesItsPluginFromPropDllInPluginToolsBesideItsExecu
     h.process.executableDir = dir.string();
     QtPluginLoader loader;
     app::Client client(app::Ports{h.socket, h.timers, h.windows, h.messageBoxes, h.process,
-                                  h.random, h.sound, loader});
+                                  h.random, h.sound, loader, h.web});
     auto plugin = props::CreatePluginObject(client);
     fs::remove_all(dir);
     ASSERT_TRUE(plugin);

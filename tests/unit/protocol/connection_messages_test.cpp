@@ -46,7 +46,7 @@ TEST_F(Connection, AnAcceptedLoginSeatsTheClient) {
     EXPECT_EQ(h.client.table.Sysmsg[1].rows.at(0), "欢迎进入www.vantry.example");
     EXPECT_EQ(h.windows.CountPosts(kLobby, 0x303), 2);  // login sent, then accepted
     EXPECT_TRUE(h.client.table.WebBrowser1.visible);
-    EXPECT_EQ(h.client.table.WebBrowser1.caption, "http://ads.example/v");
+    EXPECT_EQ(h.web.loaded[0], std::vector<std::string>{"http://ads.example/v"});
     EXPECT_EQ(s.secondAdAddress, "http://ads.example/v.gamead");
 }
 

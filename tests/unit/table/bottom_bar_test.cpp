@@ -52,8 +52,6 @@ class BottomBarTest : public ::testing::Test {
 };
 
 TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
-    h.client.VosSet.width = 221;
-    h.client.VosSet.height = 331;
     h.client.frmExit.width = 300;
     h.client.frmExit.height = 150;
     h.client.protocol.dealInProgress = true;
@@ -87,13 +85,15 @@ TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
 }
 
 TEST_F(BottomBarTest, HideButtonMinimisesTheTableAndHidesItsWindows) {
-    for (ui::Window* w : {&h.client.hero.window, &h.client.score.window,
-                          static_cast<ui::Window*>(&h.client.Talk), &h.client.VosSet})
+    for (ui::Window* w :
+         {&h.client.hero.window, &h.client.score.window, static_cast<ui::Window*>(&h.client.Talk),
+          static_cast<ui::Window*>(&h.client.VosSet)})
         w->visible = true;
     Click("AnNiu", 4);
     EXPECT_TRUE(h.client.table.window.minimized);
-    for (ui::Window* w : {&h.client.hero.window, &h.client.score.window,
-                          static_cast<ui::Window*>(&h.client.Talk), &h.client.VosSet})
+    for (ui::Window* w :
+         {&h.client.hero.window, &h.client.score.window, static_cast<ui::Window*>(&h.client.Talk),
+          static_cast<ui::Window*>(&h.client.VosSet)})
         EXPECT_FALSE(w->visible);
     EXPECT_TRUE(h.client.tableState.BossKeyMark);
 }

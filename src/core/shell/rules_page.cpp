@@ -1,0 +1,21 @@
+#include "shell/rules_page.h"
+
+#include <string>
+
+#include "settle/board_input.h"
+#include "shell/web_addresses.h"
+
+namespace vantry::shell {
+
+void OpenRules(app::Client& client) {
+    if (client.ports.process.OpenAddress(std::string(kPlatformWebScheme) + kPlatformWebHost +
+                                         kRulesPagePath))
+        return;
+    ui::TableWindow::SetLine(client.table.Sysmsg[0], kNoBrowserLine);
+    ui::TableWindow::SetLine(client.table.Sysmsg[1], kBundledRulesLine);
+    if (!client.rules.visible)
+        settle::ShowCentred(client.table.window, client.rules);
+    ++client.rules.raiseStamp;
+}
+
+}  // namespace vantry::shell
