@@ -164,12 +164,12 @@ void ControlWidget::Sync(const ui::Control& c) {
     if (first || moved || listChanged)
         SyncScrollBar();
     // A hidden widget is not painted; it is painted whole when it shows.
-    const bool looksChanged = c.picture != before.picture || c.caption != before.caption ||
-                              c.rows != before.rows || c.fontSize != before.fontSize ||
-                              c.bold != before.bold || c.foreColor != before.foreColor ||
-                              c.stretch != before.stretch || c.transparent != before.transparent ||
-                              c.backColor != before.backColor ||
-                              c.selectedRow != before.selectedRow || c.topRow != before.topRow;
+    const bool looksChanged =
+        c.picture != before.picture || c.caption != before.caption || c.rows != before.rows ||
+        c.fontSize != before.fontSize || c.bold != before.bold || c.foreColor != before.foreColor ||
+        c.stretch != before.stretch || c.transparent != before.transparent ||
+        c.backColor != before.backColor || c.selectedRow != before.selectedRow ||
+        c.topRow != before.topRow || c.alignment != before.alignment;
     if (looksChanged && shown)
         update();
 }
@@ -190,9 +190,14 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     p.setFont(Font());
     p.setPen(ToQColor(shown_.foreColor));
     if (!shown_.caption.empty()) {
-        const int align = shown_.kind == ui::ControlKind::Button ? Qt::AlignCenter
-                                                                 : Qt::AlignLeft | Qt::AlignVCenter;
-        p.drawText(rect(), align, ToQString(shown_.caption));
+        int align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (shown_.kind == ui::ControlKind::Button || shown_.alignment == ui::Alignment::Centre)
+            align = Qt::AlignCenter;
+        else if (shown_.alignment == ui::Alignment::Right)
+            align = Qt::AlignRight | Qt::AlignVCenter;
+        // Captions break their lines with CR LF, as the table writes them.
+        p.drawText(rect(), align,
+                   ToQString(shown_.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     // Rows are as high as the logic counts them; the scroll bar takes the right edge.
     const int rowHeight = ui::ListRowHeight(shown_);

@@ -80,6 +80,18 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture) {
                     .first;
         return it->second;
     }
+    if (picture.data) {
+        // Pictures handed over at run time are decoded once per copy of their bytes.
+        auto it = byData_.find(picture.data.get());
+        if (it == byData_.end()) {
+            const auto& bytes = *picture.data;
+            QPixmap pixmap;
+            pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                static_cast<uint>(bytes.size()));
+            it = byData_.emplace(picture.data.get(), Decoded{picture.data, pixmap}).first;
+        }
+        return it->second.pixmap;
+    }
     return none;
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ class PictureCache {
   private:
     std::map<int, QPixmap> byId_;
     std::map<std::string, QPixmap> byName_;
+    // Keeps the bytes alive so that their address stays theirs.
+    struct Decoded {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        QPixmap pixmap;
+    };
+    std::map<const void*, Decoded> byData_;
 };
 
 }  // namespace vantry::qt

@@ -55,7 +55,8 @@ void FakeTimers::Advance(std::int64_t ms) {
         if (onFire)
             onFire(id);
     }
-    now = target;
+    // A firing that waited (PumpWait) may have moved time past the target already.
+    now = std::max(now, target);
 }
 
 bool FakeWindows::WindowExists(std::string_view title) {

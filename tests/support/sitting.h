@@ -60,6 +60,8 @@ class Sitting {
     // When set, the local player's turns are played by clicks; otherwise the
     // client's own clocks answer them.
     bool playTurns = true;
+    // The argument the lobby starts the client with.
+    std::string launchArgument = DirectArgument();
 
     Harness h;
     server::Hall hall;

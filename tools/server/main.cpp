@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
          "bytes"},
         {"login-timeout", "seconds a connection may stay without a login. Default 30.", "seconds"},
         {"max-connections", "connections at a time; more are closed. Default 10000.", "n"},
+        {"props",
+         "play with the props plugin: joins allow it, each deal ends with props results "
+         "(type 46) and the next starts with the coin changes (types 91 and 92)."},
         {"verbose", "log every frame in and out in readable form."},
     });
     parser.process(app);
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     config.graceSeconds = static_cast<int>(grace);
     config.adAddress = parser.value("ad-address").toStdString();
     config.badKey = parser.value("bad-key").toStdString();
+    config.props = parser.isSet("props");
     if (config.adAddress.size() > 99) {
         std::fprintf(stderr, "vantry-server: --ad-address is longer than 99 characters\n");
         return 2;

@@ -1,5 +1,7 @@
 #include "table.h"
 
+#include "demo_plugin/demo_results.h"
+
 #include <algorithm>
 #include <array>
 
@@ -110,6 +112,7 @@ void Table::SendJoin(int seat) {
     join.ready = At(seat).bot;
     join.seat = SeatBit(seat);
     join.wealthMultiplier = config_.wealthMultiplier;
+    join.noPlugin = !config_.props;
     Out(BuildPlayerJoin(join));
 }
 
@@ -338,7 +341,35 @@ void Table::BotChat() {
 
 // ---- declarations ---------------------------------------------------------
 
+void Table::SendPropsResults() {
+    GameFrame results = MakeFrame(MessageType::PluginData46);
+    for (std::size_t s = 0; s < 4; ++s) {
+        // Most deals bring somebody a few coins; some bring nothing.
+        propsBonus_[s] =
+            rng_.Below(3) == 0 ? 0 : 50 * static_cast<std::uint32_t>(1 + rng_.Below(10));
+        results.PutU32Le(demo_props::kBonusOffset + demo_props::kBonusWidth * s, propsBonus_[s]);
+    }
+    Out(results);
+}
+
+void Table::PayPropsBonuses() {
+    for (int s = 0; s < 4; ++s) {
+        const std::uint32_t bonus = propsBonus_[static_cast<std::size_t>(s)];
+        if (bonus == 0)
+            continue;
+        PlayerInfo& info = At(s).info;
+        info.coins += bonus;
+        if (s == human_)
+            Out(BuildOwnCoinChange({.subtract = false, .amount = bonus}));
+        else
+            Out(BuildCoinChange({.subtract = false, .amount = bonus, .account = info.account}));
+    }
+    propsBonus_ = {};
+}
+
 void Table::StartDeal() {
+    if (config_.props)
+        PayPropsBonuses();
     phase_ = Phase::Declaring;
     ++dealNumber_;
     ++turnSerial_;
@@ -684,6 +715,10 @@ void Table::Settle() {
         else if (result == 0)
             ++info.losses;
     }
+    // The props results go first: the client's plugin must have them when
+    // the fourth record holds the board back for its show.
+    if (config_.props)
+        SendPropsResults();
     for (const Settlement& r : score.records)
         Out(BuildSettlement(r));
 

@@ -38,6 +38,10 @@ struct TableConfig {
     std::uint64_t botCoinsMax = 30000;
     int feePercent = 0;  // winners' fee; 0 sends no fee label
     int maxDeals = 0;    // the table closes after this many deals (0: never)
+    // Props for the demo plugin: joins allow the plugin, each deal ends with
+    // props results (type 46) and the next deal starts with the coin changes
+    // they bring (types 91 and 92).
+    bool props = false;
 };
 
 // What happens to frames that the table cannot use.
@@ -142,6 +146,8 @@ class Table {
         return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
     }
     void SendJoin(int seat);
+    void SendPropsResults();
+    void PayPropsBonuses();
     void SendBotReadyMarks();
     void AnnounceTableStatus();
     void ArmReadyFallback();
@@ -186,6 +192,7 @@ class Table {
     std::uint64_t turnSerial_ = 0;  // changes whenever a turn ends; stale events check it
 
     int dealNumber_ = 0;
+    std::array<std::uint32_t, 4> propsBonus_{};  // by seat, paid at the next deal start
     std::uint32_t dealKey_ = 0;
     DealTerms terms_;  // what the declarations have settled so far
     DeclarationRound round_;

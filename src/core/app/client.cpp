@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "props/plugin_host.h"
 #include "sound/sound.h"
 
 namespace vantry::app {
@@ -8,6 +9,8 @@ void EndClient(Client& client) {
     if (client.app.ended)
         return;
     sound::ShutdownSound(client);
+    // The main window unloads: the plugin hears that the client is closing.
+    props::ClosePlugin(client, 1);
     client.app.ended = true;
     StopMainLoop(client);
     client.ports.process.Quit();

@@ -7,6 +7,8 @@
 #include "chat/chat_windows.h"
 #include "net/connection.h"
 #include "net/socks5.h"
+#include "props/chest_show.h"
+#include "props/plugin_host.h"
 #include "protocol/pause.h"
 #include "session/link.h"
 #include "settle/board_input.h"
@@ -91,13 +93,21 @@ void OnTimer(Client& client, platform::TimerId id) {
         case platform::TimerId::ProxyStep:
             net::OnProxyStepTimer(client);
             break;
+        case platform::TimerId::Prop:
+            props::OnPropTimer(client);
+            break;
         default:
             break;
     }
 }
 
 void OnBytesArrived(Client& client, std::span<const std::uint8_t> bytes) {
+    // The proxy's last reply hands the connection to the game, and the login
+    // frame goes out with it: the props plugin hears of it.
+    const bool gameBefore = client.net.toReceiveRing;
     net::OnBytesArrived(client, bytes);
+    if (!gameBefore && client.net.toReceiveRing && !client.app.ended)
+        props::RecConnection(client, true);
 }
 
 void OnSocketClosedByPeer(Client& client) {
@@ -139,7 +149,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         chat::OnChatWindowMouse(client, control, event) ||
         table::OnSoundSettingsMouse(client, control, event))
         return;
-    if (table::OnActionButton(client, control, event))
+    if (table::OnActionButton(client, control, event) ||
+        props::OnPropsMouse(client, control, event))
         return;
     if (table::OnDeclarationButton(client, control, event) ||
         table::OnBottomBarClick(client, control, event) ||

@@ -3,6 +3,8 @@
 #include "app/events.h"
 #include "net/connection.h"
 #include "net/send_frame.h"
+#include "props/chest_show.h"
+#include "props/plugin_host.h"
 #include "protocol/declaration_messages.h"
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
@@ -49,7 +51,10 @@ void TimerBongTick(Client& client) {
         timers.Start(platform::TimerId::Bong, kMainLoopMs);
         return;
     }
+    const bool loginWaited = client.net.loginPending;
     net::StepLoginPoll(client);
+    if (loginWaited && !client.net.loginPending)
+        props::RecConnection(client, true);  // the login frame went out
     StepChatFlash(client);
     StepDeclarationClock(client);
     StepPlayClock(client);
@@ -187,6 +192,27 @@ void StepSpeechBubble(Client& client) {
 bool StepReceiveWatchdog(Client& client) {
     return session::StepReceiveWatchdog(client);
 }
-void StepPluginPoll(Client&) {}
+// The plugin's requests, then its show. Clicks and keys the plugin asks for
+// are acted on here, as the person's own.
+void StepPluginPoll(Client& client) {
+    for (const props::PluginInput& input : props::TakePluginRequests(client)) {
+        if (client.app.ended)
+            return;
+        switch (input.kind) {
+            case props::PluginInput::Click:
+                OnMouse(client, {"MainForm", "Tou", input.number}, {});
+                break;
+            case props::PluginInput::Hover:
+                OnMouse(client, {"MainForm", "Tou", input.number},
+                        {.action = ui::MouseAction::Move});
+                break;
+            case props::PluginInput::Key:
+                OnKey(client, {"MainForm", "Pic1", 0}, {input.number, 0});
+                break;
+        }
+    }
+    if (!client.app.ended)
+        props::StepPluginShow(client);
+}
 
 }  // namespace vantry::app

@@ -2,7 +2,8 @@
 // The props plugin as the table calls it. The plugin is a shared library,
 // plugin/tools/PropDll.so beside the client, that exports one C function,
 // `vantry_create_prop_plugin`, returning a new object of this interface.
-// By-reference arguments may be changed by the plugin; the client reads them back.
+// By-reference arguments may be changed by the plugin; the client reads them
+// back and checks them before use. Texts cross in GBK, the game's code page.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,7 @@ struct ChestLayout {
     std::array<std::int32_t, 8> targets{};                      // x of position p at p, y at p + 4
     std::array<std::int32_t, 2> labelAnchor{};  // centre x and top y of the bonus label
     std::array<std::int16_t, 2> tally{};        // timer interval in ms, number of steps
-    std::vector<std::uint8_t> closedChest;      // picture
+    std::vector<std::uint8_t> closedChest;      // picture (any format Qt reads)
     std::array<std::int32_t, 2> closedChestSize{};
     std::vector<std::uint8_t> openedChest;  // picture
     std::array<std::int32_t, 2> openedChestSize{};
@@ -31,11 +32,18 @@ struct ChestLayout {
 // send, a simulated click or key.
 struct PluginRequest {
     std::vector<std::uint8_t> picture;  // not used
-    std::string text;
-    std::array<std::uint8_t, 272> frame{};
+    std::string text;                   // GBK
+    std::vector<std::uint8_t> frame;    // a whole 272-byte frame to send (kind 2)
     std::int16_t kind = -1;
-    std::array<std::int32_t, 4> geometry{};  // width, height, left, top
-    std::array<std::int32_t, 5> style{};     // interval ms, ticks, font size, colour, alignment
+    std::vector<std::int32_t> geometry;  // width, height, left, top
+    std::vector<std::int32_t> style;     // interval ms, ticks, font size, colour, alignment
+};
+
+// A position's entry in the deal's props results: a heading and its lines.
+struct ChestText {
+    std::string heading;  // GBK
+    std::string lines;    // GBK, "line|line..."
+    bool Empty() const { return heading.empty() && lines.empty(); }
 };
 
 class PropPlugin {
@@ -50,9 +58,11 @@ class PropPlugin {
     virtual void GetSendBuff(PluginRequest& request) = 0;
     virtual void Rec_MSG(std::array<std::uint8_t, 272>& frame) = 0;
     virtual void InitShowEnd() = 0;
+    // 1 when the deal's results are filled in: board lines ("text|text..."),
+    // coin bonuses and the chest texts, each by screen position.
     virtual std::int16_t GetScoreInfo(std::array<std::string, 4>& lines,
                                       std::array<double, 4>& bonus,
-                                      std::array<std::string, 4>& chestTexts) = 0;
+                                      std::array<ChestText, 4>& chestTexts) = 0;
     virtual void InitShowNext(bool dealStart) = 0;
     virtual void ShowGif(std::int16_t one, bool opening) = 0;
     virtual bool SetUserinfo(std::string& nickname, std::string& account, std::uint8_t& seatBit,

@@ -86,6 +86,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         client.net.loginSent = false;
         client.table.Sysmsg[1].rows.clear();
         ui::TableWindow::SetLine(client.table.Sysmsg[0], "正在重连服务器，请等待...！");
+        props::RecConnection(client, true);
     } else {
         // The refusal is final. The box waits for the player while other
         // events run, so the cycle and the main loop stop first: a retry
@@ -94,7 +95,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         app::StopMainLoop(client);
         client.net.linkCheck = false;
         if (client.props.Prop_GameDllState > 0)
-            props::ShutDownPlugin(client);
+            props::ClosePlugin(client, 0);
         client.ports.messageBoxes.Show("重连服务器失败，退出后请重新入座！", ui::kDesignCaption);
         shell::RestoreLobby(client);
         app::EndClient(client);

@@ -1,6 +1,7 @@
 // The deal start, and a seat's hand turned face up.
 
 #include "net/send_frame.h"
+#include "props/chest_show.h"
 #include "protocol/handlers.h"
 #include "rules/table_state.h"
 #include "shell/lobby.h"
@@ -31,8 +32,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     state.AnnouncedKind = 0;
     state.PlayMessageCount = 0;
     table::ClearTable(client);
-    client.props.PropsLines = {};
-    client.props.PropsBonus = {};
+    props::ResetPluginShow(client);
 
     shell::LobbyNotify(client, shell::msg::kDealStarted);
     if (client.table.window.minimized && !state.FastTurn) {

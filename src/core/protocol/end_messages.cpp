@@ -48,7 +48,8 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
         props.PropsBonus = {};
         for (std::string& lines : props.PropsLines)
             lines.clear();
-        props.ChestTexts.clear();
+        props.ChestTexts = {};
+        props::InitShowEnd(client);
         client.settle.KeptRecord = *record;
     }
     client.players.seatedCount = 0;
@@ -80,6 +81,7 @@ void EmptySeat(app::Client& client, std::size_t p) {
     if (client.tableState.seats[p].name.empty())
         return;
     seats::ClearPlayer(client, static_cast<int>(p));
+    props::ClearUser(client, static_cast<int>(p));
     client.score.ID[p].caption.clear();
     client.score.Tou[p].picture = {};
 }
@@ -127,7 +129,7 @@ void FinishLeavingForCoins(app::Client& client) {
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
-        props::ShutDownPlugin(client);
+        props::ClosePlugin(client, 0);
 }
 
 namespace {

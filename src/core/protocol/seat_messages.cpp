@@ -66,6 +66,8 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
             return;
     }
 
+    if (p != 0)
+        props::ClearUser(client, p);
     table.seats[at].name = joined.account;
     if (p != 0)
         table.seats[at].seatBit = join->seat;
@@ -73,10 +75,11 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     props::PropsState& props = client.props;
     if (join->noPlugin || client.app.launch.Prop_swicth != 1) {
-        props.decision = props::PluginDecision::NeverLoad;
-    } else if (props.decision == props::PluginDecision::Undecided) {
+        props.Prop_GameDllState = props::kPluginNever;
+    } else if (props.Prop_GameDllState == props::kPluginUndecided) {
         props::LoadPlugin(client);
     }
+    props::SetUserinfo(client, p);
     client.table.Tou[at].visible = true;
 
     if (join->ready) {
@@ -133,6 +136,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
                                      std::to_string(t.second));
         client.table.Sysmsg[0].rows.clear();
         seats::ClearPlayer(client, static_cast<int>(p));
+        props::ClearUser(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {
             client.protocol.seatWealth[p] = 0;
             UpdateWealthDisplay(client);
@@ -169,7 +173,7 @@ void FinishTableClosed(app::Client& client, const std::string& text) {
     if (client.props.ShowState == 1)
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
-        props::ShutDownPlugin(client);
+        props::ClosePlugin(client, 0);
     client.otherExit.Label1.caption = text;
     client.otherExit.window.topmost = true;
     settle::ShowCentred(client.table.window, client.otherExit.window);

@@ -59,7 +59,7 @@ void AttemptReconnect(app::Client& client) {
 void GiveUpReconnecting(app::Client& client) {
     EndReconnectCycle(client);
     if (client.props.Prop_GameDllState > 0)
-        props::ShutDownPlugin(client);
+        props::ClosePlugin(client, 0);
     if (!HandTableBackToLobby(client))
         return;
     ui::OtherExitWindow& notice = client.otherExit;
@@ -118,6 +118,7 @@ void StartReconnectCycle(app::Client& client) {
     net::ReconnectCycle& cycle = client.net.reconnect;
     if (cycle.running)
         return;
+    props::RecConnection(client, false);
     cycle.running = true;
     cycle.attempts = 0;
     client.ports.timers.Start(TimerId::ReconnectRetry, net::kReconnectRetryMs);

@@ -1,6 +1,7 @@
 #include "settle/settlement.h"
 
 #include "net/send_frame.h"
+#include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "seats/players.h"
 #include "settle/board_input.h"
@@ -101,7 +102,7 @@ void ShowBoard(app::Client& client) {
         client.props.PropsLines[p].clear();
         client.props.PropsBonus[p] = 0;
     }
-    client.props.ChestTexts.clear();
+    client.props.ChestTexts = {};
 
     ui::ScoreWindow& score = client.score;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -142,10 +143,11 @@ void ShowBoard(app::Client& client) {
     sound::PlayEffect(client, sound::Effect::Settlement);
     SaveBoard(client);
 
+    // The board is out: a plugin whose table closed meanwhile is shut down now.
+    client.props.ShowState = 2;
     if (client.props.CloseAfterBoard) {
-        client.props.CloseAfterBoard = false;  // the plugin host shuts the plugin down
-    } else {
-        client.props.ShowState = 2;
+        client.props.CloseAfterBoard = false;
+        props::ClosePlugin(client, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/exit_flows.h"
 
+#include "props/plugin_host.h"
 #include "seats/players.h"
 #include "session/leave.h"
 #include "shell/lobby.h"
@@ -42,8 +43,9 @@ void ConfirmExit(app::Client& client) {
     if (!client.frmExit.visible)
         return;
     client.frmExit.visible = false;
-    // The props plugin would be told to stop updating the player's items
-    // here; no plugin object is held yet (see props::LoadPlugin).
+    props::UpdataMyProp(client);
+    if (client.app.ended)
+        return;
     client.protocol.dealInProgress = false;
     LeaveIfConnected(client);
     if (client.app.ended)

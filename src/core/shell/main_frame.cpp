@@ -167,8 +167,7 @@ void OnMainWindowRestored(app::Client& client) {
         state.TurnTime = 10;
     }
     client.tableView.timeoutsInARow = 0;
-    // The props plugin would put its item buffs back in place here; no plugin
-    // object is held yet (see props::LoadPlugin).
+    props::FixBuffPos(client);
 }
 
 }  // namespace vantry::shell

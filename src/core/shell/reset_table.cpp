@@ -52,7 +52,7 @@ void ResetTable(app::Client& client) {
     StopTableWork(client);
     EmptySeats(client);
     if (client.props.Prop_GameDllState > 0)
-        props::ShutDownPlugin(client);
+        props::ClosePlugin(client, 0);
 
     ui::TableWindow& t = client.table;
     t.window.minimized = true;

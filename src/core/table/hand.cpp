@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "shell/lobby.h"
 #include "sound/sound.h"
@@ -376,6 +377,10 @@ bool OnTableMouse(app::Client& client, const ui::ControlRef& control, const ui::
 bool OnTableKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
     if (focus.window != "MainForm")
         return false;
+    // The window hears the function keys first and passes them to the props
+    // plugin; the chat box passes its own.
+    if (event.keyCode >= kF1 && event.keyCode <= kF1 + 5 && focus.name != "Chat")
+        props::SetKeyDown(client, static_cast<std::int16_t>(event.keyCode));
     TableViewState& view = client.tableView;
     if (focus.name == "Pic1") {
         switch (event.keyCode) {

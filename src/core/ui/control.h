@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,18 @@ inline constexpr Color kWhite = 0xFFFFFF;
 inline constexpr Color kGreen = 0x00FF00;
 inline constexpr Color kRed = 0xFF0000;
 
-// What a control shows as its picture: a picture resource by id, or one of
-// the bitmaps stored with the windows by name. Both empty: no picture.
+// What a control shows as its picture: a picture resource by id, one of the
+// bitmaps stored with the windows by name, or picture bytes handed over at run
+// time (the props plugin's chests). All empty: no picture.
 struct Picture {
     int resourceId = 0;
     std::string bitmap;
-    bool Empty() const { return resourceId == 0 && bitmap.empty(); }
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    bool Empty() const { return resourceId == 0 && bitmap.empty() && !data; }
     friend bool operator==(const Picture&, const Picture&) = default;
 };
+
+enum class Alignment { Left, Right, Centre };
 
 enum class ControlKind { Image, Label, List, TextBox, Button };
 
@@ -43,7 +48,8 @@ struct Control {
     bool bold = false;
     Color foreColor = kBlack;
     Color backColor = kWhite;
-    bool transparent = true;  // no background fill
+    bool transparent = true;                // no background fill
+    Alignment alignment = Alignment::Left;  // labels
     std::string toolTip;
     std::vector<std::string> rows;  // list controls
     int selectedRow = -1;           // list controls: the selected row, -1 for none

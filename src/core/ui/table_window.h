@@ -159,6 +159,10 @@ struct TableWindow {
     Control lbwealth;
     Control ImgShuffle;  // seat-change notice
     Control LblShuffle;
+    // The props plugin's end-of-deal show: chest images (0 is the design
+    // element, 1..14 are created when the plugin loads) and the bonus label.
+    std::array<Control, 15> ImgProp;
+    Control LbProp;
 
     TableWindow();
 
@@ -238,6 +242,8 @@ struct TableWindow {
         fn("lbwealth", 0, w.lbwealth);
         fn("ImgShuffle", 0, w.ImgShuffle);
         fn("LblShuffle", 0, w.LblShuffle);
+        array("ImgProp", w.ImgProp);
+        fn("LbProp", 0, w.LbProp);
     }
 
   public:
@@ -298,6 +304,18 @@ inline TableWindow::TableWindow() {
     imgword2.picture.resourceId = 517;
     Bank.picture.resourceId = 600;
     Bank.Place(698, 659, 55, 31);
+    Bank.toolTip = "单击打开您的道具仓库";
+    for (std::size_t i = 0; i < ImgProp.size(); ++i) {
+        ImgProp[i].Place(0, 0, 75, 35);
+        ImgProp[i].stretch = true;
+        ImgProp[i].visible = false;
+        ImgProp[i].enabled = false;
+        ImgProp[i].created = i == 0;
+    }
+    LbProp.kind = ControlKind::Label;
+    LbProp.fontSize = 15;
+    LbProp.bold = true;
+    LbProp.visible = false;
 
     for (auto* arr : {&cardImage0, &cardImage1, &cardImage2, &cardImage3}) {
         for (std::size_t i = 0; i < arr->size(); ++i) {

@@ -21,7 +21,7 @@ class TestPlugin final : public PropPlugin {
     void Rec_MSG(std::array<std::uint8_t, 272>&) override {}
     void InitShowEnd() override {}
     std::int16_t GetScoreInfo(std::array<std::string, 4>&, std::array<double, 4>&,
-                              std::array<std::string, 4>&) override {
+                              std::array<ChestText, 4>&) override {
         return 0;
     }
     void InitShowNext(bool) override {}

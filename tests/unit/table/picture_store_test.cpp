@@ -13,6 +13,18 @@
 namespace vantry::qt {
 namespace {
 
+ui::Picture BitmapPicture(const char* name) {
+    ui::Picture picture;
+    picture.bitmap = name;
+    return picture;
+}
+
+ui::Picture ResourcePicture(int id) {
+    ui::Picture picture;
+    picture.resourceId = id;
+    return picture;
+}
+
 // The graphic control extension of a GIF names its transparent colour.
 bool DeclaresTransparentColour(const QByteArray& gif) {
     const QByteArray marker("\x21\xF9\x04", 3);
@@ -67,13 +79,13 @@ TEST(EmbeddedBitmaps, EveryWindowBitmapDecodesAtItsSize) {
 
 TEST(PictureCache, DecodesEachPictureOnceAndReusesIt) {
     PictureCache cache;
-    const QPixmap& first = cache.Get(ui::Picture{47, {}});
+    const QPixmap& first = cache.Get(ResourcePicture(47));
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(&cache.Get(ui::Picture{47, {}}), &first);
-    const QPixmap& table = cache.Get(ui::Picture{0, "table"});
+    EXPECT_EQ(&cache.Get(ResourcePicture(47)), &first);
+    const QPixmap& table = cache.Get(BitmapPicture("table"));
     EXPECT_EQ(table.size(), QSize(1024, 768));
-    EXPECT_EQ(&cache.Get(ui::Picture{0, "table"}), &table);
-    EXPECT_TRUE(cache.Get(ui::Picture{9999, {}}).isNull());
+    EXPECT_EQ(&cache.Get(BitmapPicture("table")), &table);
+    EXPECT_TRUE(cache.Get(ResourcePicture(9999)).isNull());
     EXPECT_TRUE(cache.Get(ui::Picture{}).isNull());
 }
 

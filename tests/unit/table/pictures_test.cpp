@@ -9,6 +9,18 @@
 namespace vantry::table {
 namespace {
 
+ui::Picture BitmapPicture(const char* name) {
+    ui::Picture picture;
+    picture.bitmap = name;
+    return picture;
+}
+
+ui::Picture ResourcePicture(int id) {
+    ui::Picture picture;
+    picture.resourceId = id;
+    return picture;
+}
+
 constexpr float kSmall = 0.78125f;  // 800 / 1024
 
 PictureTables Build(float scale) {
@@ -194,16 +206,16 @@ TEST(SetResourcePicture, GivesTheControlThePicture) {
 
 TEST(SetResourcePicture, MissingIdLeavesTheControlUnchanged) {
     ui::Control control;
-    control.picture = ui::Picture{0, "table"};
+    control.picture = BitmapPicture("table");
     control.Move(10, 20);
     for (int missing : {0, -5, 2, 32, 200, 520, 999, 65536}) {
         EXPECT_FALSE(SetResourcePicture(control, missing)) << missing;
-        EXPECT_EQ(control.picture, (ui::Picture{0, "table"}));
+        EXPECT_EQ(control.picture, (BitmapPicture("table")));
     }
     ButtonActions actions{};
     actions[1] = 7;
     EXPECT_FALSE(SetResourcePicture(control, 999, actions, 1, 3, 440));
-    EXPECT_EQ(control.picture, (ui::Picture{0, "table"}));
+    EXPECT_EQ(control.picture, (BitmapPicture("table")));
     EXPECT_EQ(control.left, 10);
     EXPECT_EQ(actions[1], 7);
 }
