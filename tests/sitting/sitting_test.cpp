@@ -12,6 +12,7 @@
 #include "text/gbk.h"
 #include "ui/list_box.h"
 #include "wire/messages.h"
+#include "wire/phrases.h"
 
 namespace vantry::test {
 namespace {
@@ -272,7 +273,7 @@ TEST_F(SittingTest, ChatGoesRoundTheTableAndABotsPhraseIsHeard) {
     s.Advance(900);
     app::OnMouse(c, {"MainForm", "imgword2", 0}, {ui::MouseAction::Click, 1});
     app::OnMouse(c, {"huifu", "List2", 0}, {ui::MouseAction::DoubleClick, 1, 0, 0, 0, 12});
-    const std::string phrase = std::string("你说道： ") + chat::kVoicedPhrases[12];
+    const std::string phrase = std::string("你说道： ") + wire::kVoicedPhrases[12];
     ASSERT_TRUE(s.RunUntil([&] { return inHistory(phrase); }, 3000));
     EXPECT_TRUE(s.h.sound.PlayedPaths().back().ends_with("a13.wav"));
 
@@ -294,7 +295,7 @@ TEST_F(SittingTest, ChatGoesRoundTheTableAndABotsPhraseIsHeard) {
     const int p = rules::ScreenPosition(answer->seat, c.tableState.seats[0].seatBit);
     int phraseNumber = 0;
     for (int v = 1; v <= 3; ++v)
-        if (answer->text.ends_with(chat::kVoicedPhrases[static_cast<std::size_t>(v - 1)]))
+        if (answer->text.ends_with(wire::kVoicedPhrases[static_cast<std::size_t>(v - 1)]))
             phraseNumber = v;
     ASSERT_GT(phraseNumber, 0) << answer->text;
     const std::string clip =

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "wire/phrases.h"
+
 namespace vantry::server {
 
 namespace {
@@ -14,25 +16,6 @@ constexpr std::size_t kHeldLimit = 64;  // well below the client's 128-frame rec
 bool IsSingleCode(std::uint16_t code) {
     return code != 0 && (code & (code - 1)) == 0;
 }
-
-// The voiced quick phrases, numbered from 1 as the client numbers them.
-constexpr std::array<const char*, 15> kQuickPhrases = {
-    "想跑了是吧,全国都解放了!",
-    "愣嘛神,相面了?",
-    "泥儿他!",
-    "介是嘛路?",
-    "江湖险恶我先撤!",
-    "嘛钱不钱的，乐呵乐呵得了!",
-    "管生不管养啊?",
-    "探头蛤儿蟆!",
-    "都一波儿的是吗？",
-    "来张舒服的!",
-    "打得就是假一!",
-    "还有料吗？",
-    "三老四严啊!",
-    "走你的我后手!",
-    "就做你了!",
-};
 
 }  // namespace
 
@@ -327,7 +310,7 @@ void Table::BotChat() {
         return;
     int bot = static_cast<int>(rng_.Below(3));
     bot = (human_ + 1 + bot) % 4;
-    const auto v = static_cast<std::uint8_t>(1 + rng_.Below(kQuickPhrases.size()));
+    const auto v = static_cast<std::uint8_t>(1 + rng_.Below(wire::kVoicedPhrases.size()));
     Chat chat;
     chat.seat = SeatBit(bot);
     chat.voiceLetter = 'a';
@@ -335,7 +318,7 @@ void Table::BotChat() {
         chat.voice = true;
         chat.voiceNumber = v == 3 ? 100 : static_cast<std::uint8_t>(v * (1 + rng_.Below(3)));
     }
-    chat.text = At(bot).info.nickname + "说道： " + kQuickPhrases[v - 1u];
+    chat.text = At(bot).info.nickname + "说道： " + wire::kVoicedPhrases[v - 1u];
     Out(BuildChat(chat));
 }
 

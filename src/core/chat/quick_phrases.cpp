@@ -6,26 +6,13 @@
 #include "files/ini_file.h"
 #include "net/frame.h"
 #include "sound/sound.h"
+#include "wire/phrases.h"
 
 namespace vantry::chat {
 
-const std::array<const char*, 15> kVoicedPhrases = {"想跑了是吧,全国都解放了!",
-                                                    "愣嘛神,相面了?",
-                                                    "泥儿他!",
-                                                    "介是嘛路?",
-                                                    "江湖险恶我先撤!",
-                                                    "嘛钱不钱的，乐呵乐呵得了!",
-                                                    "管生不管养啊?",
-                                                    "探头蛤儿蟆!",
-                                                    "都一波儿的是吗？",
-                                                    "来张舒服的!",
-                                                    "打得就是假一!",
-                                                    "还有料吗？",
-                                                    "三老四严啊!",
-                                                    "走你的我后手!",
-                                                    "就做你了!"};
-
 namespace {
+
+using wire::kVoicedPhrases;
 
 constexpr std::uint8_t kVoiceLetter = 'a';
 constexpr int kPhraseThreeClip = 100;  // what the others hear for phrase 3

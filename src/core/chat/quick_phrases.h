@@ -10,9 +10,6 @@
 
 namespace vantry::chat {
 
-// The voiced phrases of the second list, numbered 1..15 by their position.
-extern const std::array<const char*, 15> kVoicedPhrases;
-
 // Fills both lists; the phrase file is read only the first time.
 void LoadQuickPhrases(app::Client& client);
 

@@ -13,6 +13,7 @@
 #include "shell/reset_table.h"
 #include "text/gbk.h"
 #include "wire/messages.h"
+#include "wire/phrases.h"
 
 namespace vantry::test {
 namespace {
@@ -278,7 +279,7 @@ TEST_F(QuickPhraseTest, VoicedPhrasesCarryTheirClipAndPlayTheSendersOwn) {
         EXPECT_EQ(m.voice, c.voice) << c.row;
         EXPECT_EQ(m.voiceLetter, 97);
         EXPECT_EQ(m.voiceNumber, c.numbers[0]) << c.row;
-        EXPECT_EQ(m.text, std::string("alice说道： ") + chat::kVoicedPhrases[c.row]);
+        EXPECT_EQ(m.text, std::string("alice说道： ") + wire::kVoicedPhrases[c.row]);
         EXPECT_TRUE(Played().ends_with("tianjin/v271013" + c.localClip)) << Played();
     }
 }
@@ -313,7 +314,7 @@ TEST_F(QuickPhraseTest, OtherSeatsPlayTheClipOfThePhraseThatWasSaid) {
                      .voice = true,
                      .voiceLetter = 'a',
                      .voiceNumber = static_cast<std::uint8_t>(c.number),
-                     .text = std::string("老周说道： ") + chat::kVoicedPhrases[c.phrase - 1]};
+                     .text = std::string("老周说道： ") + wire::kVoicedPhrases[c.phrase - 1]};
         h.Receive(wire::BuildChat(m));
         EXPECT_TRUE(Played().ends_with("tianjin/v273013" + c.clip)) << Played();
     }
