@@ -9,6 +9,7 @@
 #include "app/launch_params.h"
 #include "app/startup_layout.h"
 #include "chat/chat_state.h"
+#include "files/client_options.h"
 #include "net/connection_state.h"
 #include "platform/ports.h"
 #include "props/props_state.h"
@@ -51,6 +52,8 @@ struct ChatFlash {
 
 struct AppState {
     LaunchParams launch;
+    // Our own options (options.ini beside info.qv), read at startup.
+    files::ClientOptions options;
     WindowGeometry geometry;
     float ScaleX = 1.0f;
     float ScaleY = 1.0f;

@@ -111,6 +111,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         return;
     }
     ResetConnectionState(client);
+    client.app.options = files::LoadClientOptions(client.ports.process.ExecutableDir());
     client.table.WebBrowser2.visible = false;
     SizeWindow(client, screen);
     ResetMainLoop(client);
