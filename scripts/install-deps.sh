@@ -9,6 +9,7 @@ packages=(
   qt6-multimedia-dev
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev
   clang-format clang-14 libclang-rt-14-dev
   python3
   xvfb xauth x11-utils imagemagick xdotool
