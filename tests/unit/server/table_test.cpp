@@ -212,11 +212,15 @@ TEST_F(PracticeTable, SettlementsAgreeWithTheDeal) {
             }
         }
         EXPECT_EQ(seats, (std::set<int>{1, 2, 4, 8}));
-        EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4})) << "places or tribute codes, each once";
         EXPECT_GE(emptyHands, 3);
         const bool solo = std::any_of(records.begin(), records.end(), [](const Settlement& r) {
             return r.declared || r.spread || r.reported || r.spreadReported;
         });
+        // Places, or tribute codes each once; in a drawn deal the first out's
+        // partner is the last out, so both players between them are 非贡 (2).
+        const bool drawn = !solo && winners == 0;
+        EXPECT_EQ(places, (drawn ? std::set<int>{1, 2, 4} : std::set<int>{1, 2, 3, 4}))
+            << "deal " << deal;
         if (solo) {
             EXPECT_TRUE(winners == 1 || winners == 3) << "deal " << deal;
         } else {
