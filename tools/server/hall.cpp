@@ -20,12 +20,11 @@ std::optional<std::string> TableNameFromKey(const std::string& key) {
     if (!key.starts_with(kTableKeyPrefix))
         return std::nullopt;
     const std::string name = key.substr(kTableKeyPrefix.size());
-    const bool usable =
-        !name.empty() && name.size() <= kTableNameMax &&
-        std::all_of(name.begin(), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '-' || c == '_';
-        });
+    const bool usable = !name.empty() && name.size() <= kTableNameMax &&
+                        std::all_of(name.begin(), name.end(), [](char c) {
+                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                   (c >= '0' && c <= '9') || c == '-' || c == '_';
+                        });
     if (!usable)
         return std::nullopt;
     return name;

@@ -69,8 +69,8 @@ class Hall {
         std::unique_ptr<Table> table;
         std::array<ConnectionId, 4> connections{};  // by seat; 0 for a bot or a person away
         std::string name;                           // empty for a lone table
-        Millis clock{0};              // the hall time the table's clock has reached
-        std::optional<Millis> wake;   // when the hall wakes the table next; none: idle
+        Millis clock{0};                            // the hall time the table's clock has reached
+        std::optional<Millis> wake;  // when the hall wakes the table next; none: idle
     };
     using Tables = std::unordered_map<std::uint64_t, Seating>;
     struct Place {
@@ -94,7 +94,7 @@ class Hall {
     HallCallbacks callbacks_;
     Millis now_{0};
     std::uint64_t tablesOpened_ = 0;
-    Tables tables_;                                           // by table number
+    Tables tables_;  // by table number
     std::unordered_map<ConnectionId, Place> seated_;
     std::unordered_map<std::string, std::uint64_t> names_;  // shared tables by name
     // Connections whose person has been told the table is closed or their

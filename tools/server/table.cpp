@@ -69,8 +69,8 @@ void Table::Schedule(Millis delay, std::function<void()> run) {
 }
 
 int Table::People() const {
-    return static_cast<int>(
-        std::count_if(seats_.begin(), seats_.end(), [](const SeatState& s) { return s.IsPerson(); }));
+    return static_cast<int>(std::count_if(seats_.begin(), seats_.end(),
+                                          [](const SeatState& s) { return s.IsPerson(); }));
 }
 
 bool Table::Paused() const {
@@ -188,8 +188,8 @@ bool Table::CanSeat(const std::string& account) const {
     if (kind_ == Kind::Lone || (phase_ != Phase::Gathering && phase_ != Phase::Seated))
         return false;
     // One account sits once: a reconnection must know whose seat it takes back.
-    const bool free = std::any_of(seats_.begin(), seats_.end(),
-                                  [](const SeatState& s) { return !s.IsPerson(); });
+    const bool free =
+        std::any_of(seats_.begin(), seats_.end(), [](const SeatState& s) { return !s.IsPerson(); });
     return free && std::none_of(seats_.begin(), seats_.end(), [&](const SeatState& s) {
                return s.IsPerson() && s.info.account == account;
            });
@@ -503,7 +503,8 @@ void Table::PayPropsBonuses() {
         PlayerInfo& info = At(s).info;
         info.coins += bonus;
         // The person whose coins change hears it as their own; everyone else by account.
-        const GameFrame own = BuildOwnCoinChange({.subtract = false, .amount = bonus, .account = {}});
+        const GameFrame own =
+            BuildOwnCoinChange({.subtract = false, .amount = bonus, .account = {}});
         const GameFrame other =
             BuildCoinChange({.subtract = false, .amount = bonus, .account = info.account});
         for (int r = 0; r < 4; ++r)
@@ -943,8 +944,6 @@ void Table::SendOffBrokePeople() {
         GiveUpSeat(s, Departure{s, !At(s).person.away});
     }
 }
-
-
 
 // ---- reconnection ---------------------------------------------------------
 
