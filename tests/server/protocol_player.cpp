@@ -55,6 +55,7 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
                 seat_ = j->receiverSeat;
             if (j->receiverSeat != seat_)
                 Error("a join names another receiving seat");
+            accounts_[j->seat] = j->player.account;
             break;
         }
         case MessageType::TableStatus: {
@@ -80,6 +81,8 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             }
             if (inDeal_)
                 Error("a deal start during a deal");
+            if (d->seat != seat_)
+                Error("the hand of another seat");
             inDeal_ = true;
             dealKey_ = d->dealKey;
             hand_ = d->cards;
@@ -93,7 +96,11 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
         }
         case MessageType::Options: {
             const auto t = ReadDeclarationTurn(f);
-            if (!Decoded(t, errors_, "declaration turn") || t->seat != seat_ || !active)
+            if (!Decoded(t, errors_, "declaration turn"))
+                break;
+            if (t->seat != seat_)
+                Error("an offer to another seat");
+            if (t->seat != seat_ || !active)
                 break;
             offers_.push_back(t->optionSet);
             const std::uint16_t choice = ChooseDeclaration(t->optionSet);
@@ -193,7 +200,13 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
                 refused_ = true;
             break;
         case MessageType::Chat:
+            if (const auto chat = ReadChat(f))
+                chats_.push_back(*chat);
+            break;
         case MessageType::PlayerLeave:
+            if (const auto leave = ReadPlayerLeave(f))
+                std::erase_if(accounts_, [&](const auto& a) { return a.second == leave->account; });
+            break;
         case MessageType::PlayerReady:
             break;
         default:

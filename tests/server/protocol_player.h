@@ -5,6 +5,7 @@
 // unit tests and over TCP in the load test.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class ProtocolPlayer {
     // One frame from the server; the answers to send back, in order.
     std::vector<GameFrame> Receive(const GameFrame& frame);
 
+    const std::string& Account() const { return account_; }
     bool LoggedIn() const { return loggedIn_; }
     bool Refused() const { return refused_; }
     bool Closed() const { return closed_; }
@@ -42,6 +44,11 @@ class ProtocolPlayer {
     const std::vector<std::uint16_t>& DeclarationsSeen() const { return declarations_; }
     int HandsShown() const { return handsShown_; }
     const std::vector<Settlement>& LastSettlement() const { return settlement_; }
+    std::uint32_t DealKey() const { return dealKey_; }
+    // Who sits where, as the joins and leaves told this player (by seat bit).
+    const std::map<std::uint8_t, std::string>& Accounts() const { return accounts_; }
+    // The chat lines relayed to this player.
+    const std::vector<Chat>& Chats() const { return chats_; }
 
     // When set, the player answers turns and continues; otherwise it stays silent.
     bool active = true;
@@ -74,6 +81,8 @@ class ProtocolPlayer {
     std::vector<std::uint16_t> declarations_;
     std::vector<Settlement> settlement_;
     std::vector<Settlement> collecting_;
+    std::map<std::uint8_t, std::string> accounts_;
+    std::vector<Chat> chats_;
 };
 
 }  // namespace vantry::server::testing
