@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/gbk.h"
 #include "wire/phrases.h"
 
 namespace vantry::server {
@@ -211,7 +212,8 @@ int Table::Login(const LoginRequest& login, Send send) {
     me.person = {};
     me.person.send = std::move(send);
     me.info = {};
-    me.info.nickname = login.account;
+    // The account travels as the client's GBK bytes; the nickname is text.
+    me.info.nickname = text::FromGbk(login.account);
     me.info.account = login.account;
     me.info.avatar = "m1";
     me.info.sex = 1;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "hall_fixture.h"
+#include "status.h"
 
 namespace vantry::server {
 namespace {
@@ -262,6 +265,29 @@ TEST_F(SharedTable, TheStatusListsSharedTablesWithWhoSitsWhere) {
     }
     EXPECT_EQ(persons, 2);
     EXPECT_EQ(bots, 2);
+
+    // The same as JSON, for the lobby.
+    const nlohmann::json status = nlohmann::json::parse(StatusJson(*hall));
+    EXPECT_EQ(status["loneTables"], 1);
+    ASSERT_EQ(status["tables"].size(), 1u);
+    const nlohmann::json& table = status["tables"][0];
+    EXPECT_EQ(table["name"], "friends");
+    EXPECT_EQ(table["state"], "playing");
+    EXPECT_EQ(table["open"], false);
+    ASSERT_EQ(table["seats"].size(), 4u);
+    const nlohmann::json& p1 = table["seats"][__builtin_ctz(P(1).Seat())];
+    EXPECT_EQ(p1["occupant"], "person");
+    EXPECT_EQ(p1["name"], "p1");
+    EXPECT_EQ(p1["away"], false);
+}
+
+TEST_F(SharedTable, TheStatusSurvivesNamesThatAreNotText) {
+    Open();
+    ProtocolPlayer odd("\xff\xfe\x80", 1);
+    hall->Received(1, odd.Login("table:odd"));
+    const nlohmann::json status = nlohmann::json::parse(StatusJson(*hall));
+    EXPECT_EQ(status["tables"][0]["state"], "gathering");
+    EXPECT_EQ(status["tables"][0]["open"], true);
 }
 
 }  // namespace
