@@ -35,6 +35,13 @@ std::uint16_t ProtocolPlayer::ChooseDeclaration(std::uint16_t options) {
     return codes[rng_.Below(static_cast<std::uint32_t>(codes.size()))];
 }
 
+void ProtocolPlayer::ReadyIfDue(std::vector<GameFrame>& out) {
+    if (!readyWanted_ || inDeal_ || accounts_.size() < readyAt)
+        return;
+    readyWanted_ = false;
+    out.push_back(BuildTableRequest({seat_, true}));
+}
+
 std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
     ++framesReceived_;
     std::vector<GameFrame> out;
@@ -56,11 +63,14 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             if (j->receiverSeat != seat_)
                 Error("a join names another receiving seat");
             accounts_[j->seat] = j->player.account;
+            ReadyIfDue(out);
             break;
         }
         case MessageType::TableStatus: {
-            if (ReadTableStatus(f) && !inDeal_ && active)
-                out.push_back(BuildTableRequest({seat_, true}));
+            if (ReadTableStatus(f) && !inDeal_ && active) {
+                readyWanted_ = true;
+                ReadyIfDue(out);
+            }
             // Out of coins or told the table is closed, a player leaves.
             const auto broke = ReadOutOfCoins(f);
             if (broke && (broke->seats & seat_)) {
@@ -81,6 +91,7 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             }
             if (inDeal_)
                 Error("a deal start during a deal");
+            readyWanted_ = false;
             if (d->seat != seat_)
                 Error("the hand of another seat");
             inDeal_ = true;

@@ -56,9 +56,14 @@ class ProtocolPlayer {
     bool bold = true;
     // When set, every few deals the player also sends a chat line.
     bool chatty = false;
+    // How many players (people or bots) must sit at the table before this
+    // one says it is ready: at a shared table, people wait for their friends.
+    std::size_t readyAt = 1;
 
   private:
     std::uint16_t ChooseDeclaration(std::uint16_t options);
+    // Says ready when the table has asked and enough players sit there.
+    void ReadyIfDue(std::vector<GameFrame>& out);
     void Error(const std::string& what) { errors_.push_back(what); }
 
     std::string account_;
@@ -67,6 +72,7 @@ class ProtocolPlayer {
     bool refused_ = false;
     bool closed_ = false;
     bool inDeal_ = false;
+    bool readyWanted_ = false;  // the table waits for this player's ready
     std::uint8_t seat_ = 0;
     std::uint16_t linkToken_ = 0;
     std::uint32_t dealKey_ = 0;
