@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -41,8 +41,7 @@ QString Describe(quint32 number, quint32 wParam) {
 }  // namespace
 
 LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Room> rooms,
-                         QString clientProgram, QString title,
-                         std::optional<quint16> statusPort)
+                         QString clientProgram, QString title, std::optional<quint16> statusPort)
     : session_(session),
       seating_(std::move(seating)),
       rooms_(std::move(rooms)),
@@ -106,9 +105,8 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
         layout->addWidget(tableList_, 3);
         layout->addLayout(row);
         connect(&status_, &StatusQuery::Answered, this, &LobbyWindow::ShowTables);
-        connect(&status_, &StatusQuery::Failed, this, [this](const QString& why) {
-            tableList_->setHeaderLabels({why});
-        });
+        connect(&status_, &StatusQuery::Failed, this,
+                [this](const QString& why) { tableList_->setHeaderLabels({why}); });
         connect(&refresh_, &QTimer::timeout, this, [this] { RefreshTables(); });
         refresh_.start(2000);
         RefreshTables();
@@ -151,8 +149,8 @@ void LobbyWindow::ShowTables(const std::vector<LobbyTable>& tables) {
         const QString state = t.state == "gathering" ? "等人中"
                               : t.state == "playing" ? "牌局中"
                                                      : "等待开局";
-        auto* item = new QTreeWidgetItem(QStringList{t.name, t.open ? state : state + "（满）"} +
-                                         t.seats);
+        auto* item =
+            new QTreeWidgetItem(QStringList{t.name, t.open ? state : state + "（满）"} + t.seats);
         tableList_->addTopLevelItem(item);
         if (t.name == selected)
             tableList_->setCurrentItem(item);
@@ -161,7 +159,7 @@ void LobbyWindow::ShowTables(const std::vector<LobbyTable>& tables) {
 
 void LobbyWindow::SitAtTable() {
     const QString typed = newTable_->text().trimmed();
-    const QString name = !typed.isEmpty()          ? typed
+    const QString name = !typed.isEmpty()            ? typed
                          : tableList_->currentItem() ? tableList_->currentItem()->text(0)
                                                      : QString();
     if (name.isEmpty()) {

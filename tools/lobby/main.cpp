@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
     parser.addOption({"argument", "headless: pass this text to the client as it is", "text"});
     parser.addOption({"read-every", "headless: read the window only every N ms", "ms"});
     parser.addOption({"status-port", "the server's status port: list its shared tables", "port"});
-    parser.addOption({"table", "sit at the shared table of this name (login key table:NAME)",
-                      "name"});
+    parser.addOption(
+        {"table", "sit at the shared table of this name (login key table:NAME)", "name"});
     parser.addOption({"wait", "headless: start the client only on the sit command"});
     parser.process(*app);
 

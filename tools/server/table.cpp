@@ -246,17 +246,21 @@ int Table::Login(const LoginRequest& login, Send send) {
         phase_ = Phase::Seated;
         SendBotReadyMarks();
         ArmReadyFallback();
+    } else if (People() == 4) {
+        EndGathering();  // nobody else can come: the deal starts as at any full table
     } else if (first) {
-        Schedule(std::chrono::seconds(config_.gatherSeconds), [this] {
-            if (phase_ != Phase::Gathering)
-                return;
-            FillWithBots();
-            phase_ = Phase::Seated;
-            SendBotReadyMarks();
-            ArmReadyFallback();
-        });
+        Schedule(std::chrono::seconds(config_.gatherSeconds), [this] { EndGathering(); });
     }
     return seat;
+}
+
+void Table::EndGathering() {
+    if (phase_ != Phase::Gathering)
+        return;
+    FillWithBots();
+    phase_ = Phase::Seated;
+    SendBotReadyMarks();
+    ArmReadyFallback();
 }
 
 void Table::FillWithBots() {

@@ -204,6 +204,9 @@ class Table {
     void AnnounceTableStatus(int receiver);
     void ArmReadyFallback();
     void FillWithBots();
+    // The wait for people is over: bots take the empty seats, and the deal
+    // starts when everyone is ready or the ready time has passed.
+    void EndGathering();
     void StartDealWhenEveryoneIsReady();
     // The person at `seat` goes: a bot takes the seat (and the cards, mid-deal)
     // or, while the table gathers, the seat is empty again. Once no person is

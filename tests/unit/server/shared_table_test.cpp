@@ -121,6 +121,20 @@ TEST_F(SharedTable, TheFirstPersonWaitsForOthersThenBotsTakeTheEmptySeats) {
     ExpectNoErrors();
 }
 
+TEST_F(SharedTable, AFullTableStopsWaitingAndDealsAfterTheReadyTime) {
+    config.gatherSeconds = 600;
+    Open();
+    for (int i = 1; i <= 4; ++i) {
+        players.push_back(std::make_unique<ProtocolPlayer>("p" + std::to_string(i), i));
+        players.back()->active = false;  // nobody says ready
+        people.emplace_back(i, players.back().get());
+        hall->Received(static_cast<ConnectionId>(i), players.back()->Login("table:full"));
+    }
+    EXPECT_TRUE(RunUntil(
+        people, [&] { return P(1).InDeal(); }, std::chrono::seconds(config.readySeconds) + 1s));
+    EXPECT_TRUE(FramesOfType(1, MessageType::PlayerJoin).size() == 4u) << "no bot came";
+}
+
 TEST_F(SharedTable, EveryoneReadyStartsAtOnceAndLaterComersAreRefusedUntilTheDealEnds) {
     SitDown(2);
     ASSERT_TRUE(RunUntil(
