@@ -149,8 +149,11 @@ void LobbyWindow::ShowTables(const std::vector<LobbyTable>& tables) {
         const QString state = t.state == "gathering" ? "等人中"
                               : t.state == "playing" ? "牌局中"
                                                      : "等待开局";
+        // A table in a deal takes nobody until it ends; one that is not open
+        // otherwise has four people.
+        const bool full = !t.open && t.state != "playing";
         auto* item =
-            new QTreeWidgetItem(QStringList{t.name, t.open ? state : state + "（满）"} + t.seats);
+            new QTreeWidgetItem(QStringList{t.name, full ? state + "（满）" : state} + t.seats);
         tableList_->addTopLevelItem(item);
         if (t.name == selected)
             tableList_->setCurrentItem(item);
