@@ -155,6 +155,12 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
     auto it = name ? tables_.find(names_.count(*name) ? names_[*name] : 0) : tables_.end();
     if (it != tables_.end()) {
         CatchUp(it->second);
+        if (it->second.table->Ended()) {  // its last person was away too long: a new table
+            Settle(it);
+            it = tables_.end();
+        }
+    }
+    if (it != tables_.end()) {
         if (!it->second.table->CanSeat(login.account)) {
             LoginResult busy;
             busy.turnSeconds = static_cast<std::uint8_t>(config_.turnSeconds);
@@ -186,10 +192,15 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
     const ReconnectRequest request = ReadReconnectRequest(frame).value_or(ReconnectRequest{});
     for (auto it = tables_.begin(); it != tables_.end(); ++it) {
         Seating& seating = it->second;
-        const std::optional<int> seat = seating.table->Matches(request);
-        if (!seat)
+        if (!seating.table->Matches(request))
             continue;
+        // The table's clock may be behind: the seat may have gone to a bot meanwhile.
         CatchUp(seating);
+        const std::optional<int> seat = seating.table->Matches(request);
+        if (!seat) {
+            Settle(it);
+            break;
+        }
         ConnectionId& held = seating.connections[static_cast<std::size_t>(*seat)];
         if (held != 0) {
             // The old connection is still open on this side: the new one takes over.
