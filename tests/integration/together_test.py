@@ -8,7 +8,6 @@ import os
 import re
 import socket
 import subprocess
-import time
 import unittest
 
 import harness
@@ -54,12 +53,7 @@ class PlayTogether(unittest.TestCase):
 
     @staticmethod
     def wait(predicate, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if predicate():
-                return True
-            time.sleep(0.2)
-        return predicate()
+        return harness.wait_until(predicate, timeout, step=0.2)
 
     def test_the_client_and_three_protocol_players_play_a_deal_at_one_table(self):
         friends = subprocess.Popen(

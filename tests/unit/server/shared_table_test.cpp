@@ -39,6 +39,20 @@ class SharedTable : public PracticeHall {
     // Until the deal is in play and it is nobody's turn in particular yet.
     bool PlayStarted(ConnectionId id) { return !FramesOfType(id, MessageType::Play).empty(); }
 
+    // Time passes; everyone still connected answers.
+    void Pass(Millis total) {
+        RunUntil(
+            people, [] { return false; }, total);
+    }
+
+    // Plays until the first trick has begun; then p2's connection drops.
+    void DropP2InPlay() {
+        ASSERT_TRUE(RunUntil(
+            people, [&] { return PlayStarted(1); }, 300s));
+        hall->Closed(2);
+        people.pop_back();
+    }
+
     void ExpectNoErrors() {
         for (const auto& p : players)
             EXPECT_TRUE(p->Errors().empty()) << p->Errors().front();
@@ -96,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(TwoAndFour, PeopleAtOneTable, ::testing::Values(2, 4));
 TEST_F(SharedTable, TheFirstPersonWaitsForOthersThenBotsTakeTheEmptySeats) {
     SitDown(1);
     P(1).active = false;  // never ready: only the wait ends the gathering
-    RunUntil(
-        people, [] { return false; }, 29s);
+    Pass(29s);
     EXPECT_EQ(FramesOfType(1, MessageType::PlayerJoin).size(), 1u) << "nobody else yet";
 
     // A second person arrives during the wait and sees the first.
@@ -105,13 +118,11 @@ TEST_F(SharedTable, TheFirstPersonWaitsForOthersThenBotsTakeTheEmptySeats) {
     people.emplace_back(2, players.back().get());
     P(2).active = false;
     hall->Received(2, P(2).Login("table:friends"));
-    RunUntil(
-        people, [] { return false; }, 500ms);
+    Pass(500ms);
     EXPECT_EQ(P(1).Accounts().size(), 2u);
     EXPECT_EQ(P(2).Accounts().size(), 2u);
 
-    RunUntil(
-        people, [] { return false; }, 1s);  // the wait is over
+    Pass(1s);  // the wait is over
     EXPECT_EQ(P(1).Accounts().size(), 4u);
     EXPECT_EQ(FramesOfType(2, MessageType::PlayerJoin).size(), 4u);
     // Nobody is ready, so the deal starts when the ready time is over.
@@ -192,18 +203,14 @@ TEST_F(SharedTable, APersonLeavingMidDealIsReplacedByABotAndTheDealGoesOn) {
 TEST_F(SharedTable, ADroppedPersonReconnectsIntoTheSameDealWhileTheOthersPlayOn) {
     config.reconnectSeconds = 60;
     SitDown(2);
-    ASSERT_TRUE(RunUntil(
-        people, [&] { return PlayStarted(1); }, 300s));
-    const std::uint32_t key = P(2).DealKey();
+    DropP2InPlay();
+    const std::uint32_t key = P(2).DealKey();  // the deal it dropped out of
     const int dealsBefore = P(2).DealsFinished();
-    hall->Closed(2);
-    people.pop_back();
 
     // The others are never kept waiting for more than a turn's time: the
     // away person's turns time out at the turn time, without the grace.
     const std::size_t frames = seen[1].size();
-    RunUntil(
-        people, [] { return false; }, std::chrono::seconds(config.turnSeconds) + 1s);
+    Pass(std::chrono::seconds(config.turnSeconds) + 1s);
     EXPECT_GT(seen[1].size(), frames);
     ASSERT_TRUE(P(1).InDeal()) << "still the same deal";
 
@@ -224,13 +231,9 @@ TEST_F(SharedTable, ADroppedPersonReconnectsIntoTheSameDealWhileTheOthersPlayOn)
 TEST_F(SharedTable, APersonAwayPastTheWaitGivesTheSeatToABot) {
     config.reconnectSeconds = 5;
     SitDown(2);
-    ASSERT_TRUE(RunUntil(
-        people, [&] { return PlayStarted(1); }, 300s));
+    DropP2InPlay();
     const std::uint8_t seat = P(2).Seat();
-    hall->Closed(2);
-    people.pop_back();
-    RunUntil(
-        people, [] { return false; }, 6s);
+    Pass(6s);
     EXPECT_NE(P(1).Accounts().at(seat), "p2");
 
     hall->Received(3, P(2).Reconnect());
@@ -243,11 +246,9 @@ TEST_F(SharedTable, ChatReachesEveryoneWithTheSendersSeat) {
     SitDown(3);
     for (auto& [id, p] : people)
         p->active = false;
-    RunUntil(
-        people, [] { return false; }, 1s);
+    Pass(1s);
     hall->Received(2, BuildChat({0x0F, false, 0, 0, 0, "p2说道： 你好"}));
-    RunUntil(
-        people, [] { return false; }, 100ms);
+    Pass(100ms);
     for (int i = 1; i <= 3; ++i) {
         ASSERT_FALSE(P(i).Chats().empty()) << i;
         EXPECT_EQ(P(i).Chats().front().seat, P(2).Seat());
