@@ -42,8 +42,18 @@ void TcpTransport::OnStatusConnection() {
     // more, or nothing for a while, is closed without an answer.
     constexpr qsizetype kLineMax = 1024;
     constexpr int kQuestionTimeoutMs = 5000;
+    // Questions at a time; more are closed at once, so the status port cannot
+    // hold the server's memory or descriptors hostage.
+    constexpr int kQuestionsMax = 64;
     while (QTcpSocket* socket = statusServer_.nextPendingConnection()) {
         socket->setParent(this);
+        if (statusQuestions_ >= kQuestionsMax) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++statusQuestions_;
+        connect(socket, &QObject::destroyed, this, [this] { --statusQuestions_; });
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(kQuestionTimeoutMs, socket, [socket] { socket->abort(); });
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {

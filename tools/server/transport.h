@@ -63,6 +63,7 @@ class TcpTransport : public QObject {
     bool verbose_;
     QTcpServer server_;
     QTcpServer statusServer_;
+    int statusQuestions_ = 0;  // status connections open
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 lastPump_ = 0;
