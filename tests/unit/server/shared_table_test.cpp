@@ -242,6 +242,42 @@ TEST_F(SharedTable, APersonAwayPastTheWaitGivesTheSeatToABot) {
         people, [&] { return P(1).DealsFinished() >= 2; }, 600s));
 }
 
+TEST_F(SharedTable, APersonAwayForMoreThanAReconnectionCouldReplayGivesTheSeatUp) {
+    config.reconnectSeconds = 3600;
+    SitDown(2);
+    DropP2InPlay();
+    const std::uint8_t seat = P(2).Seat();
+    // A few deals go by: far more than the client's receive ring could take back.
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return P(1).DealsFinished() >= 3; }, 900s));
+    EXPECT_NE(P(1).Accounts().at(seat), "p2");
+    hall->Received(3, P(2).Reconnect());
+    EXPECT_FALSE(ReadReconnectResult(inbox[3].at(0)).value().accepted);
+    EXPECT_TRUE(closed.count(3));
+}
+
+TEST_F(SharedTable, LeavingWhileTheTableGathersEmptiesTheSeat) {
+    SitDown(2);
+    for (auto& [id, p] : people)
+        p->active = false;
+    Pass(1s);
+    const std::uint8_t seat = P(2).Seat();
+    hall->Received(2, P(2).Leave());
+    people.pop_back();
+    Pass(100ms);
+    EXPECT_EQ(P(1).Accounts().count(seat), 0u);
+    const TableListing listing = hall->SharedTables().at(0);
+    EXPECT_TRUE(listing.gathering);
+    EXPECT_EQ(listing.seats[static_cast<std::size_t>(__builtin_ctz(seat))].occupant,
+              Occupant::Empty);
+
+    // The one who stays says ready: bots sit down and the deal starts.
+    hall->Received(1, BuildTableRequest({P(1).Seat(), true}));
+    Pass(100ms);
+    EXPECT_TRUE(P(1).InDeal());
+    EXPECT_EQ(P(1).Accounts().size(), 4u);
+}
+
 TEST_F(SharedTable, ChatReachesEveryoneWithTheSendersSeat) {
     SitDown(3);
     for (auto& [id, p] : people)
