@@ -82,7 +82,8 @@ void DrawTrick(app::Client& client) {
     if (replay.trick < 0 || replay.trick >= static_cast<int>(replay.record.tricks.size()))
         return;
     std::array<std::vector<wire::Card>, kSeats> bySeat;
-    for (const LoggedPlay& play : replay.record.tricks[static_cast<std::size_t>(replay.trick)].plays)
+    for (const LoggedPlay& play :
+         replay.record.tricks[static_cast<std::size_t>(replay.trick)].plays)
         for (const wire::Card& card : play.cards)
             if (bySeat[static_cast<std::size_t>(play.position)].size() < rules::kHandSlots)
                 bySeat[static_cast<std::size_t>(play.position)].push_back(card);
@@ -90,7 +91,8 @@ void DrawTrick(app::Client& client) {
     for (int p = 0; p < kSeats; ++p) {
         const std::vector<wire::Card>& cards = bySeat[static_cast<std::size_t>(p)];
         const int n = static_cast<int>(cards.size());
-        const rules::Point16 origin = client.tableState.seats[static_cast<std::size_t>(p)].firstOrigin;
+        const rules::Point16 origin =
+            client.tableState.seats[static_cast<std::size_t>(p)].firstOrigin;
         const int w = table::ScaledX(client, kCardWidth);
         // The local player's plays stand left of the first origin, the others' right.
         const double first = p == 0 ? origin.x - 90 * sx * (0.11 * n + 0.39)
@@ -185,8 +187,9 @@ void OnDealSettled(app::Client& client) {
         if (p < 0 || p >= kSeats)
             continue;
         const auto amount = static_cast<double>(s.finalAmount);
-        record.results[static_cast<std::size_t>(p)] =
-            s.coinResult == 1 ? amount : s.coinResult == 0 ? -amount : 0.0;
+        record.results[static_cast<std::size_t>(p)] = s.coinResult == 1   ? amount
+                                                      : s.coinResult == 0 ? -amount
+                                                                          : 0.0;
     }
     SaveDeal(Folder(client), record);
     Refresh(client);

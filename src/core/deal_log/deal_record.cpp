@@ -19,8 +19,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kFormatVersion = 1;
 constexpr const char* kFormatName = "vantry-deal-log";
-constexpr int kMaxDealNumber = 32767;   // the records board counts in 16 bits
-constexpr double kMaxAmount = 1e15;     // far above any table's coins
+constexpr int kMaxDealNumber = 32767;  // the records board counts in 16 bits
+constexpr double kMaxAmount = 1e15;    // far above any table's coins
 constexpr const char* kFilePrefix = "deal-";
 constexpr const char* kFileSuffix = ".json";
 
@@ -77,10 +77,11 @@ const Json& Field(const Json& object, const char* name) {
 std::int64_t Integer(const Json& value, std::int64_t low, std::int64_t high, const char* what) {
     if (!value.is_number_integer())
         Refuse(std::string(what) + " 不是整数");
-    const std::int64_t n = value.is_number_unsigned()
-                               ? static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                     value.get<std::uint64_t>(), static_cast<std::uint64_t>(high) + 1))
-                               : value.get<std::int64_t>();
+    const std::int64_t n =
+        value.is_number_unsigned()
+            ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                  value.get<std::uint64_t>(), static_cast<std::uint64_t>(high) + 1))
+            : value.get<std::int64_t>();
     if (n < low || n > high)
         Refuse(std::string(what) + " 超出范围");
     return n;
@@ -130,8 +131,8 @@ DealRecord RecordFrom(const Json& doc) {
     if (players.size() != kSeats)
         Refuse("players 不是四人");
     for (std::size_t p = 0; p < kSeats; ++p) {
-        if (!players[p].is_string() || players[p].get_ref<const std::string&>().size() >
-                                           kMaxNicknameBytes)
+        if (!players[p].is_string() ||
+            players[p].get_ref<const std::string&>().size() > kMaxNicknameBytes)
             Refuse("players 的名字有误");
         record.players[p] = players[p].get<std::string>();
     }
@@ -144,7 +145,8 @@ DealRecord RecordFrom(const Json& doc) {
     for (const Json& t : List(Field(doc, "tricks"), kMaxTricks, "tricks")) {
         Trick trick;
         for (const Json& play : List(Field(t, "plays"), kMaxPlaysPerTrick, "plays"))
-            trick.plays.push_back({Position(Field(play, "position")), CardsFrom(Field(play, "cards"))});
+            trick.plays.push_back(
+                {Position(Field(play, "position")), CardsFrom(Field(play, "cards"))});
         trick.winner = static_cast<int>(Integer(Field(t, "winner"), -1, kSeats - 1, "winner"));
         record.tricks.push_back(std::move(trick));
     }
@@ -416,7 +418,8 @@ LogLines Lines(const DealRecord& record) {
     if (!record.declarations.empty())
         out.rows.push_back("【叫牌】");
     for (const LoggedDeclaration& d : record.declarations)
-        out.rows.push_back("  " + name(d.position) + "：" + DeclarationName(d.code) + cards(d.cards));
+        out.rows.push_back("  " + name(d.position) + "：" + DeclarationName(d.code) +
+                           cards(d.cards));
     for (std::size_t t = 0; t < record.tricks.size(); ++t) {
         const Trick& trick = record.tricks[t];
         out.trickRows.push_back(static_cast<int>(out.rows.size()));
