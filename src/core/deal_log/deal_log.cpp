@@ -28,12 +28,13 @@ bool OpensTrick(std::uint8_t subCode) {
     return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
 }
 
-// The window in the table's top right corner, clear of the hand.
+// The window on the left of the table, below the players' bar: clear of the
+// hand, and of the cards the seats play.
 void PlaceWindow(app::Client& client) {
     const ui::Window& main = client.table.window;
     ui::DealLogWindow& w = client.dealLogWindow;
-    w.left = main.left + std::max(0, main.width - w.width - 16);
-    w.top = main.top + 48;
+    w.left = main.left + table::ScaledX(client, 12);
+    w.top = main.top + table::ScaledY(client, 120);
 }
 
 void ShowLive(app::Client& client) {

@@ -17,20 +17,20 @@ struct DealLogWindow : Window {
 
     DealLogWindow() {
         caption = "牌局记录";
-        width = 260;
-        height = 400;
+        width = 232;
+        height = 330;
         opacity = 230;
         background.kind = ControlKind::Label;
         background.Place(0, 0, width, height);
         background.transparent = false;
         background.backColor = 0x1E3A28;
         title.kind = ControlKind::Label;
-        title.Place(8, 6, 244, 20);
+        title.Place(8, 6, 216, 20);
         title.foreColor = kWhite;
         title.fontSize = 10;
         title.bold = true;
         lines.kind = ControlKind::List;
-        lines.Place(8, 30, 244, 330);
+        lines.Place(8, 30, 216, 260);
         lines.transparent = false;
         lines.backColor = 0xFFF4D8;
         lines.fontSize = 10;
@@ -39,7 +39,7 @@ struct DealLogWindow : Window {
         for (int i = 0; i < 3; ++i) {
             Control& b = *buttons[i];
             b.kind = ControlKind::Button;
-            b.Place(8 + 84 * i, 368, 76, 24);
+            b.Place(8 + 74 * i, 298, 68, 24);
             b.caption = captions[i];
             b.transparent = false;
             b.backColor = 0xE0C070;
