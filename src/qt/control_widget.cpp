@@ -42,6 +42,12 @@ const ui::ViewScale& UnscaledView() {
     return unscaled;
 }
 
+ui::Rect ControlWidget::Placed(const ui::Control& c) const {
+    if (fillsParent_)
+        return {0, 0, c.width, c.height};
+    return {c.left, c.top, c.width, c.height};
+}
+
 bool ControlWidget::Scaled() const {
     return shownScale_.scale != 1.0;
 }
@@ -53,10 +59,10 @@ QPoint ControlWidget::ToControl(QPointF at) const {
         return at.toPoint();
     const ui::ViewScale& s = shownScale_;
     if (const auto design = ui::ToDesign(s, at.x() + x(), at.y() + y()))
-        return {design->x - shown_.left, design->y - shown_.top};
+        return {design->x - Placed(shown_).left, design->y - Placed(shown_).top};
     // A control reaching past the table's edge.
-    return {static_cast<int>(std::floor((at.x() + x() - s.offsetX) / s.scale)) - shown_.left,
-            static_cast<int>(std::floor((at.y() + y() - s.offsetY) / s.scale)) - shown_.top};
+    return {static_cast<int>(std::floor((at.x() + x() - s.offsetX) / s.scale)) - Placed(shown_).left,
+            static_cast<int>(std::floor((at.y() + y() - s.offsetY) / s.scale)) - Placed(shown_).top};
 }
 
 void ControlWidget::AttachTextBox(const TextSinks& sinks) {
@@ -170,7 +176,7 @@ void ControlWidget::Sync(const ui::Control& c) {
     const bool moved = rescaled || c.left != before.left || c.top != before.top ||
                        c.width != before.width || c.height != before.height;
     if (moved) {
-        const ui::Rect on = ui::ToWindow(scale_, {c.left, c.top, c.width, c.height});
+        const ui::Rect on = ui::ToWindow(scale_, Placed(c));
         setGeometry(on.left, on.top, on.width, on.height);
     }
     const bool shown = c.visible && c.created;
@@ -210,7 +216,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     QRect area = rect();
     if (Scaled()) {
         const ui::ViewScale& s = shownScale_;
-        p.translate(s.offsetX + shown_.left * s.scale - x(), s.offsetY + shown_.top * s.scale - y());
+        const ui::Rect design = Placed(shown_);
+        p.translate(s.offsetX + design.left * s.scale - x(), s.offsetY + design.top * s.scale - y());
         p.scale(s.scale, s.scale);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         area = QRect(0, 0, shown_.width, shown_.height);

@@ -29,6 +29,9 @@ class ControlWidget final : public QWidget {
                   const MouseSink& sink, const ui::ViewScale& scale = UnscaledView());
     void Sync(const ui::Control& control);
     const ui::ControlRef& Ref() const { return ref_; }
+    // The control fills its parent from the origin whatever its own place (the
+    // table area, placed in the window, holds the table's controls).
+    void FillParent() { fillsParent_ = true; }
     // A text box control is edited in a line editor that fills the widget.
     void AttachTextBox(const TextSinks& sinks);
 
@@ -49,6 +52,8 @@ class ControlWidget final : public QWidget {
     void SyncScrollBar();
     QFont Font() const;
     bool Scaled() const;
+    // The control's design rectangle in its parent.
+    ui::Rect Placed(const ui::Control& c) const;
     // A point of the widget in the control's own design pixels.
     QPoint ToControl(QPointF at) const;
 
@@ -61,7 +66,8 @@ class ControlWidget final : public QWidget {
     bool applied_ = false;  // nothing applied yet
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
-    int wheelRemainder_ = 0;           // eighths of a degree short of a wheel step
+    int wheelRemainder_ = 0;
+    bool fillsParent_ = false;           // eighths of a degree short of a wheel step
 };
 
 // The table's key code of a Qt key (0 when the table has none for it).

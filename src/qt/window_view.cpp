@@ -93,6 +93,8 @@ WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
 void WindowView::Add(const char* name, int index, const ui::Control& control) {
     auto* widget = new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index},
                                      mouse_, surfaceScale_);
+    if (&control == area_)
+        widget->FillParent();
     controls_.push_back({&control, widget, std::nullopt});
     if (control.kind == ui::ControlKind::TextBox) {
         widget->AttachTextBox(texts_);
@@ -224,10 +226,6 @@ void WindowView::SyncControls(std::vector<Placed>& controls, Stacking& stacked) 
     bool restack = false;
     for (Placed& placed : controls) {
         placed.widget->Sync(*placed.control);
-        // The area control fills the surface from its origin.
-        if (placed.control == area_ &&
-            placed.widget->geometry() != QRect(0, 0, area_->width, area_->height))
-            placed.widget->setGeometry(0, 0, area_->width, area_->height);
         if (placed.control->z != placed.stackedZ) {
             placed.stackedZ = placed.control->z;
             restack = true;
@@ -341,6 +339,16 @@ void WindowView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (!fill_ || kind_ != Kind::Main || !applied_)
         return;
+    // The window system may report the size the window was shown at after
+    // we maximised it: that late echo is answered with the work area again.
+    if (maximizedShown_ && maximizeRequest_.isValid() && maximizeRequest_.elapsed() < kEchoMs &&
+        screen() && geometry() != screen()->availableGeometry()) {
+        QTimer::singleShot(0, this, [this] {
+            if (maximizedShown_ && screen())
+                setGeometry(screen()->availableGeometry());
+        });
+        return;
+    }
     if (UpdateScale()) {
         SyncControls(controls_, stacked_);
         update();
@@ -358,11 +366,14 @@ void WindowView::resizeEvent(QResizeEvent* e) {
 // Maximised is the screen's work area, set by the view itself: the window
 // has no system frame, and not every window manager maximises such a window.
 void WindowView::SyncMaximized() {
-    if (kind_ != Kind::Main || !fill_ || model_.maximized == maximizedShown_)
+    // A minimised window is maximised when it comes back.
+    if (kind_ != Kind::Main || !fill_ || model_.maximized == maximizedShown_ || !isVisible() ||
+        isMinimized())
         return;
     maximizedShown_ = model_.maximized;
     if (maximizedShown_) {
         normalGeometry_ = geometry();
+        maximizeRequest_.start();
         if (const QScreen* s = screen())
             setGeometry(s->availableGeometry());
     } else if (normalGeometry_.isValid()) {
@@ -388,7 +399,6 @@ void WindowView::Sync() {
         if (table_)
             placedBy_ = table_->DesignScale();
     }
-    SyncMaximized();
     if (first || w.opacity != shown_.opacity)
         setWindowOpacity(w.opacity / 255.0);
     if (first || w.topmost != shown_.topmost)
@@ -407,6 +417,7 @@ void WindowView::Sync() {
         update();
     }
     SyncState();
+    SyncMaximized();
     syncing_ = false;
 }
 

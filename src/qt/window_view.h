@@ -103,7 +103,8 @@ class WindowView final : public QWidget {
     ui::ViewScale surfaceScale_;  // design -> the surface holding the controls
     ui::ViewScale placedBy_;  // the table's scale when this tool window was placed
     bool maximizedShown_ = false;
-    QRect normalGeometry_;  // to come back to from maximised
+    QRect normalGeometry_;           // to come back to from maximised
+    QElapsedTimer maximizeRequest_;  // since the view last maximised the window
     const ui::MainFrame* frame_ = nullptr;
     std::vector<Placed> frameControls_;
     Stacking stacked_;       // the controls as last stacked
