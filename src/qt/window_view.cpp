@@ -135,7 +135,12 @@ void WindowView::ReportMouse(ui::MouseAction action, QMouseEvent* e) {
                        : (buttons & Qt::RightButton)  ? ui::kRightButton
                        : (buttons & Qt::MiddleButton) ? 4
                                                       : 0;
-    const QPoint at = e->position().toPoint();
+    QPoint at = e->position().toPoint();
+    // A scaled tool window reports its design pixels, as its controls do.
+    if (kind_ == Kind::Tool && scale_.scale != 1.0) {
+        const auto design = ui::ToDesign(scale_, e->position().x(), e->position().y());
+        at = design ? QPoint(design->x, design->y) : QPoint(-1, -1);
+    }
     mouse_(ui::ControlRef{name_, "", 0},
            {action, button, ShiftState(e->modifiers()), at.x(), at.y()});
 }
