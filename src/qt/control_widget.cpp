@@ -61,8 +61,9 @@ QPoint ControlWidget::ToControl(QPointF at) const {
     if (const auto design = ui::ToDesign(s, at.x() + x(), at.y() + y()))
         return {design->x - Placed(shown_).left, design->y - Placed(shown_).top};
     // A control reaching past the table's edge.
-    return {static_cast<int>(std::floor((at.x() + x() - s.offsetX) / s.scale)) - Placed(shown_).left,
-            static_cast<int>(std::floor((at.y() + y() - s.offsetY) / s.scale)) - Placed(shown_).top};
+    return {
+        static_cast<int>(std::floor((at.x() + x() - s.offsetX) / s.scale)) - Placed(shown_).left,
+        static_cast<int>(std::floor((at.y() + y() - s.offsetY) / s.scale)) - Placed(shown_).top};
 }
 
 void ControlWidget::AttachTextBox(const TextSinks& sinks) {
@@ -217,7 +218,8 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     if (Scaled()) {
         const ui::ViewScale& s = shownScale_;
         const ui::Rect design = Placed(shown_);
-        p.translate(s.offsetX + design.left * s.scale - x(), s.offsetY + design.top * s.scale - y());
+        p.translate(s.offsetX + design.left * s.scale - x(),
+                    s.offsetY + design.top * s.scale - y());
         p.scale(s.scale, s.scale);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         area = QRect(0, 0, shown_.width, shown_.height);

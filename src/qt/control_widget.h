@@ -63,11 +63,11 @@ class ControlWidget final : public QWidget {
     const ui::ViewScale& scale_;
     ui::ViewScale shownScale_;  // the scale last applied
     ui::Control shown_;         // what was last applied
-    bool applied_ = false;  // nothing applied yet
+    bool applied_ = false;      // nothing applied yet
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
     int wheelRemainder_ = 0;
-    bool fillsParent_ = false;           // eighths of a degree short of a wheel step
+    bool fillsParent_ = false;  // eighths of a degree short of a wheel step
 };
 
 // The table's key code of a Qt key (0 when the table has none for it).

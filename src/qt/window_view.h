@@ -101,7 +101,7 @@ class WindowView final : public QWidget {
     bool resizeReported_ = true;  // the last size has reached the core
     ui::ViewScale scale_;         // design -> window
     ui::ViewScale surfaceScale_;  // design -> the surface holding the controls
-    ui::ViewScale placedBy_;  // the table's scale when this tool window was placed
+    ui::ViewScale placedBy_;      // the table's scale when this tool window was placed
     bool maximizedShown_ = false;
     QRect normalGeometry_;           // to come back to from maximised
     QElapsedTimer maximizeRequest_;  // since the view last maximised the window

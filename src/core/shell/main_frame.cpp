@@ -91,8 +91,8 @@ void OnButtonMouse(app::Client& client, const ui::ControlRef& control,
 void LayOutFrame(app::Client& client, int w, int h) {
     ui::TableWindow& t = client.table;
     ui::MainFrame& frame = t.frame;
-    frame.pieces = FramePieces(static_cast<int>(w * kTwipsPerPixel),
-                               static_cast<int>(h * kTwipsPerPixel));
+    frame.pieces =
+        FramePieces(static_cast<int>(w * kTwipsPerPixel), static_cast<int>(h * kTwipsPerPixel));
     frame.drawn = true;
 
     // The window has no icon of its own, so ImgIcon stays hidden.

@@ -115,15 +115,14 @@ TEST(ViewScaleTest, AClickAtAScaledControlReachesItInTheDesign) {
             if (on.width <= 0 || on.height <= 0)
                 return;
             // The corners and the middle of its window rectangle.
-            const double xs[] = {on.left + 0.5, on.left + on.width / 2.0,
-                                 on.left + on.width - 0.5};
+            const double xs[] = {on.left + 0.5, on.left + on.width / 2.0, on.left + on.width - 0.5};
             const double ys[] = {on.top + 0.5, on.top + on.height / 2.0, on.top + on.height - 0.5};
             for (double x : xs)
                 for (double y : ys) {
                     const auto at = ToDesign(v, x, y);
                     ASSERT_TRUE(at) << name << "(" << index << ")";
-                    EXPECT_TRUE(at->x >= c.left && at->x < c.left + c.width &&
-                                at->y >= c.top && at->y < c.top + c.height)
+                    EXPECT_TRUE(at->x >= c.left && at->x < c.left + c.width && at->y >= c.top &&
+                                at->y < c.top + c.height)
                         << name << "(" << index << ") at " << x << "," << y;
                 }
             ++checked;
