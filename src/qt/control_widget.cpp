@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/list_box.h"
@@ -23,8 +24,8 @@ QString ToQString(const std::string& s) {
 }
 
 ControlWidget::ControlWidget(QWidget* parent, PictureCache& pictures, ui::ControlRef ref,
-                             const MouseSink& sink)
-    : QWidget(parent), pictures_(pictures), ref_(std::move(ref)), sink_(sink) {
+                             const MouseSink& sink, const ui::ViewScale& scale)
+    : QWidget(parent), pictures_(pictures), ref_(std::move(ref)), sink_(sink), scale_(scale) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
 }
@@ -34,6 +35,35 @@ QFont ControlWidget::Font() const {
     font.setPointSizeF(std::max(1, shown_.fontSize));
     font.setBold(shown_.bold);
     return font;
+}
+
+const ui::ViewScale& UnscaledView() {
+    static const ui::ViewScale unscaled;
+    return unscaled;
+}
+
+ui::Rect ControlWidget::Placed(const ui::Control& c) const {
+    if (fillsParent_)
+        return {0, 0, c.width, c.height};
+    return {c.left, c.top, c.width, c.height};
+}
+
+bool ControlWidget::Scaled() const {
+    return shownScale_.scale != 1.0;
+}
+
+// The widget sits on the rounded window rectangle of the control; the design
+// pixel under a point is found from the exact scale, not from that rectangle.
+QPoint ControlWidget::ToControl(QPointF at) const {
+    if (!Scaled())
+        return at.toPoint();
+    const ui::ViewScale& s = shownScale_;
+    if (const auto design = ui::ToDesign(s, at.x() + x(), at.y() + y()))
+        return {design->x - Placed(shown_).left, design->y - Placed(shown_).top};
+    // A control reaching past the table's edge.
+    return {
+        static_cast<int>(std::floor((at.x() + x() - s.offsetX) / s.scale)) - Placed(shown_).left,
+        static_cast<int>(std::floor((at.y() + y() - s.offsetY) / s.scale)) - Placed(shown_).top};
 }
 
 void ControlWidget::AttachTextBox(const TextSinks& sinks) {
@@ -50,7 +80,7 @@ void ControlWidget::Report(ui::MouseAction action, QMouseEvent* e) {
         button |= ui::kRightButton;
     if (buttons & Qt::MiddleButton)
         button |= 4;
-    const QPoint at = e->position().toPoint();
+    const QPoint at = ToControl(e->position());
     const int row = shown_.kind == ui::ControlKind::List ? ui::ListRowAt(shown_, at.y()) : -1;
     sink_(ref_, {action, button, ShiftState(e->modifiers()), at.x(), at.y(), row});
 }
@@ -133,19 +163,23 @@ void ControlWidget::Sync(const ui::Control& c) {
     // is applied when it shows.
     if (applied_ && !(c.visible && c.created) && isHidden())
         return;
-    if (applied_ && c == shown_) {
+    const bool rescaled = !applied_ || scale_ != shownScale_;
+    if (applied_ && c == shown_ && !rescaled) {
         // The player may have edited the box since; the model's text wins.
         if (textBox_)
-            textBox_->Sync(c);
+            textBox_->Sync(c, scale_.scale);
         return;
     }
     const bool first = !applied_;
     applied_ = true;
     const ui::Control before = std::exchange(shown_, c);
-    const bool moved = first || c.left != before.left || c.top != before.top ||
+    shownScale_ = scale_;
+    const bool moved = rescaled || c.left != before.left || c.top != before.top ||
                        c.width != before.width || c.height != before.height;
-    if (moved)
-        setGeometry(c.left, c.top, c.width, c.height);
+    if (moved) {
+        const ui::Rect on = ui::ToWindow(scale_, Placed(c));
+        setGeometry(on.left, on.top, on.width, on.height);
+    }
     const bool shown = c.visible && c.created;
     if (isHidden() == shown)
         setVisible(shown);
@@ -156,7 +190,7 @@ void ControlWidget::Sync(const ui::Control& c) {
     if (textBox_) {
         if (moved)
             textBox_->setGeometry(rect());
-        textBox_->Sync(c);
+        textBox_->Sync(c, scale_.scale);
         return;
     }
     const bool listChanged = c.kind != before.kind || c.rows.size() != before.rows.size() ||
@@ -170,7 +204,7 @@ void ControlWidget::Sync(const ui::Control& c) {
         c.stretch != before.stretch || c.transparent != before.transparent ||
         c.backColor != before.backColor || c.selectedRow != before.selectedRow ||
         c.topRow != before.topRow || c.alignment != before.alignment;
-    if (looksChanged && shown)
+    if ((looksChanged || rescaled) && shown)
         update();
 }
 
@@ -178,10 +212,22 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!shown_.transparent)
         p.fillRect(rect(), ToQColor(shown_.backColor));
-    const QPixmap& pixmap = pictures_.Get(shown_.picture);
+    // Drawn in the control's design pixels: the painter scales pictures,
+    // captions, fonts and rows alike. Unscaled, the widget is the control.
+    QRect area = rect();
+    if (Scaled()) {
+        const ui::ViewScale& s = shownScale_;
+        const ui::Rect design = Placed(shown_);
+        p.translate(s.offsetX + design.left * s.scale - x(),
+                    s.offsetY + design.top * s.scale - y());
+        p.scale(s.scale, s.scale);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        area = QRect(0, 0, shown_.width, shown_.height);
+    }
+    const QPixmap& pixmap = pictures_.Get(shown_.picture, shownScale_.scale * devicePixelRatioF());
     if (!pixmap.isNull()) {
         if (shown_.stretch)
-            p.drawPixmap(rect(), pixmap);
+            p.drawPixmap(area, pixmap);
         else
             p.drawPixmap(0, 0, pixmap);
     }
@@ -196,16 +242,16 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         else if (shown_.alignment == ui::Alignment::Right)
             align = Qt::AlignRight | Qt::AlignVCenter;
         // Captions break their lines with CR LF, as the table writes them.
-        p.drawText(rect(), align,
+        p.drawText(area, align,
                    ToQString(shown_.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     // Rows are as high as the logic counts them; the scroll bar takes the right edge.
     const int rowHeight = ui::ListRowHeight(shown_);
-    const int rowWidth =
-        scrollBar_ && !scrollBar_->isHidden() ? width() - scrollBar_->width() : width();
+    const int barWidth = scrollBar_ && !scrollBar_->isHidden() ? scrollBar_->width() : 0;
+    const int rowWidth = area.width() - static_cast<int>(std::ceil(barWidth / shownScale_.scale));
     int y = 0;
     for (std::size_t i = static_cast<std::size_t>(ui::ShownTopRow(shown_));
-         i < shown_.rows.size() && y < height(); ++i, y += rowHeight) {
+         i < shown_.rows.size() && y < area.height(); ++i, y += rowHeight) {
         const QRect line(0, y, rowWidth, rowHeight);
         if (static_cast<int>(i) == shown_.selectedRow) {
             p.fillRect(line, QColor(0x33, 0x66, 0xCC));

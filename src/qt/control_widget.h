@@ -11,18 +11,27 @@ class QScrollBar;
 #include "text_box.h"
 #include "ui/control.h"
 #include "ui/input.h"
+#include "ui/view_scale.h"
 
 namespace vantry::qt {
 
 using MouseSink = std::function<void(const ui::ControlRef&, const ui::MouseEvent&)>;
 using KeySink = std::function<void(const ui::ControlRef&, const ui::KeyEvent&)>;
 
+// Controls placed in their parent's pixels as they are.
+const ui::ViewScale& UnscaledView();
+
 class ControlWidget final : public QWidget {
   public:
+    // `scale` maps the control's design rectangle onto its parent widget; the
+    // view that owns it keeps it and changes it when the window is resized.
     ControlWidget(QWidget* parent, PictureCache& pictures, ui::ControlRef ref,
-                  const MouseSink& sink);
+                  const MouseSink& sink, const ui::ViewScale& scale = UnscaledView());
     void Sync(const ui::Control& control);
     const ui::ControlRef& Ref() const { return ref_; }
+    // The control fills its parent from the origin whatever its own place (the
+    // table area, placed in the window, holds the table's controls).
+    void FillParent() { fillsParent_ = true; }
     // A text box control is edited in a line editor that fills the widget.
     void AttachTextBox(const TextSinks& sinks);
 
@@ -42,15 +51,23 @@ class ControlWidget final : public QWidget {
     // The scroll bar of a list box whose rows overflow it.
     void SyncScrollBar();
     QFont Font() const;
+    bool Scaled() const;
+    // The control's design rectangle in its parent.
+    ui::Rect Placed(const ui::Control& c) const;
+    // A point of the widget in the control's own design pixels.
+    QPoint ToControl(QPointF at) const;
 
     PictureCache& pictures_;
     ui::ControlRef ref_;
     const MouseSink& sink_;
-    ui::Control shown_;     // what was last applied
-    bool applied_ = false;  // nothing applied yet
+    const ui::ViewScale& scale_;
+    ui::ViewScale shownScale_;  // the scale last applied
+    ui::Control shown_;         // what was last applied
+    bool applied_ = false;      // nothing applied yet
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
-    int wheelRemainder_ = 0;           // eighths of a degree short of a wheel step
+    int wheelRemainder_ = 0;
+    bool fillsParent_ = false;  // eighths of a degree short of a wheel step
 };
 
 // The table's key code of a Qt key (0 when the table has none for it).

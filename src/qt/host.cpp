@@ -96,6 +96,11 @@ bool Host::Start(const std::string& argument, app::ScreenSize screen) {
     app::Startup(client_, argument, screen);
     if (client_.app.ended)
         return false;
+    const ResizeSink resized = [this](const std::string& window, int width, int height) {
+        Deliver([&] { app::OnWindowResized(client_, window, width, height); });
+    };
+    for (auto& view : views_)
+        view->SetFillWindow(client_.app.options.fillWindow, views_.front().get(), resized);
     SyncViews();
     return true;
 }

@@ -21,26 +21,36 @@ QByteArray EmbeddedBytes(const QString& path) {
     return resource.uncompressedData();
 }
 
+// The 2x set is embedded beside the design's, under its own prefixes.
+QImage Decode(const QString& path, PictureSet set, const char* format) {
+    const QByteArray bytes =
+        EmbeddedBytes(path.arg(set == PictureSet::Double ? QStringLiteral("-2x") : QString()));
+    if (bytes.isEmpty())
+        return {};
+    QImage image = QImage::fromData(bytes, format);
+    if (set == PictureSet::Double)
+        image.setDevicePixelRatio(2.0);
+    return image;
+}
+
 }  // namespace
+
+PictureSet PictureSetFor(double devicePixels) {
+    return devicePixels > 1.0 ? PictureSet::Double : PictureSet::Design;
+}
 
 QByteArray ResourcePictureBytes(int id) {
     return EmbeddedBytes(QStringLiteral(":/GIF/%1").arg(id));
 }
 
-QImage DecodeResourcePicture(int id) {
-    const QByteArray bytes = ResourcePictureBytes(id);
-    if (bytes.isEmpty())
-        return {};
-    return QImage::fromData(bytes, "GIF");
+QImage DecodeResourcePicture(int id, PictureSet set) {
+    return Decode(QStringLiteral(":/GIF%1/") + QString::number(id), set, "GIF");
 }
 
-QImage DecodeWindowBitmap(std::string_view name) {
-    const QByteArray bytes =
-        EmbeddedBytes(QStringLiteral(":/bitmaps/") +
-                      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    if (bytes.isEmpty())
-        return {};
-    return QImage::fromData(bytes, "PNG");
+QImage DecodeWindowBitmap(std::string_view name, PictureSet set) {
+    return Decode(QStringLiteral(":/bitmaps%1/") +
+                      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                  set, "PNG");
 }
 
 std::vector<int> EmbeddedResourceIds() {
@@ -60,26 +70,26 @@ PictureCache::PictureCache() {
     RegisterEmbeddedPictures();
 }
 
-const QPixmap& PictureCache::Get(const ui::Picture& picture) {
+const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels) {
     static const QPixmap none;
-    if (picture.resourceId != 0) {
-        auto it = byId_.find(picture.resourceId);
-        if (it == byId_.end())
-            it = byId_
-                     .emplace(picture.resourceId,
-                              QPixmap::fromImage(DecodeResourcePicture(picture.resourceId)))
-                     .first;
+    const PictureSet set = PictureSetFor(devicePixels);
+    // A picture the 2x set lacks is drawn from the design's.
+    auto decoded = [&](auto& cache, const auto& key, auto decode) -> const QPixmap& {
+        auto it = cache.find({key, set});
+        if (it == cache.end()) {
+            QImage image = decode(key, set);
+            if (image.isNull() && set == PictureSet::Double)
+                image = decode(key, PictureSet::Design);
+            it = cache.emplace(std::pair{key, set}, QPixmap::fromImage(image)).first;
+        }
         return it->second;
-    }
-    if (!picture.bitmap.empty()) {
-        auto it = byName_.find(picture.bitmap);
-        if (it == byName_.end())
-            it =
-                byName_
-                    .emplace(picture.bitmap, QPixmap::fromImage(DecodeWindowBitmap(picture.bitmap)))
-                    .first;
-        return it->second;
-    }
+    };
+    if (picture.resourceId != 0)
+        return decoded(byId_, picture.resourceId, DecodeResourcePicture);
+    if (!picture.bitmap.empty())
+        return decoded(byName_, picture.bitmap, [](const std::string& name, PictureSet s) {
+            return DecodeWindowBitmap(name, s);
+        });
     if (picture.data) {
         // Pictures handed over at run time are decoded once per copy of their bytes.
         auto it = byData_.find(picture.data.get());

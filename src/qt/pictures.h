@@ -18,11 +18,20 @@ namespace vantry::qt {
 // The embedded GIF bytes of a resource picture; empty when there is none.
 QByteArray ResourcePictureBytes(int id);
 
+// The artwork is drawn twice: at its design size and at twice that for
+// screens where a design pixel covers more than one device pixel. The 2x
+// picture of an id or name carries a device pixel ratio of 2, so that it is
+// drawn at the design size.
+enum class PictureSet { Design, Double };
+
+// The set to draw from when a design pixel covers `devicePixels` device pixels.
+PictureSet PictureSetFor(double devicePixels);
+
 // A resource picture decoded with its transparent colour; null when there is none.
-QImage DecodeResourcePicture(int id);
+QImage DecodeResourcePicture(int id, PictureSet set = PictureSet::Design);
 
 // A window bitmap by name; null when there is none.
-QImage DecodeWindowBitmap(std::string_view name);
+QImage DecodeWindowBitmap(std::string_view name, PictureSet set = PictureSet::Design);
 
 // Every resource id that has embedded bytes.
 std::vector<int> EmbeddedResourceIds();
@@ -31,12 +40,14 @@ class PictureCache {
   public:
     PictureCache();
 
-    // The pixmap of a picture reference, or a null pixmap when there is none.
-    const QPixmap& Get(const ui::Picture& picture);
+    // The pixmap of a picture reference, or a null pixmap when there is none,
+    // sharp where a design pixel covers `devicePixels` device pixels (the 2x
+    // picture where there is one, the design's otherwise).
+    const QPixmap& Get(const ui::Picture& picture, double devicePixels = 1.0);
 
   private:
-    std::map<int, QPixmap> byId_;
-    std::map<std::string, QPixmap> byName_;
+    std::map<std::pair<int, PictureSet>, QPixmap> byId_;
+    std::map<std::pair<std::string, PictureSet>, QPixmap> byName_;
     // Keeps the bytes alive so that their address stays theirs.
     struct Decoded {
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;

@@ -66,15 +66,15 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
     sinks_.focus(ref_, false);
 }
 
-void TextBox::Sync(const ui::Control& c) {
+void TextBox::Sync(const ui::Control& c, double scale) {
     syncing_ = true;
     // The look is set again only when it changed; the text and the caret are
     // compared with the editor itself, which the player changes too.
     const bool first = !styled_;
     styled_ = true;
-    if (first || c.fontSize != style_.fontSize || c.bold != style_.bold) {
+    if (first || c.fontSize != style_.fontSize || c.bold != style_.bold || scale != style_.scale) {
         QFont f(QStringLiteral("Noto Sans CJK SC"));
-        f.setPointSizeF(std::max(1, c.fontSize));
+        f.setPointSizeF(std::max(1, c.fontSize) * scale);
         f.setBold(c.bold);
         setFont(f);
     }
@@ -90,7 +90,7 @@ void TextBox::Sync(const ui::Control& c) {
         setMaxLength(c.maxLength > 0 ? static_cast<int>(c.maxLength) : 32767);
     if (first || c.enabled != style_.enabled)
         setEnabled(c.enabled);
-    style_ = {c.fontSize, c.bold, c.backColor, c.foreColor, c.maxLength, c.enabled};
+    style_ = {c.fontSize, c.bold, c.backColor, c.foreColor, c.maxLength, c.enabled, scale};
     const QString wanted = ToQString(c.caption);
     const bool textChanged = text() != wanted;
     if (textChanged)

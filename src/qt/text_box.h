@@ -25,7 +25,8 @@ const TextSinks& NoTextSinks();
 class TextBox final : public QLineEdit {
   public:
     TextBox(QWidget* parent, ui::ControlRef ref, const TextSinks& sinks);
-    void Sync(const ui::Control& control);
+    // `scale` is the table's: the font grows with it.
+    void Sync(const ui::Control& control, double scale = 1.0);
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -48,6 +49,7 @@ class TextBox final : public QLineEdit {
         ui::Color foreColor = 0;
         std::size_t maxLength = 0;
         bool enabled = true;
+        double scale = 1.0;
     };
     Style style_;
     bool styled_ = false;

@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -89,8 +91,10 @@ WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
 }
 
 void WindowView::Add(const char* name, int index, const ui::Control& control) {
-    auto* widget =
-        new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index}, mouse_);
+    auto* widget = new ControlWidget(surface_, pictures_, ui::ControlRef{name_, name, index},
+                                     mouse_, surfaceScale_);
+    if (&control == area_)
+        widget->FillParent();
     controls_.push_back({&control, widget, std::nullopt});
     if (control.kind == ui::ControlKind::TextBox) {
         widget->AttachTextBox(texts_);
@@ -131,18 +135,64 @@ void WindowView::ReportMouse(ui::MouseAction action, QMouseEvent* e) {
                        : (buttons & Qt::RightButton)  ? ui::kRightButton
                        : (buttons & Qt::MiddleButton) ? 4
                                                       : 0;
-    const QPoint at = e->position().toPoint();
+    QPoint at = e->position().toPoint();
+    // A scaled tool window reports its design pixels, as its controls do.
+    if (kind_ == Kind::Tool && scale_.scale != 1.0) {
+        const auto design = ui::ToDesign(scale_, e->position().x(), e->position().y());
+        at = design ? QPoint(design->x, design->y) : QPoint(-1, -1);
+    }
     mouse_(ui::ControlRef{name_, "", 0},
            {action, button, ShiftState(e->modifiers()), at.x(), at.y()});
 }
 
-// A press on the window's own background (outside every control).
+// A press on the window's own background (outside every control). On a
+// table that scales to fit, the frame's border resizes the window, and the
+// letterbox around the table is nobody's.
 void WindowView::mousePressEvent(QMouseEvent* e) {
+    if (fill_ && kind_ == Kind::Main) {
+        const Qt::Edges edges = ResizeEdges(e->position());
+        if (edges && e->button() == Qt::LeftButton && windowHandle())
+            windowHandle()->startSystemResize(edges);
+        return;
+    }
     ReportMouse(ui::MouseAction::Down, e);
 }
 
 void WindowView::mouseMoveEvent(QMouseEvent* e) {
+    if (fill_ && kind_ == Kind::Main) {
+        const Qt::Edges edges = ResizeEdges(e->position());
+        const Qt::CursorShape shape =
+            edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)
+                ? Qt::SizeFDiagCursor
+            : edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge)
+                ? Qt::SizeBDiagCursor
+            : edges & (Qt::LeftEdge | Qt::RightEdge) ? Qt::SizeHorCursor
+            : edges                                  ? Qt::SizeVerCursor
+                                                     : Qt::ArrowCursor;
+        if (cursor().shape() != shape)
+            setCursor(shape);
+    }
     ReportMouse(ui::MouseAction::Move, e);
+}
+
+Qt::Edges WindowView::ResizeEdges(QPointF at) const {
+    if (!frame_ || !frame_->drawn || !area_ || maximizedShown_)
+        return {};
+    // The frame's sides and bottom, and the top few pixels of its strip
+    // (the rest of the strip drags the window).
+    constexpr int kTopGrip = 4;
+    const int right = model_.width - area_->left - area_->width;
+    const int bottom = model_.height - area_->top - area_->height;
+    Qt::Edges edges;
+    if (at.x() < area_->left)
+        edges |= Qt::LeftEdge;
+    if (at.x() >= width() - right)
+        edges |= Qt::RightEdge;
+    if (at.y() < kTopGrip)
+        edges |= Qt::TopEdge;
+    if (at.y() >= height() - bottom)
+        edges |= Qt::BottomEdge;
+    return edges;
 }
 
 // The player (or the window system) minimised or restored the window: the
@@ -181,10 +231,6 @@ void WindowView::SyncControls(std::vector<Placed>& controls, Stacking& stacked) 
     bool restack = false;
     for (Placed& placed : controls) {
         placed.widget->Sync(*placed.control);
-        // The area control fills the surface from its origin.
-        if (placed.control == area_ &&
-            placed.widget->geometry() != QRect(0, 0, area_->width, area_->height))
-            placed.widget->setGeometry(0, 0, area_->width, area_->height);
         if (placed.control->z != placed.stackedZ) {
             placed.stackedZ = placed.control->z;
             restack = true;
@@ -230,6 +276,118 @@ void WindowView::SyncState() {
     }
 }
 
+void WindowView::SetFillWindow(bool fill, const WindowView* table, ResizeSink resized) {
+    fill_ = fill;
+    table_ = table;
+    resized_ = std::move(resized);
+    if (fill && kind_ == Kind::Main)
+        setMinimumSize(320, 240);
+}
+
+QPoint WindowView::ToScreen(int modelLeft, int modelTop) const {
+    const int x = area_ ? modelLeft - model_.left - area_->left : modelLeft - model_.left;
+    const int y = area_ ? modelTop - model_.top - area_->top : modelTop - model_.top;
+    const ui::Rect at = ui::ToWindow(scale_, {x, y, 0, 0});
+    return geometry().topLeft() + QPoint(at.left, at.top);
+}
+
+QRect WindowView::PlacedGeometry() const {
+    const ui::Window& w = model_;
+    if (!fill_ || kind_ == Kind::Main || !table_)
+        return {w.left, w.top, w.width, w.height};
+    const double s = table_->DesignScale().scale;
+    QRect placed(table_->ToScreen(w.left, w.top),
+                 QSize(static_cast<int>(std::lround(w.width * s)),
+                       static_cast<int>(std::lround(w.height * s))));
+    // Kept on the screen the table is on.
+    if (const QScreen* screen = table_->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(
+            std::max(room.left(), std::min(placed.left(), room.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - placed.height())));
+    }
+    return placed;
+}
+
+bool WindowView::UpdateScale() {
+    const ui::Window& w = model_;
+    ui::ViewScale scale;
+    if (area_) {
+        const ui::Point origin{area_->left, area_->top};
+        if (fill_) {
+            // The frame keeps its design margins around the table's room.
+            const ui::Rect room{area_->left, area_->top, width() - (w.width - area_->width),
+                                height() - (w.height - area_->height)};
+            scale = ui::FitDesign(area_->width, area_->height, room);
+        } else {
+            scale = ui::Unscaled(area_->width, area_->height, origin);
+        }
+    } else {
+        const double s = fill_ && table_ ? table_->DesignScale().scale : 1.0;
+        scale = {s, 0.0, 0.0, w.width, w.height};
+    }
+    const ui::Rect surface = ui::ToWindow(scale, {0, 0, scale.designWidth, scale.designHeight});
+    const ui::ViewScale onSurface{scale.scale, scale.offsetX - surface.left,
+                                  scale.offsetY - surface.top, scale.designWidth,
+                                  scale.designHeight};
+    if (surface_->geometry() != QRect(surface.left, surface.top, surface.width, surface.height))
+        surface_->setGeometry(surface.left, surface.top, surface.width, surface.height);
+    const bool changed = scale != scale_;
+    scale_ = scale;
+    surfaceScale_ = onSurface;
+    return changed;
+}
+
+// The table reports its real size to the core once the window system has
+// settled it (the frame is cut again for it), and its controls follow the
+// new scale at once.
+void WindowView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!fill_ || kind_ != Kind::Main || !applied_)
+        return;
+    // The window system may report the size the window was shown at after
+    // we maximised it: that late echo is answered with the work area again.
+    if (maximizedShown_ && maximizeRequest_.isValid() && maximizeRequest_.elapsed() < kEchoMs &&
+        screen() && geometry() != screen()->availableGeometry()) {
+        QTimer::singleShot(0, this, [this] {
+            if (maximizedShown_ && screen())
+                setGeometry(screen()->availableGeometry());
+        });
+        return;
+    }
+    if (UpdateScale()) {
+        SyncControls(controls_, stacked_);
+        update();
+    }
+    if (!resizeReported_)
+        return;
+    resizeReported_ = false;
+    QTimer::singleShot(0, this, [this] {
+        resizeReported_ = true;
+        if (resized_)
+            resized_(name_, width(), height());
+    });
+}
+
+// Maximised is the screen's work area, set by the view itself: the window
+// has no system frame, and not every window manager maximises such a window.
+void WindowView::SyncMaximized() {
+    // A minimised window is maximised when it comes back.
+    if (kind_ != Kind::Main || !fill_ || model_.maximized == maximizedShown_ || !isVisible() ||
+        isMinimized())
+        return;
+    maximizedShown_ = model_.maximized;
+    if (maximizedShown_) {
+        normalGeometry_ = geometry();
+        maximizeRequest_.start();
+        if (const QScreen* s = screen())
+            setGeometry(s->availableGeometry());
+    } else if (normalGeometry_.isValid()) {
+        setGeometry(normalGeometry_);
+    }
+}
+
 // Sets only what differs from what was last applied: the host calls this
 // after every event, the 50 ms tick included, and most change nothing here.
 void WindowView::Sync() {
@@ -239,18 +397,21 @@ void WindowView::Sync() {
     applied_ = true;
     if (first || w.caption != shown_.caption)
         setWindowTitle(ToQString(w.caption));
-    if (first || w.left != shown_.left || w.top != shown_.top || w.width != shown_.width ||
-        w.height != shown_.height)
-        setGeometry(w.left, w.top, w.width, w.height);
+    const bool rescaled = table_ && fill_ && table_->DesignScale() != placedBy_;
+    if (first || rescaled || w.left != shown_.left || w.top != shown_.top ||
+        w.width != shown_.width || w.height != shown_.height) {
+        const QRect placed = PlacedGeometry();
+        if (placed != geometry())
+            setGeometry(placed);
+        if (table_)
+            placedBy_ = table_->DesignScale();
+    }
     if (first || w.opacity != shown_.opacity)
         setWindowOpacity(w.opacity / 255.0);
     if (first || w.topmost != shown_.topmost)
         setWindowFlag(Qt::WindowStaysOnTopHint, w.topmost);
     shown_ = w;
-    const QRect surface = area_ ? QRect(area_->left, area_->top, area_->width, area_->height)
-                                : QRect(0, 0, w.width, w.height);
-    if (surface_->geometry() != surface)
-        surface_->setGeometry(surface);
+    UpdateScale();
     // The controls of a window that stays hidden are brought in line when it
     // shows, before it shows.
     if (w.visible || !isHidden()) {
@@ -263,6 +424,7 @@ void WindowView::Sync() {
         update();
     }
     SyncState();
+    SyncMaximized();
     syncing_ = false;
 }
 
@@ -272,6 +434,7 @@ void WindowView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kind_ == Kind::Main ? QColor(0x1b, 0x2a, 0x3a) : QColor(0x24, 0x3b, 0x55));
     if (!frame_ || !frame_->drawn)
         return;
+    // The skin is cut by its design pixels: always the design's picture.
     const QPixmap& skin = pictures_.Get(frame_->Skin.picture);
     if (skin.isNull())
         return;

@@ -22,6 +22,8 @@ void Restack(const Stacking& before, const Stacking& after);
 
 // What the window system did to a window of the client, reported to the core.
 using WindowSink = std::function<void(const std::string& window, ui::WindowChange)>;
+// The real size of a window that scales its design to fit.
+using ResizeSink = std::function<void(const std::string& window, int width, int height)>;
 
 class WindowView final : public QWidget {
   public:
@@ -38,6 +40,13 @@ class WindowView final : public QWidget {
     // The main window's frame: its pieces are painted from the skin and its
     // controls sit on the window itself, outside the table area.
     void SetFrame(const ui::MainFrame& frame);
+    // The table scales to fill its window, which the player can resize and
+    // maximise; tool windows scale alike and sit where the scaled table puts
+    // them. `table` is the table window's view (for tool windows).
+    void SetFillWindow(bool fill, const WindowView* table, ResizeSink resized);
+    // Design pixels to this window's pixels: the table in the letterbox of
+    // the main window, a tool window's own design scaled like the table.
+    const ui::ViewScale& DesignScale() const { return scale_; }
     // Brings the window and every control in line with the model.
     void Sync();
     // The widget of a control of this window; null when there is none.
@@ -51,8 +60,19 @@ class WindowView final : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
+    // The window's rectangle on screen as the model and the scale place it.
+    QRect PlacedGeometry() const;
+    // A screen point of the model (tool windows are placed in the table's
+    // design terms) where the scaled table shows it.
+    QPoint ToScreen(int modelLeft, int modelTop) const;
+    // Works the scale out again from the window's size; true when it changed.
+    bool UpdateScale();
+    // The edges of a resizable window a press at this point would drag.
+    Qt::Edges ResizeEdges(QPointF at) const;
+    void SyncMaximized();
     void ReportMouse(ui::MouseAction action, QMouseEvent* e);
     // A control and its widget, with the z-order stamp it was stacked by.
     struct Placed {
@@ -75,6 +95,16 @@ class WindowView final : public QWidget {
     ControlWidget* firstTextBox_ = nullptr;  // takes the keyboard when the window does
     QWidget* surface_ = nullptr;
     std::vector<Placed> controls_;
+    bool fill_ = false;
+    const WindowView* table_ = nullptr;
+    ResizeSink resized_;
+    bool resizeReported_ = true;  // the last size has reached the core
+    ui::ViewScale scale_;         // design -> window
+    ui::ViewScale surfaceScale_;  // design -> the surface holding the controls
+    ui::ViewScale placedBy_;      // the table's scale when this tool window was placed
+    bool maximizedShown_ = false;
+    QRect normalGeometry_;           // to come back to from maximised
+    QElapsedTimer maximizeRequest_;  // since the view last maximised the window
     const ui::MainFrame* frame_ = nullptr;
     std::vector<Placed> frameControls_;
     Stacking stacked_;       // the controls as last stacked

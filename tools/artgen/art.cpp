@@ -22,8 +22,19 @@ namespace {
 const QString kSans = QStringLiteral("Noto Sans CJK SC");
 const QString kSerif = QStringLiteral("Noto Serif CJK SC");
 
+// Device pixels per design pixel of the pictures being drawn (1 or 2). Every
+// picture is laid out in design pixels and painted through this ratio, so the
+// 2x set is the same drawing at twice the resolution.
+int gPixelRatio = 1;
+
+QImage Canvas(int w, int h) {
+    QImage image(w * gPixelRatio, h * gPixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(gPixelRatio);
+    return image;
+}
+
 QImage Blank(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Canvas(w, h);
     image.fill(Qt::transparent);
     return image;
 }
@@ -1091,6 +1102,10 @@ QColor BubbleInk(int word) {
 
 }  // namespace
 
+void SetPixelRatio(int ratio) {
+    gPixelRatio = ratio;
+}
+
 QImage DrawResourcePicture(int id, int w, int h) {
     // Card faces, full size: id = 16 * suit + rank.
     if (id >= 3 && id <= 63 && id % 16 >= 3 && id % 16 <= 15)
@@ -1162,7 +1177,7 @@ namespace {
 // A felt table: a lit centre fading to a darker edge, a faint inlaid ring and
 // the name of the game pressed into the cloth.
 QImage Felt(int w, int h, QColor light, QColor dark) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Canvas(w, h);
     QPainter p(&image);
     Smooth(p);
     QRadialGradient g(w / 2.0, h * 0.45, std::hypot(w, h) * 0.55);
@@ -1182,7 +1197,7 @@ QImage Felt(int w, int h, QColor light, QColor dark) {
 }
 
 QImage Bar(int w, int h, bool top) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Canvas(w, h);
     QPainter p(&image);
     Smooth(p);
     QLinearGradient g(0, 0, 0, h);
@@ -1238,7 +1253,7 @@ QImage Clock(int w, int h) {
 // The frame pieces of the main window, laid out as the frame drawing reads
 // them: corners and edges of an 8 pixel border under a 20 pixel title strip.
 QImage Skin(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Canvas(w, h);
     QPainter p(&image);
     Smooth(p);
     QLinearGradient side(0, 0, 8, 0);

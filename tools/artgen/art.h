@@ -11,6 +11,11 @@ namespace vantry::artgen {
 // The colour of the table felt, over which soft picture edges are blended.
 inline constexpr QRgb kFeltMatte = 0xff1e6b3c;
 
+// Device pixels per design pixel of the pictures drawn from now on: 1 for
+// the design's set, 2 for the set drawn for screens where a design pixel
+// covers more than one device pixel. Sizes stay in design pixels.
+void SetPixelRatio(int ratio);
+
 // Draws the resource picture with this id at the given size.
 QImage DrawResourcePicture(int id, int width, int height);
 

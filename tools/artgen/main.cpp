@@ -32,41 +32,56 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size();
 }
 
-int Generate(const QString& assets) {
-    QDir root(assets);
-    if (!root.mkpath(QStringLiteral("pictures")) || !root.mkpath(QStringLiteral("bitmaps"))) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(assets));
-        return 1;
+// One set of the artwork at `ratio` device pixels per design pixel, into
+// pictures<suffix>/ and bitmaps<suffix>/, listed under the prefixes /GIF<suffix>
+// and /bitmaps<suffix> (the client picks the set by its screen's ratio).
+bool GenerateSet(QDir& root, int ratio, const QString& suffix, QTextStream& out) {
+    const QString pictures = QStringLiteral("pictures") + suffix;
+    const QString bitmaps = QStringLiteral("bitmaps") + suffix;
+    if (!root.mkpath(pictures) || !root.mkpath(bitmaps)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(root.path()));
+        return false;
     }
-    QString qrc;
-    QTextStream out(&qrc);
-    out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/GIF\">\n";
+    vantry::artgen::SetPixelRatio(ratio);
+    out << "<qresource prefix=\"/GIF" << suffix << "\">\n";
     for (int id : ResourcePictureIds()) {
         const auto size = *ResourcePictureSize(id);
         const QImage art = vantry::artgen::DrawResourcePicture(id, size.width, size.height);
         const auto gif = vantry::artgen::EncodeGif(art, vantry::artgen::kFeltMatte);
-        const QString name = QStringLiteral("pictures/%1.gif").arg(id);
+        const QString name = QStringLiteral("%1/%2.gif").arg(pictures).arg(id);
         if (!WriteFile(root.filePath(name), QByteArray(reinterpret_cast<const char*>(gif.data()),
                                                        static_cast<qsizetype>(gif.size())))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
-            return 1;
+            return false;
         }
         out << "  <file alias=\"" << id << "\">" << name << "</file>\n";
     }
-    out << "</qresource>\n<qresource prefix=\"/bitmaps\">\n";
+    out << "</qresource>\n<qresource prefix=\"/bitmaps" << suffix << "\">\n";
     for (const auto& bitmap : WindowBitmaps()) {
         const QString key =
             QString::fromUtf8(bitmap.name.data(), static_cast<qsizetype>(bitmap.name.size()));
         const QImage art =
             vantry::artgen::DrawWindowBitmap(bitmap.name, bitmap.width, bitmap.height);
-        const QString name = QStringLiteral("bitmaps/%1.png").arg(key);
+        const QString name = QStringLiteral("%1/%2.png").arg(bitmaps, key);
         if (!art.save(root.filePath(name), "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
-            return 1;
+            return false;
         }
         out << "  <file alias=\"" << key << "\">" << name << "</file>\n";
     }
-    out << "</qresource>\n</RCC>\n";
+    out << "</qresource>\n";
+    return true;
+}
+
+int Generate(const QString& assets) {
+    QDir root(assets);
+    QString qrc;
+    QTextStream out(&qrc);
+    out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
+    if (!GenerateSet(root, 1, QString(), out) || !GenerateSet(root, 2, QStringLiteral("-2x"), out))
+        return 1;
+    vantry::artgen::SetPixelRatio(1);
+    out << "</RCC>\n";
     out.flush();
     if (!WriteFile(root.filePath(QStringLiteral("pictures.qrc")), qrc.toUtf8())) {
         std::fprintf(stderr, "cannot write pictures.qrc\n");

@@ -190,6 +190,12 @@ void OnFocusChange(Client& client, const ui::ControlRef& box, bool hasFocus) {
         chat::OnChatFocus(client, hasFocus);
 }
 
+void OnWindowResized(Client& client, std::string_view window, int width, int height) {
+    if (client.app.ended || window != "MainForm")
+        return;
+    shell::OnMainWindowResized(client, width, height);
+}
+
 void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change) {
     if (client.app.ended)
         return;

@@ -27,5 +27,7 @@ void OnWebPaneEvent(Client& client, platform::WebPaneId pane, platform::WebPaneE
 // The window system restored, minimised or asked to close one of the client's
 // windows (by its name: "MainForm", "Score", ...).
 void OnWindowChange(Client& client, std::string_view window, ui::WindowChange change);
+// A window's real size on screen changed (the table window that scales to fit).
+void OnWindowResized(Client& client, std::string_view window, int width, int height);
 
 }  // namespace vantry::app

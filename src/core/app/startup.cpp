@@ -168,8 +168,11 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     // The table stays in the task bar until the server fills it or deals.
     client.table.window.minimized = true;
     client.table.window.visible = true;
-    if (client.table.window.framed)
+    if (client.table.window.framed) {
         shell::DrawFrame(client);
+        // A screen larger than the table is filled when the table scales to fit.
+        client.table.window.maximized = client.app.options.fillWindow;
+    }
     table::LayoutTableStep2(client);
     client.tableState.seats[0].seatBit = 0;
     client.protocol.reconnected = false;

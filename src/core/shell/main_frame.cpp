@@ -87,22 +87,12 @@ void OnButtonMouse(app::Client& client, const ui::ControlRef& control,
     }
 }
 
-}  // namespace
-
-void LoadShellPictures(app::Client& client) {
-    const auto& dialog = client.pictures.dialogButtons;  // OK, OK hover, cancel, cancel hover
-    table::SetResourcePicture(client.frmExit.pbCloseMe, dialog[0]);
-    table::SetResourcePicture(client.frmExit.pbCancel, dialog[2]);
-    table::SetResourcePicture(client.otherExit.imgOK, dialog[0]);
-    table::SetResourcePicture(client.otherExit.imgCancel, dialog[2]);
-}
-
-void DrawFrame(app::Client& client) {
+// The frame for a window of w x h pixels.
+void LayOutFrame(app::Client& client, int w, int h) {
     ui::TableWindow& t = client.table;
     ui::MainFrame& frame = t.frame;
-    const int w = t.window.width;
-    frame.pieces = FramePieces(static_cast<int>(w * kTwipsPerPixel),
-                               static_cast<int>(t.window.height * kTwipsPerPixel));
+    frame.pieces =
+        FramePieces(static_cast<int>(w * kTwipsPerPixel), static_cast<int>(h * kTwipsPerPixel));
     frame.drawn = true;
 
     // The window has no icon of its own, so ImgIcon stays hidden.
@@ -125,6 +115,26 @@ void DrawFrame(app::Client& client) {
     frame.lcaption.visible = true;
 }
 
+}  // namespace
+
+void LoadShellPictures(app::Client& client) {
+    const auto& dialog = client.pictures.dialogButtons;  // OK, OK hover, cancel, cancel hover
+    table::SetResourcePicture(client.frmExit.pbCloseMe, dialog[0]);
+    table::SetResourcePicture(client.frmExit.pbCancel, dialog[2]);
+    table::SetResourcePicture(client.otherExit.imgOK, dialog[0]);
+    table::SetResourcePicture(client.otherExit.imgCancel, dialog[2]);
+}
+
+void DrawFrame(app::Client& client) {
+    LayOutFrame(client, client.table.window.width, client.table.window.height);
+}
+
+void OnMainWindowResized(app::Client& client, int width, int height) {
+    if (!client.app.options.fillWindow || !client.table.frame.drawn || width <= 0 || height <= 0)
+        return;
+    LayOutFrame(client, width, height);
+}
+
 bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (control.window != "MainForm")
         return false;
@@ -144,6 +154,11 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
             client.Talk.visible = false;
             client.huifu.visible = false;
             client.ports.windows.StartWindowDrag("MainForm");
+        }
+        // A table that scales to fit is maximised and restored from its strip.
+        if (control.name == "LbMove" && event.action == ui::MouseAction::DoubleClick &&
+            event.button == ui::kLeftButton && client.app.options.fillWindow) {
+            client.table.window.maximized = !client.table.window.maximized;
         }
         // The form's background passes presses on to the table's own handling.
         return !overForm || event.action == ui::MouseAction::Move;

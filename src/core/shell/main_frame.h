@@ -13,6 +13,10 @@ void LoadShellPictures(app::Client& client);
 // the caption and the drag strip on it. Called when the window is larger
 // than the table.
 void DrawFrame(app::Client& client);
+// The window's real size changed (the player resized or maximised a table
+// that scales to fit): the frame is cut again for it. The table's own
+// coordinates stay the design's.
+void OnMainWindowResized(app::Client& client, int width, int height);
 // Mouse input on the frame's controls or the window's own background;
 // false when the event is not the frame's.
 bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);

@@ -86,6 +86,8 @@ struct Window {
     int height = 0;
     bool visible = false;
     bool minimized = false;
+    // Fills the screen's work area (the table window when it scales to fit).
+    bool maximized = false;
     bool topmost = false;
     int opacity = 255;
     bool framed = false;  // draws its own chrome around the table

@@ -1,6 +1,11 @@
 // The exit confirmation, the other-exit notice, the frame's buttons and the
 // window system's own changes to the table window.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "shell_fixture.h"
 
 namespace vantry::test {
@@ -208,6 +213,63 @@ TEST(MainFrame, DraggingTheTitleStripHidesTheChatWindows) {
     app::OnMouse(h.client, {"MainForm", "LbMove", 0}, {MouseAction::Down, ui::kLeftButton});
     EXPECT_FALSE(h.client.Talk.visible || h.client.huifu.visible);
     EXPECT_EQ(h.windows.dragged, "MainForm");
+}
+
+// --- the table that fills its window --------------------------------------------
+
+TEST(MainFrame, AScalingTableOpensMaximisedAndTheStripTogglesIt) {
+    Harness h;
+    h.Start(DirectArgument(), {1920, 1080});
+    ASSERT_TRUE(h.client.app.options.fillWindow);
+    ui::Window& w = h.client.table.window;
+    EXPECT_TRUE(w.maximized);
+    // The model keeps the design's window; only the view fills the screen.
+    EXPECT_EQ(w.width, 1040);
+    EXPECT_EQ(w.height, 796);
+    const ui::MouseEvent doubleClick{MouseAction::DoubleClick, ui::kLeftButton};
+    app::OnMouse(h.client, {"MainForm", "LbMove", 0}, doubleClick);
+    EXPECT_FALSE(w.maximized);
+    app::OnMouse(h.client, {"MainForm", "LbMove", 0}, doubleClick);
+    EXPECT_TRUE(w.maximized);
+
+    // A table-sized screen has no frame and nothing to maximise.
+    Harness small;
+    small.Start(DirectArgument(), {1024, 768});
+    EXPECT_FALSE(small.client.table.window.maximized);
+}
+
+TEST(MainFrame, AResizedWindowGetsItsFrameCutForItsRealSize) {
+    Harness h;
+    h.Start(DirectArgument(), {1920, 1080});
+    const ui::MainFrame& f = h.client.table.frame;
+    app::OnWindowResized(h.client, "MainForm", 1920, 1080);
+    // The corners keep their size, the edges stretch, the buttons go right.
+    ASSERT_EQ(f.pieces.size(), 8u);
+    EXPECT_EQ(f.pieces[1], (ui::FramePiece{8, 0, 8, 20, 8, 0, 1920 - 16, 20}));
+    EXPECT_EQ(f.pieces[7], (ui::FramePiece{38, 212, 8, 8, 1912, 1072, 8, 8}));
+    EXPECT_EQ(f.ImgClose[0].left, 1920 - 24 - 5);
+    EXPECT_EQ(f.LbMove.width, f.ImgMin[0].left - 19);
+    // The table's own coordinates stay the design's.
+    EXPECT_EQ(h.client.table.Pic1.width, 1024);
+    EXPECT_EQ(h.client.table.window.width, 1040);
+}
+
+TEST(MainFrame, WithoutFillingTheWindowIsTheDesignsFixedOne) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("vantry-fixed-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "options.ini") << "[table]\nfill_window=0\n";
+    Harness h;
+    h.process.executableDir = dir.string();
+    h.Start(DirectArgument(), {1920, 1080});
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(h.client.app.options.fillWindow);
+    EXPECT_FALSE(h.client.table.window.maximized);
+    const std::vector<ui::FramePiece> before = h.client.table.frame.pieces;
+    app::OnWindowResized(h.client, "MainForm", 1920, 1080);
+    EXPECT_EQ(h.client.table.frame.pieces, before);
+    app::OnMouse(h.client, {"MainForm", "LbMove", 0}, {MouseAction::DoubleClick, ui::kLeftButton});
+    EXPECT_FALSE(h.client.table.window.maximized);
 }
 
 }  // namespace

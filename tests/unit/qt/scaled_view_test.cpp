@@ -1,0 +1,136 @@
+// The table window that scales to fill: its controls are drawn where the
+// scale puts them, clicks on them reach them in design pixels, the letterbox
+// reaches nothing, and without the option the window is the design's.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <vector>
+
+#include "window_view.h"
+
+namespace vantry::qt {
+namespace {
+
+struct Heard {
+    ui::ControlRef control;
+    ui::MouseEvent event;
+};
+
+class ScaledView : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.caption = "Vantry";
+        window.width = 1040;
+        window.height = 796;
+        window.visible = true;
+        area.Place(8, 20, 1024, 768);
+        button.kind = ui::ControlKind::Button;
+        button.Place(573, 730, 50, 30);
+        button.caption = "发送";
+        view.Add("Pic1", 0, area);
+        view.Add("AnNiu", 0, button);
+    }
+
+    // A press and release at a window point, as the window system delivers
+    // them: to the widget under the point.
+    void ClickAt(QPoint at) {
+        QWidget* target = view.childAt(at);
+        if (!target)
+            target = &view;
+        const QPointF local = target->mapFrom(&view, QPointF(at));
+        const QPointF global = view.mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+
+    QWidget* ButtonWidget() { return view.Find("AnNiu", 0); }
+
+    std::vector<Heard> heard;
+    ui::Window window;
+    ui::Control area;
+    ui::Control button;
+    PictureCache pictures;
+    MouseSink mouse = [this](const ui::ControlRef& c, const ui::MouseEvent& e) {
+        heard.push_back({c, e});
+    };
+    KeySink keys = [](const ui::ControlRef&, const ui::KeyEvent&) {};
+    WindowSink changes = [](const std::string&, ui::WindowChange) {};
+    WindowView view{
+        WindowView::Kind::Main, "MainForm", window, &area, pictures, mouse, keys, changes};
+};
+
+TEST_F(ScaledView, WithoutTheOptionTheControlsSitAtTheirDesignPixels) {
+    view.SetFillWindow(false, nullptr, nullptr);
+    view.Sync();
+    view.resize(2072, 1564);
+    view.Sync();
+    // The table area keeps its place in the window; the button its place on it.
+    EXPECT_EQ(ButtonWidget()->geometry(), QRect(573, 730, 50, 30));
+    EXPECT_EQ(ButtonWidget()->mapTo(&view, QPoint(0, 0)), QPoint(8 + 573, 20 + 730));
+}
+
+TEST_F(ScaledView, AClickAtTheScaledPlaceReachesTheControlInDesignPixels) {
+    view.SetFillWindow(true, nullptr, nullptr);
+    view.Sync();
+    // Room for the table twice over: 2056 x 1536 inside the frame's margins,
+    // the table 2048 x 1536 centred in it (4 pixels of letterbox each side).
+    view.resize(2072, 1564);
+    view.Sync();
+    EXPECT_DOUBLE_EQ(view.DesignScale().scale, 2.0);
+    EXPECT_EQ(ButtonWidget()->size(), QSize(100, 60));
+    EXPECT_EQ(ButtonWidget()->mapTo(&view, QPoint(0, 0)), QPoint(12 + 2 * 573, 20 + 2 * 730));
+
+    // Near the button's bottom-right corner on screen: its design pixel (49, 29).
+    ClickAt(QPoint(12 + 2 * 573 + 99, 20 + 2 * 730 + 59));
+    ASSERT_FALSE(heard.empty());
+    bool clicked = false;
+    for (const Heard& h : heard) {
+        EXPECT_TRUE(h.control.Is("MainForm", "AnNiu", 0));
+        if (h.event.action == ui::MouseAction::Click) {
+            clicked = true;
+            EXPECT_EQ(h.event.x, 49);
+            EXPECT_EQ(h.event.y, 29);
+        }
+    }
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(ScaledView, TheLetterboxReachesNothing) {
+    view.SetFillWindow(true, nullptr, nullptr);
+    view.Sync();
+    view.resize(2072, 1564);
+    view.Sync();
+    // Left of the table, inside the room the frame leaves it.
+    ClickAt(QPoint(10, 700));
+    for (const Heard& h : heard)
+        EXPECT_NE(h.event.action, ui::MouseAction::Down) << h.control.name;
+    // Just inside the table is the table area.
+    heard.clear();
+    ClickAt(QPoint(12, 700));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(heard.front().control.Is("MainForm", "Pic1", 0));
+    EXPECT_EQ(heard.front().event.x, 0);
+    EXPECT_EQ(heard.front().event.y, (700 - 20) / 2);
+}
+
+TEST_F(ScaledView, AResizeRescalesTheControlsWithoutTheModelChanging) {
+    view.SetFillWindow(true, nullptr, nullptr);
+    view.Sync();
+    view.resize(2072, 1564);
+    view.Sync();
+    const ui::Control before = button;
+    view.resize(1040, 796);
+    // The resize alone places the controls again; the model is untouched.
+    EXPECT_DOUBLE_EQ(view.DesignScale().scale, 1.0);
+    EXPECT_EQ(ButtonWidget()->geometry(), QRect(573, 730, 50, 30));
+    EXPECT_EQ(button, before);
+}
+
+}  // namespace
+}  // namespace vantry::qt
