@@ -17,6 +17,7 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/played_cards.h"
+#include "table/turn_marks.h"
 
 namespace vantry::protocol {
 namespace {
@@ -253,6 +254,8 @@ void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
     const std::optional<wire::DeclarationTurn> turn = wire::ReadDeclarationTurn(frame);
     rules::TableState& state = client.tableState;
     const std::uint8_t own = rules::OwnSeatBit(state);
+    if (turn)
+        table::MarkDeclarationTurn(client, turn->seat);
     if (!turn || !NamesOneSeat(own) || turn->seat != own)
         return;
     client.settle.ready.on = false;
@@ -281,6 +284,7 @@ void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame
     if (!NamesOneSeat(own) || !NamesOneSeat(declaration->seat) || code >= 0x8000)
         return;
     client.ChuPai.visible = false;
+    table::MarkDeclaration(client, *declaration);
     const int p = rules::ScreenPosition(declaration->seat, own);
     if (p != 0)
         table::PlaySeatDeclarationVoice(client, p, code);

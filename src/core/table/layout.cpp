@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rules/table_state.h"
+#include "table/turn_marks.h"
 
 namespace vantry::table {
 namespace {
@@ -375,6 +376,7 @@ void ClearTable(app::Client& client) {
         marker.visible = false;
 
     rules::ClearTableState(state);
+    ClearMarks(client);
 
     t.jiaoTypeLb.caption.clear();
     t.jiaoLb[0].caption.clear();
