@@ -140,7 +140,8 @@ void ShowHandFocus(app::Client& client) {
                           ? client.table.cardImage0[static_cast<std::size_t>(hand[i + 1])].left
                           : card.left + card.width;
     const int left = card.left;
-    const int top = card.top + card.height + kFocusBarGap;
+    // Under the hand's bottom edge, where a raised card leaves it in sight.
+    const int top = client.tableView.handTop + card.height + kFocusBarGap;
     const int width = std::max(right - left, 1);
     const bool changed = !bar.visible || bar.left != left || bar.top != top || bar.width != width;
     bar.Place(left, top, width, kFocusBarHeight);

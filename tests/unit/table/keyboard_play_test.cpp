@@ -102,7 +102,7 @@ TEST(KeyboardPlay, SpaceRaisesAndLowersTheFocusedCard) {
     t.Key(table::kKeyRight);
     t.Key(table::kKeySpace);
     EXPECT_EQ(t.Raised(), std::vector<int>{hand[1]});
-    EXPECT_EQ(t.FocusUnder(), hand[1]) << "the mark goes up with its card";
+    EXPECT_EQ(t.FocusUnder(), hand[1]) << "the mark stays with its card";
     t.Key(table::kKeySpace);
     EXPECT_TRUE(t.Raised().empty());
 }
