@@ -140,15 +140,15 @@ void ShowDeclarations(app::Client& client) {
     ui::TableMarks& m = client.table.marks;
     if (sides.declarations.empty()) {
         m.multiplier.visible = m.declarations.visible = false;
+        ui::ClearList(m.declarations);
         return;
     }
     m.multiplier.caption = "倍数 ×" + std::to_string(DealMultiplier(sides));
-    std::vector<std::string> rows;
-    rows.reserve(sides.declarations.size());
-    for (const DeclarationEntry& entry : sides.declarations)
-        rows.push_back(DeclarationRow(entry));
-    if (rows != m.declarations.rows) {
-        m.declarations.rows = std::move(rows);
+    // Declarations are only ever added in a deal: the rows change with their count.
+    if (m.declarations.rows.size() != sides.declarations.size()) {
+        m.declarations.rows.clear();
+        for (const DeclarationEntry& entry : sides.declarations)
+            m.declarations.rows.push_back(DeclarationRow(entry));
         ui::ScrollListToEnd(m.declarations);
     }
     ui::TableWindow& t = client.table;

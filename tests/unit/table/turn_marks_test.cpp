@@ -219,6 +219,10 @@ TEST_F(Marks, TheNextDealClearsEveryMark) {
     h.client.table.marks.ForEachControl(
         [](const char* name, int, const ui::Control& c) { EXPECT_FALSE(c.visible) << name; });
     EXPECT_TRUE(h.client.marks.sides.declarations.empty());
+    // The new deal's list is its own, even at the same length as the last.
+    Declare(kTop, code::kReport);
+    EXPECT_EQ(h.client.table.marks.declarations.rows, std::vector<std::string>{"报　对家"});
+    EXPECT_EQ(h.client.table.marks.multiplier.caption, "倍数 ×4");
 }
 
 TEST_F(Marks, SeatsMoveWithTheLocalSeat) {
