@@ -3,7 +3,7 @@
 # focus, under Xvfb: the declarations, then the play after a click on the
 # table and the keys Right, Right, Space. Usage:
 #   bash scripts/screenshot-marks.sh [WIDTHxHEIGHT] [SEED]
-# Writes out/marks-<size>-<n>.png, one every two seconds over the first deal.
+# Writes out/marks-<size>-s<seed>-<n>.png, one every two seconds over the first deal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size="${1:-1280x1024}"
@@ -34,11 +34,11 @@ xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
       xdotool key Right Right space
       sleep 0.3
     fi
-    import -window root out/marks-$size-\$n.png
+    import -window root out/marks-$size-s$seed-\$n.png
     sleep 2
   done
   client=\$(sed -n 's/^client pid //p' \"\$log\")
   [ -n \"\$client\" ] && kill \"\$client\" || true
   rm -f \"\$log\"
 "
-echo "wrote out/marks-$size-*.png"
+echo "wrote out/marks-$size-s$seed-*.png"
