@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "net/send_frame.h"
 #include "props/prop_plugin.h"
+#include "wire/messages.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ BENCHMARK(BM_ArrivalAndReceiveStep);
 void BM_ChatFrameThroughSendFrame(benchmark::State& state) {
     Bench b;
     for (auto _ : state) {
-        b.client.net.pendingChatText = "大家好，这局我们一起加油！";
-        net::GameFrame frame = net::MakeFrame(net::MessageType::Chat);
+        net::GameFrame frame = wire::BuildChat({.text = "大家好，这局我们一起加油！"});
         net::SendFrame(b.client.net, frame);
         b.client.net.transmit.counter = 1;
         app::StepTransmit(b.client);

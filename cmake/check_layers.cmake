@@ -22,20 +22,6 @@ set(layer_session 1)
 set(layer_protocol 2)
 set(layer_app 3)
 
-# Known exceptions, each a file and the header it may still include. They are
-# the rest of the split: keep this list shrinking.
-set(allowed
-  # The connection's own steps tell the lobby and take the whole client.
-  "net/connection.h>app/client.h" "net/connection.cpp>shell/lobby.h"
-  "net/socks5.h>app/client.h" "net/socks5.cpp>shell/lobby.h"
-  # Sound functions still take the whole client.
-  "sound/sound.h>app/client.h"
-  # Showing a seat's player on the table takes the whole client.
-  "seats/players.h>app/client.h"
-  # A received chat line starts the chat button's flash of the main loop.
-  "chat/chat_receive.cpp>app/main_loop.h"
-)
-
 file(GLOB_RECURSE sources RELATIVE "${CORE_DIR}" "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
 set(faults "")
 foreach(source IN LISTS sources)
@@ -52,9 +38,6 @@ foreach(source IN LISTS sources)
       continue()
     endif()
     if(header STREQUAL "app/client.h" AND layer_${room} GREATER 0)
-      continue()
-    endif()
-    if("${source}>${header}" IN_LIST allowed)
       continue()
     endif()
     string(APPEND faults "\n  ${source} includes ${header} from a higher layer")

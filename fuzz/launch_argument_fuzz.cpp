@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
         app::BuildLoginFrame(p);
-        net::AuthMessage(p);
-        net::ConnectMessage(p);
+        net::AuthMessage({p.ProxyUser, p.ProxyUserLength, p.ProxyPassword, p.ProxyPasswordLength});
+        net::ConnectMessage(p.ServerHost, static_cast<std::uint16_t>(p.ServerPort));
     }
     // The whole startup, with a proxy that accepts at once when one is named.
     auto h = std::make_unique<test::Harness>();

@@ -11,7 +11,7 @@
 
 #include "app/events.h"
 #include "fakes.h"
-#include "net/socks5.h"
+#include "session/proxy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantry;
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // At most one refusal of the proxy.
     int refusals = 0;
     for (const auto& [text, title] : h->messageBoxes.shown) {
-        for (const char* refusal : {net::kProxyRefused, net::kProxyAuthFailed,
-                                    net::kProxyConnectFailed, net::kProxyUnreachable})
+        for (const char* refusal : {session::kProxyRefused, session::kProxyAuthFailed,
+                                    session::kProxyConnectFailed, session::kProxyUnreachable})
             refusals += text == refusal;
     }
     if (refusals > 1)

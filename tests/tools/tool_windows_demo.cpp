@@ -23,6 +23,7 @@
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/play_submission.h"
+#include "table/seat_players.h"
 #include "text/gbk.h"
 #include "wire/messages.h"
 
@@ -44,7 +45,7 @@ void SeatPlayers(app::Client& client) {
         r.wins = 17;
         r.losses = 11;
         r.avatarCode = p == 1 ? "w2" : "m3";
-        seats::ShowPlayer(client, static_cast<int>(p));
+        table::ShowPlayer(client, static_cast<int>(p));
         client.tableState.seats[p].name = names[p];
     }
 }

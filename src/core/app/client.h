@@ -16,6 +16,7 @@
 #include "protocol/protocol_state.h"
 #include "rules/table_state.h"
 #include "seats/player_records.h"
+#include "session/session_state.h"
 #include "settle/records.h"
 #include "settle/settle_state.h"
 #include "sound/sound_state.h"
@@ -45,12 +46,6 @@ struct Ports {
     platform::WebPanes& web;
 };
 
-struct ChatFlash {
-    int count = 0;  // picture changes left
-    bool on = false;
-    int counter = 0;
-};
-
 struct AppState {
     LaunchParams launch;
     // Our own options (options.ini beside info.qv), read at startup.
@@ -74,10 +69,11 @@ struct Client {
     Ports ports;
     AppState app;
     net::ConnectionState net;
+    session::ReconnectCycle reconnect;
     protocol::ProtocolState protocol;
     rules::TableState tableState;
     seats::Players players;
-    ChatFlash chatFlash;
+    chat::ChatFlash chatFlash;
     table::PictureTables pictures;
     sound::SoundState sound;
     ui::TableWindow table;
@@ -106,12 +102,16 @@ struct Client {
     ui::Window rules{.caption = "游戏规则", .width = 560, .height = 640};
 };
 
-// Ends the client: nothing runs after this, and the process leaves its event loop.
-void EndClient(Client& client);
-
 // Starts and stops the 50 ms main loop. A handler that stops it during a tick
-// keeps it stopped: the tick does not restart it.
-void StartMainLoop(Client& client);
-void StopMainLoop(Client& client);
+// keeps it stopped: the tick does not restart it. They only set the owner's
+// flag and the timer, so every part that takes the owner may call them.
+inline void StartMainLoop(Client& client) {
+    client.app.mainLoopOn = true;
+    client.ports.timers.Start(platform::TimerId::Bong, kMainLoopMs);
+}
+inline void StopMainLoop(Client& client) {
+    client.app.mainLoopOn = false;
+    client.ports.timers.Stop(platform::TimerId::Bong);
+}
 
 }  // namespace vantry::app

@@ -5,12 +5,12 @@
 #include "app/main_loop.h"
 #include "chat/chat_box.h"
 #include "chat/chat_windows.h"
-#include "net/connection.h"
-#include "net/socks5.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
 #include "protocol/pause.h"
+#include "session/connection.h"
 #include "session/link.h"
+#include "session/proxy.h"
 #include "settle/board_input.h"
 #include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
@@ -92,7 +92,7 @@ void OnTimer(Client& client, platform::TimerId id) {
             chat::OnChatTimer(client);
             break;
         case platform::TimerId::ProxyStep:
-            net::OnProxyStepTimer(client);
+            session::OnProxyStepTimer(client);
             break;
         case platform::TimerId::Prop:
             props::OnPropTimer(client);
@@ -106,7 +106,7 @@ void OnBytesArrived(Client& client, std::span<const std::uint8_t> bytes) {
     // The proxy's last reply hands the connection to the game, and the login
     // frame goes out with it: the props plugin hears of it.
     const bool gameBefore = client.net.toReceiveRing;
-    net::OnBytesArrived(client, bytes);
+    session::OnBytesArrived(client, bytes);
     if (!gameBefore && client.net.toReceiveRing && !client.app.ended)
         props::RecConnection(client, true);
 }
@@ -114,7 +114,7 @@ void OnBytesArrived(Client& client, std::span<const std::uint8_t> bytes) {
 void OnSocketClosedByPeer(Client& client) {
     if (client.app.ended)
         return;
-    net::OnSocketClosedByPeer(client);
+    session::OnSocketClosedByPeer(client);
 }
 
 void OnWindowMessage(Client& client, const platform::WindowMessage& message) {

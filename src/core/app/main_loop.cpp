@@ -1,7 +1,6 @@
 #include "app/main_loop.h"
 
 #include "app/events.h"
-#include "net/connection.h"
 #include "net/send_frame.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
@@ -9,8 +8,10 @@
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
 #include "protocol/play_messages.h"
+#include "session/connection.h"
 #include "session/link.h"
 #include "settle/settlement.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "table/turn_marks.h"
 
@@ -22,8 +23,7 @@ using net::kFrameSize;
 using net::MessageType;
 
 constexpr int kChatFlashTicks = 8;  // 8 x 50 ms = 400 ms per picture change
-constexpr int kChatFlashChanges = 8;
-constexpr int kBubbleTicks = 20;  // 20 x 50 ms: a bubble stays one second
+constexpr int kBubbleTicks = 20;    // 20 x 50 ms: a bubble stays one second
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void TimerBongTick(Client& client) {
         return;
     }
     const bool loginWaited = client.net.loginPending;
-    net::StepLoginPoll(client);
+    session::StepLoginPoll(client);
     if (loginWaited && !client.net.loginPending)
         props::RecConnection(client, true);  // the login frame went out
     StepChatFlash(client);
@@ -100,7 +100,7 @@ void StepTransmit(Client& client) {
     if (ring.pending) {
         if (ring.Queued() < kFrameSize) {
             ring.pending = false;
-        } else if (net::ReadyForGameFrames(client)) {
+        } else if (session::ReadyForGameFrames(client)) {
             const GameFrame frame = ring.Take();
             if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
@@ -111,7 +111,7 @@ void StepTransmit(Client& client) {
                         client.table.window.minimized = true;
                         shell::RestoreLobby(client);
                     } else {
-                        EndClient(client);
+                        shell::EndClient(client);
                     }
                 }
             }
@@ -142,14 +142,8 @@ void StepReceive(Client& client) {
     ring.counter = ring.HasFrame() ? 1 : 0;
 }
 
-void StartChatFlash(Client& client) {
-    client.chatFlash.count = kChatFlashChanges;
-    client.chatFlash.on = true;
-    client.chatFlash.counter = 0;
-}
-
 void StepChatFlash(Client& client) {
-    ChatFlash& flash = client.chatFlash;
+    chat::ChatFlash& flash = client.chatFlash;
     if (flash.counter < kChatFlashTicks)
         return;
     if (flash.on) {

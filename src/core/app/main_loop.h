@@ -24,7 +24,4 @@ void StepPluginPoll(Client& client);
 // Lobby messages held back while the main loop was paused, in their order.
 void HandleHeldLobbyMessages(Client& client);
 
-// A received chat line from another player starts the chat-button flash.
-void StartChatFlash(Client& client);
-
 }  // namespace vantry::app

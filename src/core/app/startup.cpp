@@ -1,8 +1,9 @@
 #include "app/startup.h"
 
 #include "app/login_frame.h"
-#include "net/connection.h"
-#include "net/socks5.h"
+#include "session/connection.h"
+#include "session/proxy.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
 #include "sound/sound.h"
@@ -20,7 +21,7 @@ constexpr const char* kConnecting = "正在连接服务器...";
 // Any failure of startup gives the seat back to the lobby and ends the client.
 void FailStartup(Client& client) {
     shell::RestoreLobby(client);
-    EndClient(client);
+    shell::EndClient(client);
 }
 
 void ResetConnectionState(Client& client) {
@@ -49,10 +50,10 @@ void ResetMainLoop(Client& client) {
 void OpenConnection(Client& client) {
     switch (client.app.launch.ProxyType) {
         case static_cast<std::int16_t>(ProxyKind::Direct):
-            net::ConnectDirect(client);
+            session::ConnectDirect(client);
             break;
         case static_cast<std::int16_t>(ProxyKind::Socks5):
-            net::ConnectToSock5Server(client);
+            session::ConnectToSock5Server(client);
             break;
         default:
             break;
@@ -115,7 +116,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     client.table.WebBrowser2.visible = false;
     SizeWindow(client, screen);
     ResetMainLoop(client);
-    sound::StartSound(client);
+    sound::StartSound(client.sound, client.ports.sound, client.ports.process.ExecutableDir());
     table::BuildPictureTables(client.pictures, client.app.ScaleX);
     shell::LoadShellPictures(client);
     table::LayoutTableStep1(client);
@@ -124,7 +125,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     ParseResult parsed = ParseLaunchArgument(argument);
     if (parsed.error == ArgumentError::Empty) {
         client.ports.messageBoxes.Show(kNotFromLobby, kWarningTitle);
-        EndClient(client);
+        shell::EndClient(client);
         return;
     }
     if (!parsed.params) {

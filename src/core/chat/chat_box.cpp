@@ -61,7 +61,7 @@ void SendChat(app::Client& client, wire::Chat message, std::string body) {
     }
     chat.ChatAddressPrefix.clear();
     SetChatText(client.table.Chat, {});
-    client.net.pendingChatText = std::move(body);
+    message.text = text::FirstChars(body, kChatMaxChars);
     net::GameFrame frame = wire::BuildChat(message);
     net::SendFrame(client.net, frame);
 }

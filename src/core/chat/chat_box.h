@@ -3,6 +3,7 @@
 // 800 ms rate limit, or the send button), and addressing a private message
 // to a player by clicking their avatar.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace vantry::chat {
 
 inline constexpr int kChatIntervalMs = 800;
 inline constexpr const char* kTooFast = "（发送消息太快！）";
+// A chat line goes out with at most this many characters of its text.
+inline constexpr std::size_t kChatMaxChars = 100;
 
 // Sends the text of the chat box as a chat message and empties the box. An
 // empty text, or one that holds only the address prefix, sends nothing.
@@ -20,7 +23,8 @@ void SendChatBoxText(app::Client& client);
 
 // Sends `body` as a chat message from the local seat in the speaker's name,
 // or to the addressee when the chat box holds the address prefix; the chat
-// box and the prefix are emptied. The message may carry a voice already.
+// box and the prefix are emptied. The message may carry a voice already; the
+// text is cut to its first kChatMaxChars characters.
 void SendChat(app::Client& client, wire::Chat message, std::string body);
 
 // A key pressed while the chat box has the keyboard.

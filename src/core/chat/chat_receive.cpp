@@ -1,6 +1,5 @@
 #include "chat/chat_receive.h"
 
-#include "app/main_loop.h"
 #include "chat/chat_lines.h"
 #include "chat/quick_phrases.h"
 #include "rules/table_state.h"
@@ -39,9 +38,10 @@ void ShowChatMessage(app::Client& client, const wire::Chat& message) {
     const auto& records = client.players.records;
     const seats::PlayerRecord& sender = records[static_cast<std::size_t>(p)];
     if (message.voice && p != 0) {
-        sound::StopSound(client);
+        sound::StopSound(client.sound, client.ports.sound);
         sound::PlayQuickPhraseVoice(
-            client, {sender.voiceSet, sender.voiceVariant, sender.sex, sender.voiceSexCode},
+            client.sound, client.ports.sound,
+            {sender.voiceSet, sender.voiceVariant, sender.sex, sender.voiceSexCode},
             static_cast<char>(message.voiceLetter),
             QuickPhraseClip(message.text, message.voiceNumber));
     }
@@ -57,7 +57,7 @@ void ShowChatMessage(app::Client& client, const wire::Chat& message) {
     }
     ShowLine(client, FilterChat(line));
     if (p != 0)
-        app::StartChatFlash(client);
+        client.chatFlash.Start();
 }
 
 }  // namespace vantry::chat

@@ -7,6 +7,22 @@
 
 namespace vantry::chat {
 
+inline constexpr int kChatFlashChanges = 8;
+
+// The chat button's flash after a line from another player: the main loop
+// changes the button's picture every 400 ms until the changes run out.
+struct ChatFlash {
+    int count = 0;  // picture changes left
+    bool on = false;
+    int counter = 0;
+
+    void Start() {
+        count = kChatFlashChanges;
+        on = true;
+        counter = 0;
+    }
+};
+
 struct ChatState {
     // Cleared when a message is sent from the chat box; the 800 ms chat timer
     // sets it again.

@@ -67,8 +67,8 @@ void SendQuickPhrase(app::Client& client, int list, int row) {
     SendChat(client, message, rows.rows[static_cast<std::size_t>(row)]);
     if (list == 2) {
         const seats::PlayerRecord& own = client.players.records[0];
-        sound::StopSound(client);
-        sound::PlayQuickPhraseVoice(client,
+        sound::StopSound(client.sound, client.ports.sound);
+        sound::PlayQuickPhraseVoice(client.sound, client.ports.sound,
                                     {own.voiceSet, own.voiceVariant, own.sex, own.voiceSexCode},
                                     static_cast<char>(kVoiceLetter), v);
     }

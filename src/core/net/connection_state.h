@@ -29,16 +29,6 @@ struct HeldFrame {
     bool hold = false;  // the next matching frame is captured instead of sent
 };
 
-// The automatic reconnection after the link to the server was lost: one
-// attempt on every tick of its 3000 ms retry timer, at most 21 of them.
-inline constexpr int kReconnectAttempts = 21;
-inline constexpr int kReconnectRetryMs = 3000;
-
-struct ReconnectCycle {
-    bool running = false;
-    int attempts = 0;
-};
-
 // The two captured kinds of type-45 frames, by bytes 8-9 (big-endian) / 8.
 inline constexpr std::array<std::uint16_t, 2> kHeldFrameKinds = {129, 386};
 
@@ -46,7 +36,6 @@ struct ConnectionState {
     TransmitRing transmit;
     ReceiveRing receive;
     std::uint16_t linkToken = 0;  // as the last frame received carried it
-    std::string pendingChatText;  // UTF-8; consumed by the next chat frame
     std::array<HeldFrame, 2> held;
     bool holdPlayerLeave = false;  // received type-21 frames wait in the ring
 
@@ -59,7 +48,6 @@ struct ConnectionState {
     int linkCheckCounter = 0;
     bool toReceiveRing = true;  // data path: false while the proxy handshake runs
     int receiveWatchdog = 0;    // receive steps without a frame during a deal
-    ReconnectCycle reconnect;
 
     ProxyRing proxyRing;  // the proxy's replies; emptied before every message we send
     ProxyState proxyState = ProxyState::Idle;

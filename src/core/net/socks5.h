@@ -1,57 +1,42 @@
 #pragma once
-// Connecting through a SOCKS5 proxy: method negotiation, user name and
-// password, and an IPv4 CONNECT to the game server. The handshake runs on the
-// proxy ring; once the proxy relays, the data path goes back to the receive ring.
+// The SOCKS5 messages the client sends and the measure of the proxy's CONNECT
+// reply: method negotiation, user name and password, and an IPv4 CONNECT.
+// Driving the handshake is the session's work (session/proxy.h).
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
-
-#include "app/client.h"
 
 namespace vantry::net {
 
-// How long the proxy gets to accept the TCP connection.
-inline constexpr double kProxyConnectSeconds = 15;
-// The wait is pumped in steps this long, checking the socket between them.
-inline constexpr double kProxyConnectStepSeconds = 0.1;
-// How long the proxy gets to answer each handshake message, whole.
-inline constexpr int kProxyReplyMs = 15000;
+namespace socks5 {
+inline constexpr std::uint8_t kVersion = 5;
+inline constexpr std::uint8_t kMethodNone = 0;
+inline constexpr std::uint8_t kMethodUserPassword = 2;
+inline constexpr std::uint8_t kAuthVersion = 1;
+inline constexpr std::uint8_t kSucceeded = 0;
+}  // namespace socks5
 
-inline constexpr const char* kProxyRefused = "请求代理失败！";
-inline constexpr const char* kProxyAuthFailed = "代理服务器用户验证失败！";
-inline constexpr const char* kProxyConnectFailed = "通过代理连接主站失败！";
-inline constexpr const char* kProxyUnreachable = "无法连接代理服务器！";
-inline constexpr const char* kProxyConnected = "连接代理服务器成功！";
+// The user name and password as the launch argument gives them, with the
+// number of characters of each that is sent.
+struct ProxyLogin {
+    std::string_view user;
+    std::uint8_t userLength = 0;
+    std::string_view password;
+    std::uint8_t passwordLength = 0;
+};
 
 // 5, 2, 0, 2: version 5, two methods: none and user name/password.
 std::vector<std::uint8_t> GreetingMessage();
 // 1, user length, user bytes, password length, password bytes. A character
 // that does not fit in one byte is sent as 0.
-std::vector<std::uint8_t> AuthMessage(const app::LaunchParams& p);
+std::vector<std::uint8_t> AuthMessage(const ProxyLogin& login);
 // 5, 1, 0, 1, the four parts of the dotted server address, the port high byte first.
-std::vector<std::uint8_t> ConnectMessage(const app::LaunchParams& p);
+std::vector<std::uint8_t> ConnectMessage(std::string_view serverHost, std::uint16_t serverPort);
 
 // The length of a whole CONNECT reply as far as its first bytes tell: 0 while
 // more bytes are needed to know, -1 for an address type that does not exist.
 int ConnectReplyLength(std::span<const std::uint8_t> reply);
-
-// Opens the connection through the proxy and sends the greeting. Waits, while
-// other events run, until the proxy accepts the connection or the wait runs out.
-void ConnectToSock5Server(app::Client& client);
-
-// Bytes that arrive while the data path is the proxy ring: stored, then the
-// reply step runs.
-void OnProxyBytes(app::Client& client, std::span<const std::uint8_t> bytes);
-
-// The proxy closed the connection while the handshake was under way.
-void OnProxyClosed(app::Client& client);
-
-// The proxy's reply to the step under way did not arrive whole in time.
-void OnProxyStepTimer(app::Client& client);
-
-// The connection is given up (the player leaves or the table is reset): a
-// handshake under way ends without a word.
-void AbandonProxyHandshake(app::Client& client);
 
 }  // namespace vantry::net

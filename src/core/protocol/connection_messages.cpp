@@ -5,6 +5,7 @@
 #include "protocol/handlers.h"
 #include "session/link.h"
 #include "shell/ad_panes.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/web_addresses.h"
 
@@ -32,7 +33,7 @@ void RefuseAndEnd(app::Client& client, const char* reason) {
     shell::LobbyNotify(client, shell::msg::kConnect);
     ui::TableWindow::SetLine(client.table.Sysmsg[0], reason);
     shell::RestoreLobby(client);
-    app::EndClient(client);
+    shell::EndClient(client);
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
             props::ClosePlugin(client, 0);
         client.ports.messageBoxes.Show("重连服务器失败，退出后请重新入座！", ui::kDesignCaption);
         shell::RestoreLobby(client);
-        app::EndClient(client);
+        shell::EndClient(client);
     }
 }
 

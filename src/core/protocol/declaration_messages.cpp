@@ -309,7 +309,7 @@ void StepDeclarationCountdown(app::Client& client) {
     ui::TableWindow& t = client.table;
     const bool hurry = state.TurnCountdown <= kHurrySeconds;
     if (hurry)
-        sound::PlayCountdownTick(client);
+        sound::PlayCountdownTick(client.sound, client.ports.sound);
     t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
     --state.TurnCountdown;
     if (state.TurnCountdown >= 0)

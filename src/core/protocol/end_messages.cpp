@@ -11,6 +11,7 @@
 #include "settle/settlement.h"
 #include "shell/ad_panes.h"
 #include "table/layout.h"
+#include "table/seat_players.h"
 #include "ui/list_box.h"
 
 namespace vantry::protocol {
@@ -80,7 +81,7 @@ void ShowSecondPane(app::Client& client) {
 void EmptySeat(app::Client& client, std::size_t p) {
     if (client.tableState.seats[p].name.empty())
         return;
-    seats::ClearPlayer(client, static_cast<int>(p));
+    table::ClearPlayer(client, static_cast<int>(p));
     props::ClearUser(client, static_cast<int>(p));
     client.score.ID[p].caption.clear();
     client.score.Tou[p].picture = {};

@@ -193,7 +193,7 @@ void StepPlayCountdown(app::Client& client) {
         const bool hurry = state.TurnCountdown <= 5;
         t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
         if (hurry)
-            sound::PlayCountdownTick(client);
+            sound::PlayCountdownTick(client.sound, client.ports.sound);
         return;
     }
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i)

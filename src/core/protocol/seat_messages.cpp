@@ -9,8 +9,10 @@
 #include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "table/layout.h"
+#include "table/seat_players.h"
 #include "text/gbk.h"
 
 namespace vantry::protocol {
@@ -31,7 +33,7 @@ bool OthersAllReady(const app::Client& client) {
 // The table is cleared for the first deal once it is full or everybody is ready.
 void ClearForFirstDeal(app::Client& client) {
     table::ClearTable(client);
-    seats::ResetSeatHands(client);
+    table::ResetSeatHands(client);
     client.settle.TableCleared = true;
 }
 
@@ -88,7 +90,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)
         ClearForFirstDeal(client);
-    seats::ShowPlayer(client, p);  // also gives OK(p) the ready mark of the coin tier
+    table::ShowPlayer(client, p);  // also gives OK(p) the ready mark of the coin tier
 
     if (client.players.seatedCount == 4 && !client.settle.TableCleared) {
         ClearForFirstDeal(client);
@@ -121,7 +123,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
     const std::string account = text::FromGbk(leave->account);
     rules::TableState& table = client.tableState;
     if (!account.empty() && account == table.seats[0].name) {
-        app::EndClient(client);
+        shell::EndClient(client);
         return;
     }
     for (std::size_t p = 1; p < 4 && !account.empty(); ++p) {
@@ -135,7 +137,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
                                      std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
                                      std::to_string(t.second));
         client.table.Sysmsg[0].rows.clear();
-        seats::ClearPlayer(client, static_cast<int>(p));
+        table::ClearPlayer(client, static_cast<int>(p));
         props::ClearUser(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {
             client.protocol.seatWealth[p] = 0;

@@ -1,11 +1,9 @@
 #include "seats/players.h"
 
-#include <cmath>
 #include <string>
 
 #include "rules/table_state.h"
 #include "text/gbk.h"
-#include "text/numbers.h"
 
 namespace vantry::seats {
 namespace {
@@ -76,94 +74,6 @@ int CoinTier(double coins) {
     return 0;
 }
 
-void ShowPlayer(app::Client& client, int position) {
-    if (!ValidPosition(position))
-        return;
-    const auto p = static_cast<std::size_t>(position);
-    Players& players = client.players;
-    const PlayerRecord& record = players.records[p];
-    ui::TableWindow& table = client.table;
-
-    table.OK[p].picture = ui::Picture{kReadyMarkPictureBase + CoinTier(record.coins), {}};
-
-    players.avatarIndex[p] = AvatarIndex(record.avatarCode, players.avatarIndex[p]);
-    const int avatarPicture = kAvatarPictureBase + players.avatarIndex[p];
-    table.Tou[p].picture = ui::Picture{avatarPicture, {}};
-
-    table.Nid[p].caption = "[" + record.title + "] " + record.nickname;
-    table.Cash[p].caption = text::PlainNumber(record.coins) + "金币";
-    table.Level[p].caption = record.levelName;
-    table.zorder.BringToFront(table.Nid[p]);
-    table.zorder.BringToFront(table.Cash[p]);
-    table.zorder.BringToFront(table.Level[p]);
-
-    for (auto [id, tou] : {std::pair{&client.score.ID[p], &client.score.Tou[p]},
-                           std::pair{&client.hero.ID[p], &client.hero.Tou[p]}}) {
-        id->caption = record.nickname;
-        tou->picture = ui::Picture{avatarPicture, {}};
-    }
-    players.joinTable[p] = JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};
-}
-
-void ClearPlayer(app::Client& client, int position) {
-    if (position < 1 || position >= rules::kPositions)
-        return;
-    const auto p = static_cast<std::size_t>(position);
-    ui::TableWindow& table = client.table;
-    table.OK[p].visible = false;
-    table.Tou[p].picture = {};
-    table.Nid[p].caption.clear();
-    table.Cash[p].caption.clear();
-    table.Level[p].caption.clear();
-    client.tableState.seats[p].name.clear();
-    client.players.records[p] = PlayerRecord{};
-    client.hero.ID[p].caption.clear();
-    client.hero.Tou[p].picture = {};
-}
-
-void ShowPlayerInformation(app::Client& client, int position) {
-    if (!ValidPosition(position))
-        return;
-    ui::InformationWindow& info = client.information;
-    const PlayerRecord& record = client.players.records[static_cast<std::size_t>(position)];
-    if (info.window.visible || record.nickname.empty())
-        return;
-
-    const ui::Window& main = client.table.window;
-    const ui::Control& pic1 = client.table.Pic1;
-    const double left = pic1.left + main.left;
-    const double top = pic1.top + main.top;
-    if (position == 0) {
-        const double share = client.app.ScaleX < 1 ? 0.3 : 0.42;
-        info.window.left = static_cast<int>(std::lround(left));
-        info.window.top = static_cast<int>(std::lround(top + share * main.height));
-    } else {
-        // The three other seats share the width of the table in thirds, whole pixels.
-        const long third = std::lround((position - 1) * static_cast<double>(main.width)) / 3;
-        info.window.left = static_cast<int>(std::lround(left)) + static_cast<int>(third);
-        info.window.top = static_cast<int>(std::lround(top + 0.11 * main.height));
-    }
-
-    const std::array<std::string, 9> values = {
-        record.nickname,
-        record.sex != 0 ? "男" : "女",
-        record.location,
-        text::PlainNumber(record.score),
-        text::PlainNumber(record.credit),
-        std::to_string(record.loginCount),
-        std::to_string(record.disconnectCount),
-        std::to_string(record.wins),
-        std::to_string(record.losses),
-    };
-    for (std::size_t i = 0; i < values.size(); ++i)
-        info.Inf[i].caption = values[i];
-    info.window.visible = true;
-}
-
-void HidePlayerInformation(app::Client& client) {
-    client.information.window.visible = false;
-}
-
 namespace {
 
 std::array<bool, 4>& VoicesTaken(Players& players, std::uint8_t sex) {
@@ -223,12 +133,6 @@ void AssignLateVoice(Players& players, platform::Random& random, int position) {
                 VoicesTaken(players, other.sex)[r] = true;
     }
     GiveVoice(players, random, static_cast<std::size_t>(position));
-}
-
-void ResetSeatHands(app::Client& client) {
-    rules::ResetSeatHands(client.tableState);
-    client.protocol.dealInProgress = false;
-    client.players.joinCounter = 0;
 }
 
 }  // namespace vantry::seats

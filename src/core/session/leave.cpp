@@ -1,8 +1,8 @@
 #include "session/leave.h"
 
-#include "net/socks5.h"
 #include "rules/table_state.h"
 #include "session/link.h"
+#include "session/proxy.h"
 #include "table/layout.h"
 
 namespace vantry::session {
@@ -21,7 +21,7 @@ void StopConnectionWork(app::Client& client) {
     // reconnection still under way would close the next connection the lobby
     // asks for.
     EndReconnectCycle(client);
-    net::AbandonProxyHandshake(client);
+    AbandonProxyHandshake(client);
     app::StopMainLoop(client);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
 }

@@ -1,15 +1,17 @@
 #include "session/link.h"
 
-#include "net/connection.h"
 #include "net/send_frame.h"
-#include "net/socks5.h"
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "seats/players.h"
+#include "session/connection.h"
+#include "session/proxy.h"
 #include "settle/board_input.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
 #include "table/layout.h"
+#include "table/seat_players.h"
 
 namespace vantry::session {
 namespace {
@@ -28,7 +30,7 @@ bool HandTableBackToLobby(app::Client& client) {
         return false;
     client.settle.TableCleared = false;
     shell::ResetTable(client);
-    seats::ResetSeatHands(client);
+    table::ResetSeatHands(client);
     table::ClearTable(client);
     return true;
 }
@@ -46,14 +48,14 @@ void AttemptReconnect(app::Client& client) {
     if (client.app.launch.ProxyType == static_cast<std::int16_t>(app::ProxyKind::Socks5)) {
         // The proxy path starts from empty rings.
         net.loginPending = false;
-        net::ConnectToSock5Server(client);
+        ConnectToSock5Server(client);
         return;
     }
     // Whole frames left from the lost connection are still the server's
     // frames and are kept; the start of one that never arrived whole is not,
     // and would put every frame of the new connection out of step.
     net.receive.DropPartialFrame();
-    net::ConnectDirect(client);
+    ConnectDirect(client);
 }
 
 void GiveUpReconnecting(app::Client& client) {
@@ -83,7 +85,7 @@ bool StepReceiveWatchdog(app::Client& client) {
         return false;
     net.receiveWatchdog = 0;
     if (!shell::LobbyExists(client)) {
-        app::EndClient(client);
+        shell::EndClient(client);
         return true;
     }
     if (!HandTableBackToLobby(client))
@@ -100,7 +102,7 @@ void StepLinkCheck(app::Client& client) {
         return;
     if (net.linkCheck && client.ports.socket.State() != SocketState::Connected) {
         if (!shell::LobbyExists(client)) {
-            app::EndClient(client);
+            shell::EndClient(client);
             return;
         }
         // Before the server accepted the login there is no seat to go back
@@ -115,17 +117,17 @@ void StepLinkCheck(app::Client& client) {
 }
 
 void StartReconnectCycle(app::Client& client) {
-    net::ReconnectCycle& cycle = client.net.reconnect;
+    ReconnectCycle& cycle = client.reconnect;
     if (cycle.running)
         return;
     props::RecConnection(client, false);
     cycle.running = true;
     cycle.attempts = 0;
-    client.ports.timers.Start(TimerId::ReconnectRetry, net::kReconnectRetryMs);
+    client.ports.timers.Start(TimerId::ReconnectRetry, kReconnectRetryMs);
 }
 
 void OnReconnectRetryTimer(app::Client& client) {
-    net::ReconnectCycle& cycle = client.net.reconnect;
+    ReconnectCycle& cycle = client.reconnect;
     platform::Timers& timers = client.ports.timers;
     if (!cycle.running) {
         timers.Stop(TimerId::ReconnectRetry);
@@ -136,7 +138,7 @@ void OnReconnectRetryTimer(app::Client& client) {
         EndReconnectCycle(client);
         return;
     }
-    if (cycle.attempts >= net::kReconnectAttempts) {
+    if (cycle.attempts >= kReconnectAttempts) {
         GiveUpReconnecting(client);
         return;
     }
@@ -147,11 +149,11 @@ void OnReconnectRetryTimer(app::Client& client) {
     timers.Stop(TimerId::ReconnectRetry);
     AttemptReconnect(client);
     if (cycle.running && !client.app.ended)
-        timers.Start(TimerId::ReconnectRetry, net::kReconnectRetryMs);
+        timers.Start(TimerId::ReconnectRetry, kReconnectRetryMs);
 }
 
 void EndReconnectCycle(app::Client& client) {
-    client.net.reconnect.running = false;
+    client.reconnect.running = false;
     client.ports.timers.Stop(TimerId::ReconnectRetry);
 }
 

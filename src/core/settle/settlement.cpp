@@ -12,6 +12,7 @@
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
+#include "table/seat_players.h"
 #include "text/numbers.h"
 
 namespace vantry::settle {
@@ -140,7 +141,7 @@ void ShowBoard(app::Client& client) {
     client.net.holdPlayerLeave = false;
 
     StartReadyCountdown(client, kReadySeconds, ui::kGreen);
-    sound::PlayEffect(client, sound::Effect::Settlement);
+    sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Settlement);
     SaveBoard(client);
 
     // The board is out: a plugin whose table closed meanwhile is shut down now.
@@ -192,7 +193,7 @@ void StepReadyCountdown(app::Client& client) {
         table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
                                   client.pictures.bottomBar[kContinuePicture]);
         table::ClearTable(client);
-        seats::ResetSeatHands(client);
+        table::ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
     // The ready frame goes out once: a click on continue now would send another.

@@ -5,15 +5,28 @@
 #include "session/leave.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
+#include "sound/sound.h"
 #include "table/layout.h"
+#include "table/seat_players.h"
 
 namespace vantry::shell {
+
+void EndClient(app::Client& client) {
+    if (client.app.ended)
+        return;
+    sound::ShutdownSound(client.sound, client.ports.sound);
+    // The main window unloads: the plugin hears that the client is closing.
+    props::ClosePlugin(client, 1);
+    client.app.ended = true;
+    app::StopMainLoop(client);
+    client.ports.process.Quit();
+}
 namespace {
 
 void EmptyTable(app::Client& client) {
     client.settle.TableCleared = false;
     ResetTable(client);
-    seats::ResetSeatHands(client);
+    table::ResetSeatHands(client);
     table::ClearTable(client);
 }
 
@@ -23,7 +36,7 @@ void BackToLobby(app::Client& client) {
         client.table.window.minimized = true;
         RestoreLobby(client);
     } else {
-        app::EndClient(client);
+        EndClient(client);
     }
 }
 
@@ -76,7 +89,7 @@ void CloseMainWindow(app::Client& client) {
     if (LobbyExists(client))
         RestoreLobby(client);
     // Ending stops the music and the current sound.
-    app::EndClient(client);
+    EndClient(client);
 }
 
 bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,

@@ -8,6 +8,10 @@
 
 namespace vantry::shell {
 
+// Ends the client: the sound stops, the plugin hears that the client is
+// closing, nothing runs after this and the process leaves its event loop.
+void EndClient(app::Client& client);
+
 // Leaves the table with the leave frame when the socket is connected; the
 // link check stops first, so the closing connection is not taken for a loss.
 void LeaveIfConnected(app::Client& client);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/exit_flows.h"
+
 namespace vantry::shell {
 namespace {
 
@@ -19,7 +21,7 @@ void SendSystemCommand(app::Client& client, std::uint32_t command) {
         return;
     const std::string& title = client.app.launch.LobbyTitle;
     if (!client.ports.windows.Post(title, {msg::kSysCommand, command, 0}))
-        app::EndClient(client);
+        EndClient(client);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "shell/window_messages.h"
 
-#include "net/connection.h"
-#include "net/socks5.h"
+#include "session/connection.h"
+#include "session/proxy.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
@@ -26,11 +26,11 @@ void Connect(app::Client& client) {
             client.net.transmit.ResetIndices();
             if (client.ports.socket.State() != platform::SocketState::Closed)
                 client.ports.socket.Close();
-            net::ConnectDirect(client);
+            session::ConnectDirect(client);
             break;
         case static_cast<std::int16_t>(app::ProxyKind::Socks5):
             client.net.loginPending = false;
-            net::ConnectToSock5Server(client);
+            session::ConnectToSock5Server(client);
             break;
         default:
             break;

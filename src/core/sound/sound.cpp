@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace vantry::sound {
 namespace {
@@ -24,9 +25,10 @@ std::string VoicePrefix(std::string_view clientFolder, std::string_view folder,
            std::to_string(voice.sex) + std::to_string(voice.voiceSexCode);
 }
 
-void PlayOnceAtFullVolume(app::Client& client, const std::string& path) {
-    PlaySoundFile(client, path, false);
-    SetSoundVolume(client, kFullVolume);
+void PlayOnceAtFullVolume(SoundState& state, platform::SoundOutput& output,
+                          const std::string& path) {
+    PlaySoundFile(state, output, path, false);
+    SetSoundVolume(state, output, kFullVolume);
 }
 
 }  // namespace
@@ -76,71 +78,73 @@ std::string QuickPhraseVoicePath(std::string_view clientFolder, const VoiceField
     return prefix + letter + std::to_string(number) + ".wav";
 }
 
-void InitSound(app::Client& client) {
-    if (!client.ports.sound.Open())
-        client.sound.functionSoundsOn = false;
+void InitSound(SoundState& state, platform::SoundOutput& output) {
+    if (!output.Open())
+        state.functionSoundsOn = false;
 }
 
-void PlaySoundFile(app::Client& client, const std::string& path, bool looping) {
-    const platform::SoundResult result = client.ports.sound.Play(path, looping);
-    client.sound.bufferLoaded = result == platform::SoundResult::Played;
+void PlaySoundFile(SoundState& state, platform::SoundOutput& output, const std::string& path,
+                   bool looping) {
+    const platform::SoundResult result = output.Play(path, looping);
+    state.bufferLoaded = result == platform::SoundResult::Played;
     if (result == platform::SoundResult::DeviceFailed)
-        client.sound.functionSoundsOn = false;
+        state.functionSoundsOn = false;
 }
 
-void StopSound(app::Client& client) {
-    if (!client.sound.bufferLoaded)
+void StopSound(SoundState& state, platform::SoundOutput& output) {
+    if (!state.bufferLoaded)
         return;
-    if (!client.ports.sound.Stop())
-        client.sound.functionSoundsOn = false;
+    if (!output.Stop())
+        state.functionSoundsOn = false;
 }
 
-void SetSoundVolume(app::Client& client, int volume) {
+void SetSoundVolume(SoundState& state, platform::SoundOutput& output, int volume) {
     if (volume < 0 || volume > kFullVolume)
         return;
-    if (client.sound.bufferLoaded)
-        client.ports.sound.SetAttenuation(volume - kFullVolume);
+    if (state.bufferLoaded)
+        output.SetAttenuation(volume - kFullVolume);
 }
 
-void StartSound(app::Client& client) {
-    SoundState& s = client.sound;
-    s.clientFolder = client.ports.process.ExecutableDir();
-    s.musicOn = s.systemSoundsOn = s.functionSoundsOn = true;
-    InitSound(client);
-    StopSound(client);
-    StartMusic(client);
+void StartSound(SoundState& state, platform::SoundOutput& output, std::string clientFolder) {
+    state.clientFolder = std::move(clientFolder);
+    state.musicOn = state.systemSoundsOn = state.functionSoundsOn = true;
+    InitSound(state, output);
+    StopSound(state, output);
+    StartMusic(state, output);
 }
 
-void StartMusic(app::Client& client) {
-    PlaySoundFile(client, SharedSoundPath(client.sound.clientFolder, kBackgroundMusic), true);
-    SetSoundVolume(client, kFullVolume);
+void StartMusic(SoundState& state, platform::SoundOutput& output) {
+    PlaySoundFile(state, output, SharedSoundPath(state.clientFolder, kBackgroundMusic), true);
+    SetSoundVolume(state, output, kFullVolume);
 }
 
-void PlayEffect(app::Client& client, Effect effect) {
-    if (client.sound.systemSoundsOn)
-        PlayOnceAtFullVolume(client,
-                             SharedSoundPath(client.sound.clientFolder, EffectFile(effect)));
+void PlayEffect(SoundState& state, platform::SoundOutput& output, Effect effect) {
+    if (state.systemSoundsOn)
+        PlayOnceAtFullVolume(state, output,
+                             SharedSoundPath(state.clientFolder, EffectFile(effect)));
 }
 
-void PlayCountdownTick(app::Client& client) {
-    if (client.sound.functionSoundsOn)
-        PlayOnceAtFullVolume(client, SharedSoundPath(client.sound.clientFolder, kCountdownTick));
+void PlayCountdownTick(SoundState& state, platform::SoundOutput& output) {
+    if (state.functionSoundsOn)
+        PlayOnceAtFullVolume(state, output, SharedSoundPath(state.clientFolder, kCountdownTick));
 }
 
-void PlayDeclarationVoice(app::Client& client, const VoiceFields& voice, std::uint16_t code) {
-    StopSound(client);
-    PlayOnceAtFullVolume(client, DeclarationVoicePath(client.sound.clientFolder, voice, code));
+void PlayDeclarationVoice(SoundState& state, platform::SoundOutput& output,
+                          const VoiceFields& voice, std::uint16_t code) {
+    StopSound(state, output);
+    PlayOnceAtFullVolume(state, output, DeclarationVoicePath(state.clientFolder, voice, code));
 }
 
-void PlayQuickPhraseVoice(app::Client& client, const VoiceFields& voice, char letter, int number) {
-    StopSound(client);
-    PlayOnceAtFullVolume(client,
-                         QuickPhraseVoicePath(client.sound.clientFolder, voice, letter, number));
+void PlayQuickPhraseVoice(SoundState& state, platform::SoundOutput& output,
+                          const VoiceFields& voice, char letter, int number) {
+    StopSound(state, output);
+    PlayOnceAtFullVolume(state, output,
+                         QuickPhraseVoicePath(state.clientFolder, voice, letter, number));
 }
 
-void ShutdownSound(app::Client& client) {
-    if (client.sound.functionSoundsOn)
-        StopSound(client);
+void ShutdownSound(SoundState& state, platform::SoundOutput& output) {
+    if (state.functionSoundsOn)
+        StopSound(state, output);
 }
 
 }  // namespace vantry::sound

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/client.h"
+#include "platform/ports.h"
+#include "sound/sound_state.h"
 
 namespace vantry::sound {
 
@@ -52,28 +53,32 @@ std::string QuickPhraseVoicePath(std::string_view clientFolder, const VoiceField
 
 // --- the channel ----------------------------------------------------------------
 // Opens the output device; without one the function sounds are switched off.
-void InitSound(app::Client& client);
+void InitSound(SoundState& state, platform::SoundOutput& output);
 // Stops and releases the current sound and plays the file once or in a loop.
-void PlaySoundFile(app::Client& client, const std::string& path, bool looping);
+void PlaySoundFile(SoundState& state, platform::SoundOutput& output, const std::string& path,
+                   bool looping);
 // Stops the current sound and rewinds it.
-void StopSound(app::Client& client);
+void StopSound(SoundState& state, platform::SoundOutput& output);
 // Volume 0..3000 as attenuation of the current sound; other values are ignored.
-void SetSoundVolume(app::Client& client, int volume);
+void SetSoundVolume(SoundState& state, platform::SoundOutput& output, int volume);
 
 // --- the moments that make sounds ---------------------------------------------
 // Startup: all switches on, the device opened and the background music looping
-// (attempted even without a device, and then silent).
-void StartSound(app::Client& client);
+// (attempted even without a device, and then silent). Sounds are found from
+// the client's folder.
+void StartSound(SoundState& state, platform::SoundOutput& output, std::string clientFolder);
 // The background music, looping at full volume (startup, music switched on).
-void StartMusic(app::Client& client);
+void StartMusic(SoundState& state, platform::SoundOutput& output);
 // An effect, when system sounds are on.
-void PlayEffect(app::Client& client, Effect effect);
+void PlayEffect(SoundState& state, platform::SoundOutput& output, Effect effect);
 // The countdown tick of the last five seconds, when function sounds are on.
-void PlayCountdownTick(app::Client& client);
+void PlayCountdownTick(SoundState& state, platform::SoundOutput& output);
 // A seat's declaration or quick-phrase voice; voices are never switched off.
-void PlayDeclarationVoice(app::Client& client, const VoiceFields& voice, std::uint16_t code);
-void PlayQuickPhraseVoice(app::Client& client, const VoiceFields& voice, char letter, int number);
+void PlayDeclarationVoice(SoundState& state, platform::SoundOutput& output,
+                          const VoiceFields& voice, std::uint16_t code);
+void PlayQuickPhraseVoice(SoundState& state, platform::SoundOutput& output,
+                          const VoiceFields& voice, char letter, int number);
 // Shutdown: the channel is stopped unless the device failed.
-void ShutdownSound(app::Client& client);
+void ShutdownSound(SoundState& state, platform::SoundOutput& output);
 
 }  // namespace vantry::sound

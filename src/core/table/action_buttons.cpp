@@ -10,6 +10,7 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/play_submission.h"
+#include "table/seat_players.h"
 
 namespace vantry::table {
 namespace {
@@ -36,7 +37,7 @@ void StartOrContinue(app::Client& client) {
     client.buttons.startDisabled = true;
     if (!client.settle.TableCleared) {
         ClearTable(client);
-        seats::ResetSeatHands(client);
+        ResetSeatHands(client);
         client.settle.TableCleared = true;
     }
     if (!client.protocol.dealInProgress) {
@@ -53,7 +54,7 @@ void StartOrContinue(app::Client& client) {
 
 void Hint(app::Client& client) {
     rules::TableState& state = client.tableState;
-    sound::PlayEffect(client, sound::Effect::Hint);
+    sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Hint);
     LowerRaisedCards(client);
     const rules::HintOutcome outcome =
         state.LastPlayCount == 0 ? rules::HintLead(state) : rules::HintFollow(state);
@@ -73,7 +74,7 @@ void Hint(app::Client& client) {
 
 void Pass(app::Client& client) {
     rules::TableState& state = client.tableState;
-    sound::PlayEffect(client, sound::Effect::Pass);
+    sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Pass);
     SendPass(client);
     state.PlayClockOn = false;
     client.table.Time_Img.visible = client.table.Number.visible = false;

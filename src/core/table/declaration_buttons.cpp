@@ -156,7 +156,8 @@ void PlaySeatDeclarationVoice(app::Client& client, int position, std::uint16_t c
     if (position < 0 || position > 3)
         return;
     const seats::PlayerRecord& r = client.players.records[static_cast<std::size_t>(position)];
-    sound::PlayDeclarationVoice(client, {r.voiceSet, r.voiceVariant, r.sex, r.voiceSexCode}, code);
+    sound::PlayDeclarationVoice(client.sound, client.ports.sound,
+                                {r.voiceSet, r.voiceVariant, r.sex, r.voiceSexCode}, code);
 }
 
 }  // namespace vantry::table

@@ -305,10 +305,10 @@ void ToggleCard(app::Client& client, int image) {
     const int handTop = client.tableView.handTop;
     if (card.top >= handTop) {
         card.top = handTop - static_cast<int>(std::lround(card.height / 5.0));
-        sound::PlayEffect(client, sound::Effect::CardRaised);
+        sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::CardRaised);
     } else {
         card.top = handTop;
-        sound::PlayEffect(client, sound::Effect::CardLowered);
+        sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::CardLowered);
     }
 }
 

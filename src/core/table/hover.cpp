@@ -2,6 +2,7 @@
 
 #include "seats/players.h"
 #include "table/pictures.h"
+#include "table/seat_players.h"
 
 namespace vantry::table {
 namespace {
@@ -134,7 +135,7 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // the card itself, onto a control that reports no movement).
         if (!IsSeatLabel(name))
             return false;
-        seats::HidePlayerInformation(client);
+        HidePlayerInformation(client);
         return true;
     }
     if (event.action != ui::MouseAction::Move)
@@ -153,19 +154,19 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
     } else if (name == "imgword2") {
         ShowHover(hover.imgword2, t.imgword2, kWord2Hover);
     } else if (IsSeatLabel(name) && InRange(t.Tou, i)) {
-        seats::ShowPlayerInformation(client, i);
+        ShowPlayerInformation(client, i);
     } else if (name == "Imgwealth" || name == "lbwealth") {
         ShowWealthToolTip(client);
     } else if (name == "Pic1") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         RestoreBottomBarAndOperations(client);
         RestoreDeclaration(client);
-        seats::HidePlayerInformation(client);
+        HidePlayerInformation(client);
     } else if (name == "imgDilan") {
         RestoreBottomBarAndOperations(client);
-        seats::HidePlayerInformation(client);
+        HidePlayerInformation(client);
     } else if (name == "imgDinglan") {
-        seats::HidePlayerInformation(client);
+        HidePlayerInformation(client);
     } else if (name == "imgLocation") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         Restore(hover.imgword1, t.imgword1, kWord1Normal);

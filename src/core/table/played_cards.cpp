@@ -7,6 +7,7 @@
 #include "sound/sound.h"
 #include "table/hand.h"
 #include "table/layout.h"
+#include "wire/codes.h"
 
 namespace vantry::table {
 namespace {
@@ -133,7 +134,7 @@ void CloseUpHand(app::Client& client) {
 }
 
 void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
-    sound::PlayEffect(client, sound::Effect::Deal);
+    sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Deal);
     rules::SeatDisplay& hand = Seat(client, 0);
     for (const wire::Card& card : deal.cards) {
         if (hand.count < 0)
@@ -187,10 +188,12 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     const int n = static_cast<int>(play.cards.size());
     const std::size_t pi = static_cast<std::size_t>(p);
 
-    const int kind = play.subCode;
-    if (kind == 1 || kind == 9 || kind == 10)
+    // A play that clears the table leaves no play to beat: the next is a free lead.
+    using namespace wire::play_sub;
+    if (play.subCode == kNewTrick || play.subCode == kNewTrickToo ||
+        play.subCode == kNewTrickNoButtons)
         state.LastPlayCount = 0;
-    sound::PlayEffect(client, sound::Effect::PlayShown);
+    sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::PlayShown);
     if (p == 0)
         return;  // the local play is drawn when it is sent
 

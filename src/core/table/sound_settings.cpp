@@ -82,9 +82,9 @@ void ToggleSetting(app::Client& client, int row) {
         case kMusicRow:
             s.musicOn = !s.musicOn;
             if (s.musicOn)
-                sound::StartMusic(client);
+                sound::StartMusic(client.sound, client.ports.sound);
             else
-                sound::StopSound(client);
+                sound::StopSound(client.sound, client.ports.sound);
             return ShowSwitch(client, row, s.musicOn);
         case kSystemSoundsRow:
             s.systemSoundsOn = !s.systemSoundsOn;

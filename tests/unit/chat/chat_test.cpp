@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chat/chat_box.h"
 #include "chat/chat_lines.h"
 #include "chat/quick_phrases.h"
 #include "fakes.h"
@@ -146,6 +147,23 @@ TEST_F(ChatTest, TheChatBoxTakesAtMostOneHundredCharactersAndReportsItsFocus) {
     EXPECT_TRUE(h.client.chat.ChatHasFocus);
     app::OnFocusChange(h.client, {"MainForm", "Chat"}, false);
     EXPECT_FALSE(h.client.chat.ChatHasFocus);
+}
+
+TEST_F(ChatTest, ALineGoesOutWithItsFirstHundredCharactersAndZerosAfterThem) {
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += "牌";
+    chat::SendChat(h.client, {}, text);
+    h.Ticks(4);
+    const auto sent = h.socket.SentFrames();
+    ASSERT_FALSE(sent.empty());
+    const auto chat = wire::ReadChat(sent.back());
+    ASSERT_TRUE(chat);
+    // "alice说道： " is 9 characters in 12 GBK bytes; 91 cards of 2 bytes follow.
+    EXPECT_EQ(text::CharCount(chat->text), 100u);
+    EXPECT_TRUE(chat->text.starts_with("alice说道： 牌"));
+    for (std::size_t i = 16 + 12 + 91 * 2; i < 260; ++i)
+        EXPECT_EQ(sent.back()[i], 0) << i;
 }
 
 TEST_F(ChatTest, ReceivedLinesShowTheNamesAndYou) {

@@ -346,7 +346,7 @@ TEST_F(Link, ALaterLossAfterAReconnectionStartsAFreshCycle) {
 
     LoseServer();
     EXPECT_TRUE(Retrying());
-    EXPECT_EQ(h.client.net.reconnect.attempts, 0);
+    EXPECT_EQ(h.client.reconnect.attempts, 0);
     h.timers.Advance(3000);
     EXPECT_EQ(h.socket.connectCount, 3);
 }

@@ -188,65 +188,18 @@ TEST_F(Rings, AFullReceiveRingRestoresTheLobbyAndEndsTheClient) {
     EXPECT_EQ(h.windows.PostsTo(kLobby).back(), (platform::WindowMessage{0x112, 0xF120, 0}));
 }
 
-// --- SendFrame's chat path ---------------------------------------------------
+// --- SendFrame and chat-type frames -------------------------------------------
 
-class ChatFrames : public Rings {
-  protected:
-    std::vector<GameFrame> SendChat(const std::string& text) {
-        h.client.net.pendingChatText = text;
-        GameFrame f = MakeFrame(MessageType::Chat);
-        f.PutU32Be(net::offset::kChatLength, 5);
-        for (std::size_t i = 16; i < 236; ++i)
-            f[i] = 0xAA;  // stale bytes must go
-        Queue(f);
-        h.Ticks(1);
-        return h.socket.SentFrames();
-    }
-};
-
-TEST_F(ChatFrames, ALongTextIsCutToItsFirstHundredCharacters) {
-    std::string text;
-    for (int i = 0; i < 150; ++i)
-        text += "牌";
-    const auto sent = SendChat(text);
-    ASSERT_EQ(sent.size(), 1u);
-    // 100 double-byte characters: bytes 16..215, then zeros.
-    const std::string gbk = "\xC5\xC6";  // 牌 in GBK
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(sent[0][16 + 2 * i], 0xC5);
-        EXPECT_EQ(sent[0][17 + 2 * i], 0xC6);
-    }
-    for (std::size_t i = 216; i < 260; ++i)
-        EXPECT_EQ(sent[0][i], 0) << i;
-    EXPECT_TRUE(h.client.net.pendingChatText.empty());
-}
-
-TEST_F(ChatFrames, AShortTextClearsEverythingAfterIt) {
-    const auto sent = SendChat("hi");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][16], 'h');
-    EXPECT_EQ(sent[0][17], 'i');
-    for (std::size_t i = 18; i < 260; ++i)
-        EXPECT_EQ(sent[0][i], 0) << i;
-}
-
-TEST_F(ChatFrames, AnEmptyPendingTextQueuesNothing) {
-    EXPECT_TRUE(SendChat("").empty());
-    EXPECT_FALSE(h.client.net.transmit.pending);
-}
-
-TEST_F(ChatFrames, PluginDataFramesAreQueuedUnchanged) {
+TEST_F(Rings, PluginDataFramesOfTheChatTypeAreQueuedUnchanged) {
     GameFrame f = MakeFrame(MessageType::Chat);
     f.PutU32Be(net::offset::kChatLength, 272);
     for (std::size_t i = 16; i < 236; ++i)
         f[i] = static_cast<std::uint8_t>(i);
-    h.client.net.pendingChatText = "not used";
     Queue(f);
     h.Ticks(1);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], f);
-    EXPECT_EQ(h.client.net.pendingChatText, "not used");
 }
 
 // --- the chat-button flash ---------------------------------------------------
@@ -254,7 +207,7 @@ TEST_F(ChatFrames, PluginDataFramesAreQueuedUnchanged) {
 TEST_F(Rings, TheChatButtonFlashesEightTimesAndEndsOnItsNormalPicture) {
     const int normal = h.client.pictures.bottomBar[2];
     const int hover = h.client.pictures.bottomBar[3];
-    app::StartChatFlash(h.client);
+    h.client.chatFlash.Start();
     std::vector<int> seen;
     for (int step = 0; step < 10; ++step) {
         h.Ticks(8);  // one picture change every 8 ticks (400 ms)

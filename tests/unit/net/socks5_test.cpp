@@ -81,25 +81,18 @@ struct ScriptedProxy {
 class Socks5 : public ::testing::Test, public ScriptedProxy {};
 
 TEST(Socks5Messages, HaveTheLayoutsTheProxyExpects) {
-    app::LaunchParams p;
-    p.ProxyUser = "ab";
-    p.ProxyUserLength = 2;
-    p.ProxyPassword = "xyz";
-    p.ProxyPasswordLength = 3;
-    p.ServerHost = "10.0.0.7";
-    p.ServerPort = 6000;
+    net::ProxyLogin login{.user = "ab", .userLength = 2, .password = "xyz", .passwordLength = 3};
     EXPECT_EQ(net::GreetingMessage(), kGreeting);
-    EXPECT_EQ(net::AuthMessage(p), kAuth);  // 2 + 3 + 3 = 8 bytes
-    EXPECT_EQ(net::ConnectMessage(p), kConnect);
+    EXPECT_EQ(net::AuthMessage(login), kAuth);  // 2 + 3 + 3 = 8 bytes
+    EXPECT_EQ(net::ConnectMessage("10.0.0.7", 6000), kConnect);
 
     // A character beyond one byte is sent as 0 and still counts one.
-    p.ProxyUser = "a中";
-    p.ProxyUserLength = 2;
-    EXPECT_EQ(net::AuthMessage(p), (Bytes{1, 2, 'a', 0, 3, 'x', 'y', 'z'}));
+    login.user = "a中";
+    login.userLength = 2;
+    EXPECT_EQ(net::AuthMessage(login), (Bytes{1, 2, 'a', 0, 3, 'x', 'y', 'z'}));
     // A port above 255 in both bytes, high byte first.
-    p.ServerHost = "192.168.1.200";
-    p.ServerPort = 32767;
-    EXPECT_EQ(net::ConnectMessage(p), (Bytes{5, 1, 0, 1, 192, 168, 1, 200, 0x7F, 0xFF}));
+    EXPECT_EQ(net::ConnectMessage("192.168.1.200", 32767),
+              (Bytes{5, 1, 0, 1, 192, 168, 1, 200, 0x7F, 0xFF}));
 }
 
 TEST(Socks5Messages, AConnectReplyIsMeasuredByItsAddressType) {

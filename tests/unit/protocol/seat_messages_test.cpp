@@ -6,6 +6,7 @@
 
 #include "fakes.h"
 #include "seats/players.h"
+#include "table/seat_players.h"
 
 namespace vantry::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Seats, EveryPlayerHasAVoiceOfTheirOwnWhenEverTheySatDown) {
     Receive(male(Join(4, 1, "north")));
     Receive(male(Join(4, 2, "east")));  // after the voices were given out
     Receive(Leave("west"));
-    seats::ResetSeatHands(h.client);  // the table cleared between deals
+    table::ResetSeatHands(h.client);  // the table cleared between deals
     Receive(male(Join(4, 8, "south")));
 
     const seats::Players& players = h.client.players;

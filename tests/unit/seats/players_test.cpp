@@ -7,6 +7,7 @@
 
 #include "fakes.h"
 #include "seats/players.h"
+#include "table/seat_players.h"
 #include "text/gbk.h"
 
 namespace vantry::test {
@@ -137,7 +138,7 @@ struct SeatsTest : ::testing::Test {
         DecodePlayer(frame, client.players.records[static_cast<std::size_t>(position)]);
         client.tableState.seats[static_cast<std::size_t>(position)].name =
             client.players.records[static_cast<std::size_t>(position)].account;
-        seats::ShowPlayer(client, position);
+        table::ShowPlayer(client, position);
     }
 };
 
@@ -162,7 +163,7 @@ TEST_F(SeatsTest, ShowPlayerFillsTheLabelsAvatarReadyMarkAndJoinTable) {
 TEST_F(SeatsTest, ClearPlayerEmptiesTheSeatOfAPlayerWhoLeft) {
     Join(3);
     client.table.OK[3].visible = true;
-    seats::ClearPlayer(client, 3);
+    table::ClearPlayer(client, 3);
     const ui::TableWindow& t = client.table;
     EXPECT_FALSE(t.OK[3].visible);
     EXPECT_TRUE(t.Tou[3].picture.Empty());
@@ -178,12 +179,12 @@ TEST_F(SeatsTest, ClearPlayerEmptiesTheSeatOfAPlayerWhoLeft) {
 
 TEST_F(SeatsTest, ClearPlayerLeavesTheLocalSeatAlone) {
     Join(0);
-    seats::ClearPlayer(client, 0);
+    table::ClearPlayer(client, 0);
     EXPECT_EQ(client.table.Nid[0].caption, "[少侠] 张三abc");
 }
 
 TEST_F(SeatsTest, InformationShowsNothingForAnEmptySeat) {
-    seats::ShowPlayerInformation(client, 1);
+    table::ShowPlayerInformation(client, 1);
     EXPECT_FALSE(client.information.window.visible);
 }
 
@@ -191,7 +192,7 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     Join(1);
     client.players.records[1].sex = 7;  // any non-zero value shows as male
     PlaceMainWindow(100, 50, 1024, 768);
-    seats::ShowPlayerInformation(client, 1);
+    table::ShowPlayerInformation(client, 1);
     const ui::InformationWindow& info = client.information;
     ASSERT_TRUE(info.window.visible);
     const std::array<std::string, 9> values = {"张三abc", "男", "北京", "1234", "1099511627781",
@@ -204,10 +205,10 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     EXPECT_EQ(info.window.top, 139);   // 5 + 50 + 0.11 x 768 = 139.48
 
     Join(2);
-    seats::ShowPlayerInformation(client, 2);
+    table::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 103);  // a second movement while it is open changes nothing
-    seats::HidePlayerInformation(client);
-    seats::ShowPlayerInformation(client, 2);
+    table::HidePlayerInformation(client);
+    table::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 444);  // 103 + 1024 / 3 = 444.33
     EXPECT_EQ(info.window.top, 139);
 }
@@ -222,10 +223,10 @@ TEST_F(SeatsTest, InformationForTheLocalSeatSitsLowerOnTheFullSizeTable) {
     };
     // 5 + 50 + 0.42 x 768 = 377.56; on a small screen 5 + 50 + 0.3 x 600 = 235.
     for (const Case& c : {Case{1.0f, 768, 378}, Case{0.78125f, 600, 235}}) {
-        seats::HidePlayerInformation(client);
+        table::HidePlayerInformation(client);
         client.app.ScaleX = c.scale;
         PlaceMainWindow(100, 50, 1024, c.height);
-        seats::ShowPlayerInformation(client, 0);
+        table::ShowPlayerInformation(client, 0);
         EXPECT_EQ(client.information.window.left, 103);
         EXPECT_EQ(client.information.window.top, c.top);
         EXPECT_EQ(client.information.Inf[1].caption, "女");
@@ -276,7 +277,7 @@ TEST_F(SeatsTest, ResetSeatHandsAlsoEndsTheDealAndRestartsTheJoinCount) {
     client.players.joinCounter = 4;
     client.tableState.seats[1].count = 6;
     client.tableState.FinishCount = 2;
-    seats::ResetSeatHands(client);
+    table::ResetSeatHands(client);
     EXPECT_FALSE(client.protocol.dealInProgress);
     EXPECT_EQ(client.players.joinCounter, 0);
     EXPECT_EQ(client.tableState.seats[1].count, 0);

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "fakes.h"
+#include "shell/exit_flows.h"
 #include "sound/sound.h"
 
 namespace vantry::test {
@@ -76,25 +77,25 @@ TEST_F(Sound, StartupOpensTheDeviceAndLoopsTheMusicAtFullVolume) {
 
 TEST_F(Sound, ANewSoundStopsTheMusicForGoodUntilMusicIsSwitchedOnAgain) {
     Start();
-    sound::PlayEffect(h.client, sound::Effect::CardRaised);
+    sound::PlayEffect(h.client.sound, h.client.ports.sound, sound::Effect::CardRaised);
     EXPECT_EQ(h.sound.channel, (FakeSound::Sound{kCardRaised, false}));
 
     // Nothing brings the music back by itself, however many sounds follow.
-    sound::PlayEffect(h.client, sound::Effect::CardLowered);
-    sound::PlayDeclarationVoice(h.client, kMaleVoice, 16);
+    sound::PlayEffect(h.client.sound, h.client.ports.sound, sound::Effect::CardLowered);
+    sound::PlayDeclarationVoice(h.client.sound, h.client.ports.sound, kMaleVoice, 16);
     EXPECT_EQ(h.sound.PlayedPaths(),
               (std::vector<std::string>{kMusic, kCardRaised, std::string(kCommon) + "pk/sys030.wav",
                                         std::string(kCommon) + "vantry/v27101310.wav"}));
     EXPECT_FALSE(h.sound.channel->looping);
 
-    sound::StartMusic(h.client);
+    sound::StartMusic(h.client.sound, h.client.ports.sound);
     EXPECT_EQ(h.sound.channel, (FakeSound::Sound{kMusic, true}));
 }
 
 TEST_F(Sound, VoicesStopTheChannelBeforeTheyPlay) {
     Start();
     h.sound.calls.clear();
-    sound::PlayQuickPhraseVoice(h.client, kFemaleVoice, 'a', 7);
+    sound::PlayQuickPhraseVoice(h.client.sound, h.client.ports.sound, kFemaleVoice, 'a', 7);
     EXPECT_EQ(
         h.sound.calls,
         (std::vector<std::string>{
@@ -104,13 +105,13 @@ TEST_F(Sound, VoicesStopTheChannelBeforeTheyPlay) {
 TEST_F(Sound, VolumeOutsideZeroTo3000IsIgnored) {
     Start();
     for (int volume : {-1, 3001, INT_MIN, INT_MAX}) {
-        sound::SetSoundVolume(h.client, volume);
+        sound::SetSoundVolume(h.client.sound, h.client.ports.sound, volume);
         EXPECT_EQ(h.sound.calls.back(), "attenuate 0") << volume;
     }
     // 3000 is full volume, 0 is 30 dB down.
-    sound::SetSoundVolume(h.client, 0);
+    sound::SetSoundVolume(h.client.sound, h.client.ports.sound, 0);
     EXPECT_EQ(h.sound.attenuation, -3000);
-    sound::SetSoundVolume(h.client, 2500);
+    sound::SetSoundVolume(h.client.sound, h.client.ports.sound, 2500);
     EXPECT_EQ(h.sound.attenuation, -500);
 }
 
@@ -122,8 +123,8 @@ TEST_F(Sound, AMissingFileIsSilentAndLeavesTheChannelEmpty) {
     EXPECT_FALSE(h.client.sound.bufferLoaded);
     // Stop and volume have no sound to act on.
     h.sound.calls.clear();
-    sound::StopSound(h.client);
-    sound::SetSoundVolume(h.client, 1000);
+    sound::StopSound(h.client.sound, h.client.ports.sound);
+    sound::SetSoundVolume(h.client.sound, h.client.ports.sound, 1000);
     EXPECT_TRUE(h.sound.calls.empty());
 }
 
@@ -135,11 +136,11 @@ TEST_F(Sound, WithSystemSoundsOffEffectsAreSilentButVoicesPlay) {
     for (auto effect : {sound::Effect::Deal, sound::Effect::CardRaised, sound::Effect::CardLowered,
                         sound::Effect::PlayShown, sound::Effect::Pass, sound::Effect::Hint,
                         sound::Effect::Settlement})
-        sound::PlayEffect(h.client, effect);
+        sound::PlayEffect(h.client.sound, h.client.ports.sound, effect);
     EXPECT_EQ(h.sound.channel, (FakeSound::Sound{kMusic, true}));
 
-    sound::PlayDeclarationVoice(h.client, kMaleVoice, 1024);
-    sound::PlayCountdownTick(h.client);  // function sounds are still on
+    sound::PlayDeclarationVoice(h.client.sound, h.client.ports.sound, kMaleVoice, 1024);
+    sound::PlayCountdownTick(h.client.sound, h.client.ports.sound);  // function sounds are still on
     EXPECT_EQ(
         h.sound.PlayedPaths(),
         (std::vector<std::string>{kMusic, std::string(kCommon) + "vantry/v271013400.wav", kTick}));
@@ -154,7 +155,7 @@ TEST_F(Sound, EffectsHaveTheirFiles) {
         {sound::Effect::Settlement, "pk/sys150.wav"},
     };
     for (const auto& [effect, file] : cases) {
-        sound::PlayEffect(h.client, effect);
+        sound::PlayEffect(h.client.sound, h.client.ports.sound, effect);
         EXPECT_EQ(h.sound.channel, (FakeSound::Sound{std::string(kCommon) + file, false})) << file;
         EXPECT_EQ(h.sound.attenuation, 0) << file;
     }
@@ -163,7 +164,7 @@ TEST_F(Sound, EffectsHaveTheirFiles) {
 TEST_F(Sound, WithFunctionSoundsOffTheCountdownTickIsSilent) {
     Start();
     h.client.sound.functionSoundsOn = false;
-    sound::PlayCountdownTick(h.client);
+    sound::PlayCountdownTick(h.client.sound, h.client.ports.sound);
     EXPECT_EQ(h.sound.channel, (FakeSound::Sound{kMusic, true}));
 }
 
@@ -179,9 +180,9 @@ TEST_F(Sound, WithoutADeviceFunctionSoundsGoOffAndTheRestFailsSilently) {
     EXPECT_FALSE(h.client.app.ended);
 
     h.sound.calls.clear();
-    sound::PlayCountdownTick(h.client);
+    sound::PlayCountdownTick(h.client.sound, h.client.ports.sound);
     EXPECT_TRUE(h.sound.calls.empty());
-    sound::PlayEffect(h.client, sound::Effect::CardRaised);
+    sound::PlayEffect(h.client.sound, h.client.ports.sound, sound::Effect::CardRaised);
     EXPECT_EQ(h.sound.calls, (std::vector<std::string>{"play " + kCardRaised + " once"}));
     EXPECT_TRUE(h.sound.played.empty());
 }
@@ -189,17 +190,17 @@ TEST_F(Sound, WithoutADeviceFunctionSoundsGoOffAndTheRestFailsSilently) {
 TEST_F(Sound, ADeviceThatFailsLaterSwitchesFunctionSoundsOffAndShutdownSkipsTheStop) {
     Start();
     h.sound.deviceWorks = false;
-    sound::StopSound(h.client);
+    sound::StopSound(h.client.sound, h.client.ports.sound);
     EXPECT_FALSE(h.client.sound.functionSoundsOn);
 
     h.sound.calls.clear();
-    sound::ShutdownSound(h.client);
+    sound::ShutdownSound(h.client.sound, h.client.ports.sound);
     EXPECT_TRUE(h.sound.calls.empty());
 }
 
 TEST_F(Sound, EndingTheClientStopsTheMusic) {
     Start();
-    app::EndClient(h.client);
+    shell::EndClient(h.client);
     EXPECT_EQ(h.sound.calls.back(), "stop");
     EXPECT_FALSE(h.sound.playing);
 }

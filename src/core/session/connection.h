@@ -1,11 +1,12 @@
 #pragma once
-// Opening the connection to the game server and the login step.
+// Opening the connection to the game server, the login step and what the
+// socket reports: the policy over the transport of net/.
 
 #include <span>
 
 #include "app/client.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
 // Connects straight to the game server; the login poll sends the login frame
 // once the socket is up.
@@ -25,4 +26,4 @@ void OnBytesArrived(app::Client& client, std::span<const std::uint8_t> bytes);
 // The peer closed the connection: close our side; the link check notices.
 void OnSocketClosedByPeer(app::Client& client);
 
-}  // namespace vantry::net
+}  // namespace vantry::session

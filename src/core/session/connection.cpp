@@ -1,10 +1,13 @@
-#include "net/connection.h"
+#include "session/connection.h"
 
-#include "net/socks5.h"
+#include "session/proxy.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 
-namespace vantry::net {
+namespace vantry::session {
 
+using net::ConnectionState;
+using net::ReceiveRing;
 using platform::SocketState;
 
 void ConnectDirect(app::Client& client) {
@@ -51,7 +54,7 @@ void OnBytesArrived(app::Client& client, std::span<const std::uint8_t> bytes) {
         if (!ring.Append(b)) {
             // The game has fallen 128 frames behind: give the seat back to the lobby.
             shell::RestoreLobby(client);
-            app::EndClient(client);
+            shell::EndClient(client);
             return;
         }
     }
@@ -66,4 +69,4 @@ void OnSocketClosedByPeer(app::Client& client) {
         OnProxyClosed(client);
 }
 
-}  // namespace vantry::net
+}  // namespace vantry::session

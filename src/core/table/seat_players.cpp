@@ -1,0 +1,108 @@
+#include "table/seat_players.h"
+
+#include <cmath>
+#include <string>
+
+#include "rules/table_state.h"
+#include "seats/players.h"
+#include "text/numbers.h"
+
+namespace vantry::table {
+
+void ShowPlayer(app::Client& client, int position) {
+    if (position < 0 || position >= rules::kPositions)
+        return;
+    const auto p = static_cast<std::size_t>(position);
+    seats::Players& players = client.players;
+    const seats::PlayerRecord& record = players.records[p];
+    ui::TableWindow& table = client.table;
+
+    table.OK[p].picture =
+        ui::Picture{seats::kReadyMarkPictureBase + seats::CoinTier(record.coins), {}};
+
+    players.avatarIndex[p] = seats::AvatarIndex(record.avatarCode, players.avatarIndex[p]);
+    const int avatarPicture = seats::kAvatarPictureBase + players.avatarIndex[p];
+    table.Tou[p].picture = ui::Picture{avatarPicture, {}};
+
+    table.Nid[p].caption = "[" + record.title + "] " + record.nickname;
+    table.Cash[p].caption = text::PlainNumber(record.coins) + "金币";
+    table.Level[p].caption = record.levelName;
+    table.zorder.BringToFront(table.Nid[p]);
+    table.zorder.BringToFront(table.Cash[p]);
+    table.zorder.BringToFront(table.Level[p]);
+
+    for (auto [id, tou] : {std::pair{&client.score.ID[p], &client.score.Tou[p]},
+                           std::pair{&client.hero.ID[p], &client.hero.Tou[p]}}) {
+        id->caption = record.nickname;
+        tou->picture = ui::Picture{avatarPicture, {}};
+    }
+    players.joinTable[p] =
+        seats::JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};
+}
+
+void ClearPlayer(app::Client& client, int position) {
+    if (position < 1 || position >= rules::kPositions)
+        return;
+    const auto p = static_cast<std::size_t>(position);
+    ui::TableWindow& table = client.table;
+    table.OK[p].visible = false;
+    table.Tou[p].picture = {};
+    table.Nid[p].caption.clear();
+    table.Cash[p].caption.clear();
+    table.Level[p].caption.clear();
+    client.tableState.seats[p].name.clear();
+    client.players.records[p] = seats::PlayerRecord{};
+    client.hero.ID[p].caption.clear();
+    client.hero.Tou[p].picture = {};
+}
+
+void ShowPlayerInformation(app::Client& client, int position) {
+    if (position < 0 || position >= rules::kPositions)
+        return;
+    ui::InformationWindow& info = client.information;
+    const seats::PlayerRecord& record = client.players.records[static_cast<std::size_t>(position)];
+    if (info.window.visible || record.nickname.empty())
+        return;
+
+    const ui::Window& main = client.table.window;
+    const ui::Control& pic1 = client.table.Pic1;
+    const double left = pic1.left + main.left;
+    const double top = pic1.top + main.top;
+    if (position == 0) {
+        const double share = client.app.ScaleX < 1 ? 0.3 : 0.42;
+        info.window.left = static_cast<int>(std::lround(left));
+        info.window.top = static_cast<int>(std::lround(top + share * main.height));
+    } else {
+        // The three other seats share the width of the table in thirds, whole pixels.
+        const long third = std::lround((position - 1) * static_cast<double>(main.width)) / 3;
+        info.window.left = static_cast<int>(std::lround(left)) + static_cast<int>(third);
+        info.window.top = static_cast<int>(std::lround(top + 0.11 * main.height));
+    }
+
+    const std::array<std::string, 9> values = {
+        record.nickname,
+        record.sex != 0 ? "男" : "女",
+        record.location,
+        text::PlainNumber(record.score),
+        text::PlainNumber(record.credit),
+        std::to_string(record.loginCount),
+        std::to_string(record.disconnectCount),
+        std::to_string(record.wins),
+        std::to_string(record.losses),
+    };
+    for (std::size_t i = 0; i < values.size(); ++i)
+        info.Inf[i].caption = values[i];
+    info.window.visible = true;
+}
+
+void HidePlayerInformation(app::Client& client) {
+    client.information.window.visible = false;
+}
+
+void ResetSeatHands(app::Client& client) {
+    rules::ResetSeatHands(client.tableState);
+    client.protocol.dealInProgress = false;
+    client.players.joinCounter = 0;
+}
+
+}  // namespace vantry::table

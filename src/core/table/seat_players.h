@@ -1,0 +1,25 @@
+#pragma once
+// The seated players on the table: the seat labels and avatars from each
+// player's record, the information pop-up, and the seats emptied for a deal.
+
+#include "app/client.h"
+
+namespace vantry::table {
+
+// Shows the record of a position on the table: ready-mark picture, avatar,
+// name, coins and level labels, the records boards' entries and the join table.
+void ShowPlayer(app::Client& client, int position);
+
+// Empties the seat of a player who left (positions 1..3).
+void ClearPlayer(app::Client& client, int position);
+
+// The information pop-up for the player at a position; nothing happens while
+// it is open or when the seat is empty.
+void ShowPlayerInformation(app::Client& client, int position);
+void HidePlayerInformation(app::Client& client);
+
+// Empties the four seats' hands for a new deal (see rules::ResetSeatHands)
+// and ends the deal in progress; the join counter starts again.
+void ResetSeatHands(app::Client& client);
+
+}  // namespace vantry::table
