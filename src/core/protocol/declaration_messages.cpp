@@ -89,11 +89,7 @@ enum Bubble : int {
     BubbleSpreadReport = 12,
 };
 
-// A seat byte names a seat only with exactly one of the four seat bits.
-bool NamesOneSeat(std::uint8_t seatByte) {
-    const int bits = seatByte & 0x0F;
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
-}
+using rules::NamesOneSeat;
 
 void OfferButtons(app::Client& client, std::uint16_t optionSet) {
     rules::TableState& state = client.tableState;

@@ -27,10 +27,7 @@ constexpr int kListHeight = 99;
 // list from growing without end.
 constexpr std::size_t kMaxDeclarations = 64;
 
-bool NamesOneSeat(std::uint8_t seatByte) {
-    const int bits = seatByte & 0x0F;
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
-}
+using rules::NamesOneSeat;
 
 const char* Label(std::uint16_t c) {
     switch (c) {
