@@ -19,6 +19,7 @@ set(layer_chat 1)
 set(layer_props 1)
 set(layer_shell 1)
 set(layer_session 1)
+set(layer_deal_log 1)
 set(layer_protocol 2)
 set(layer_app 3)
 

@@ -101,7 +101,10 @@ def main():
         "QT_QPA_PLATFORM": "offscreen",
         "VANTRY_TICK_LOG": tick_log,
         # Leaks are reported when a process ends; the client is killed at the end.
-        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1",
+        # By default the sanitizer keeps up to 256 MB of freed blocks in
+        # quarantine, so RSS climbs for a quarter of an hour whatever the client
+        # does; a small quarantine lets the RSS figures show the client's own.
+        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:quarantine_size_mb=8",
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     })
     env.setdefault("XDG_RUNTIME_DIR", "/tmp")

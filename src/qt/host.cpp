@@ -81,6 +81,7 @@ void Host::CreateViews() {
     add(WindowView::Kind::Tool, "Talk", client_.Talk, nullptr, client_.Talk);
     add(WindowView::Kind::Tool, "huifu", client_.huifu, nullptr, client_.huifu);
     add(WindowView::Kind::Tool, "VosSet", client_.VosSet, nullptr, client_.VosSet);
+    add(WindowView::Kind::Tool, "dealLog", client_.dealLogWindow, nullptr, client_.dealLogWindow);
     rules_ = std::make_unique<RulesView>(client_.rules, changes);
     web_.SetHosts(views_.front()->Find("WebBrowser1"), views_.front()->Find("WebBrowser2"));
 }

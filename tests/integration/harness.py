@@ -50,6 +50,16 @@ class PracticeServer:
             return f.read()
 
 
+def wait_until(predicate, timeout=10.0, step=0.05):
+    """True once predicate() holds; its last answer when the time runs out."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(step)
+    return predicate()
+
+
 def unique_title(what):
     return "itest %s %d %d" % (what, os.getpid(), random.randint(0, 1 << 30))
 
@@ -105,12 +115,7 @@ class Lobby:
         return sum(1 for m in self.messages if m[0] == number)
 
     def wait_for(self, predicate, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if predicate():
-                return True
-            time.sleep(0.05)
-        return predicate()
+        return wait_until(predicate, timeout)
 
     def wait_client_exit(self, timeout=10.0):
         return self.exited.wait(timeout)

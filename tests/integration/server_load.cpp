@@ -1,5 +1,6 @@
 // Load test of the practice server: many protocol players, each at its own
-// table, play deals at the same time against a real vantry-server on loopback.
+// table or in shared tables of up to four people, play deals at the same time
+// against a real vantry-server on loopback.
 // One of them, the probe, also sends a chat line every few hundred
 // milliseconds and times its relay back: the server's response time under the
 // load. Reports the deals played, the server's CPU time (in all and per frame),
@@ -9,7 +10,12 @@
 // line ("server_load: result ...") is for scripts.
 //
 //   server_load [--players 200] [--seconds 60] [--bot-delay 100] [--server PATH]
-//               [--probe-interval 250]
+//               [--probe-interval 250] [--table-size 1]
+//
+// With --connect PORT the players join a server that runs already (no
+// measurements) at the shared table --table NAME, and the run ends once each
+// has finished --deals deals: the people an end-to-end test seats beside
+// the real client.
 
 #include <unistd.h>
 #include <QCommandLineParser>
@@ -39,9 +45,13 @@ struct Seat {
     QTcpSocket* socket = nullptr;
     QByteArray pending;
     bool lost = false;
+    std::string key = "practice";  // the login key: a table of one, or a shared table
 };
 
 std::atomic<std::uint64_t> framesSent = 0;  // by all players
+// How long a player thinks before its answers go out: people who answer at
+// once would play hundreds of deals a minute at a table without bots.
+int thinkMs = 0;
 
 void Write(QTcpSocket* socket, const wire::GameFrame& f) {
     socket->write(reinterpret_cast<const char*>(f.bytes.data()), wire::kFrameSize);
@@ -116,7 +126,7 @@ void Connect(Seat& seat, quint16 port, Probe* probe) {
     QObject::connect(seat.socket, &QTcpSocket::connected, [&seat] {
         // The probe times the server, not Nagle's algorithm on this side.
         seat.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        Write(seat.socket, seat.player->Login());
+        Write(seat.socket, seat.player->Login(seat.key));
     });
     QObject::connect(seat.socket, &QTcpSocket::readyRead, [&seat, probe] {
         seat.pending += seat.socket->readAll();
@@ -126,8 +136,19 @@ void Connect(Seat& seat, quint16 port, Probe* probe) {
             seat.pending.remove(0, wire::kFrameSize);
             if (probe)
                 probe->Heard(f);
-            for (const wire::GameFrame& answer : seat.player->Receive(f))
-                Write(seat.socket, answer);
+            std::vector<wire::GameFrame> answers = seat.player->Receive(f);
+            if (answers.empty())
+                continue;
+            if (thinkMs == 0) {
+                for (const wire::GameFrame& answer : answers)
+                    Write(seat.socket, answer);
+                continue;
+            }
+            // Timers of one delay fire in the order they were started.
+            QTimer::singleShot(thinkMs, seat.socket, [socket = seat.socket, answers] {
+                for (const wire::GameFrame& answer : answers)
+                    Write(socket, answer);
+            });
         }
     });
     QObject::connect(seat.socket, &QTcpSocket::disconnected, [&seat] { seat.lost = true; });
@@ -162,6 +183,48 @@ class ProbeThread : public QThread {
     int intervalMs_;
 };
 
+// Players who join a running server at one shared table and play until each
+// has finished `deals` deals (or `seconds` ran out). They say ready once the
+// table is full, so a person who comes later still finds their seat.
+int JoinRunningServer(QCoreApplication& app, quint16 port, int players, const std::string& table,
+                      int deals, int seconds) {
+    std::vector<Seat> seats(static_cast<std::size_t>(std::clamp(players, 1, 4)));
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        seats[i].player = std::make_unique<ProtocolPlayer>("friend" + std::to_string(i + 1), i + 1);
+        seats[i].player->readyAt = 4;
+        seats[i].key = "table:" + table;
+        seats[i].socket = new QTcpSocket(&app);
+        Connect(seats[i], port, nullptr);
+    }
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        const bool done = std::all_of(seats.begin(), seats.end(), [&](const Seat& s) {
+            return s.player->DealsFinished() >= deals || s.lost || s.player->Refused();
+        });
+        if (done)
+            QCoreApplication::quit();
+    });
+    check.start(100);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    int failures = 0;
+    for (const Seat& seat : seats) {
+        const ProtocolPlayer& p = *seat.player;
+        std::printf("server_load: %s seat %u: %d deals%s%s\n", p.Account().c_str(), p.Seat(),
+                    p.DealsFinished(), seat.lost ? ", connection lost" : "",
+                    p.Refused() ? ", refused" : "");
+        for (const std::string& e : p.Errors())
+            std::fprintf(stderr, "server_load: %s: %s\n", p.Account().c_str(), e.c_str());
+        failures += p.DealsFinished() < deals || seat.lost || !p.Errors().empty();
+    }
+    for (Seat& seat : seats) {
+        seat.socket->disconnect();
+        seat.socket->abort();
+    }
+    std::printf("server_load: result joined=%zu failures=%d\n", seats.size(), failures);
+    return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,16 +238,33 @@ int main(int argc, char** argv) {
         {"server", "path of vantry-server", "path",
          QDir(QCoreApplication::applicationDirPath()).filePath("vantry-server")},
         {"probe-interval", "ms between the probe's chat lines", "ms", "250"},
+        {"table-size", "people at each table (1 to 4); more than one share a named table", "n",
+         "1"},
+        {"think",
+         "ms a player waits before answering; default: the bot delay when tables are "
+         "shared, otherwise 0",
+         "ms"},
+        {"connect", "join the server running on this loopback port (no measurements)", "port"},
+        {"table", "with --connect: the shared table to sit at", "name", "friends"},
+        {"deals", "with --connect: end once every player has finished this many deals", "n", "1"},
     });
     parser.process(app);
     const int players = parser.value("players").toInt();
     const int seconds = parser.value("seconds").toInt();
+    const int tableSize = std::clamp(parser.value("table-size").toInt(), 1, 4);
+    thinkMs = parser.isSet("think") ? parser.value("think").toInt()
+              : tableSize > 1       ? parser.value("bot-delay").toInt()
+                                    : 0;
+    if (parser.isSet("connect"))
+        return JoinRunningServer(app, static_cast<quint16>(parser.value("connect").toUInt()),
+                                 players, parser.value("table").toStdString(),
+                                 parser.value("deals").toInt(), seconds);
 
     QProcess server;
     QByteArray serverErrors;
     server.setProgram(parser.value("server"));
     server.setArguments({"--port", "0", "--seed", "1", "--bot-delay", parser.value("bot-delay"),
-                         "--turn-time", "15"});
+                         "--turn-time", "15", "--gather-time", "30"});
     QObject::connect(&server, &QProcess::readyReadStandardError,
                      [&] { serverErrors += server.readAllStandardError(); });
     server.start();
@@ -206,6 +286,11 @@ int main(int argc, char** argv) {
         seats[i].player = std::make_unique<ProtocolPlayer>(
             i == 0 ? std::string("probe") : "load" + std::to_string(i), i + 1);
         seats[i].player->chatty = i != 0;
+        if (tableSize > 1) {
+            // The probe sits at the first table with the first players.
+            seats[i].key = "table:t" + std::to_string(i / static_cast<std::size_t>(tableSize));
+            seats[i].player->readyAt = static_cast<std::size_t>(tableSize);
+        }
     }
     ProbeThread probeThread(seats[0], probe, port, parser.value("probe-interval").toInt());
     probeThread.start();
@@ -267,7 +352,8 @@ int main(int argc, char** argv) {
                      serverErrors.left(2000).constData());
 
     std::printf(
-        "server_load: %d players, %.1f s: %d deals finished, %llu frames in and out\n"
+        "server_load: %d players at tables of %d, %.1f s: %d deals finished, %llu frames in and "
+        "out\n"
         "server_load: server CPU %.2f s (%.1f%% of one core, %.2f us a frame), memory now %s, "
         "peak %s\n"
         "server_load: the players' side used %.2f s of CPU (%.1f%% of one core)\n"
@@ -275,7 +361,7 @@ int main(int argc, char** argv) {
         "%.2f ms, max %.2f ms\n"
         "server_load: %d players without a finished deal, %d connections lost, %d player "
         "errors, %d server complaints\n",
-        players, elapsed, deals, static_cast<unsigned long long>(frames), cpu,
+        players, tableSize, elapsed, deals, static_cast<unsigned long long>(frames), cpu,
         100.0 * cpu / elapsed, perFrameUs, rss.constData(), peak.constData(), ownCpu,
         100.0 * ownCpu / elapsed, rtts.size(), Percentile(rtts, 0.5), Percentile(rtts, 0.95), max,
         idle, lost, errors, complaints);

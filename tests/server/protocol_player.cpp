@@ -35,6 +35,13 @@ std::uint16_t ProtocolPlayer::ChooseDeclaration(std::uint16_t options) {
     return codes[rng_.Below(static_cast<std::uint32_t>(codes.size()))];
 }
 
+void ProtocolPlayer::ReadyIfDue(std::vector<GameFrame>& out) {
+    if (!readyWanted_ || inDeal_ || accounts_.size() < readyAt)
+        return;
+    readyWanted_ = false;
+    out.push_back(BuildTableRequest({seat_, true}));
+}
+
 std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
     ++framesReceived_;
     std::vector<GameFrame> out;
@@ -55,11 +62,15 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
                 seat_ = j->receiverSeat;
             if (j->receiverSeat != seat_)
                 Error("a join names another receiving seat");
+            accounts_[j->seat] = j->player.account;
+            ReadyIfDue(out);
             break;
         }
         case MessageType::TableStatus: {
-            if (ReadTableStatus(f) && !inDeal_ && active)
-                out.push_back(BuildTableRequest({seat_, true}));
+            if (ReadTableStatus(f) && !inDeal_ && active) {
+                readyWanted_ = true;
+                ReadyIfDue(out);
+            }
             // Out of coins or told the table is closed, a player leaves.
             const auto broke = ReadOutOfCoins(f);
             if (broke && (broke->seats & seat_)) {
@@ -80,6 +91,9 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
             }
             if (inDeal_)
                 Error("a deal start during a deal");
+            readyWanted_ = false;
+            if (d->seat != seat_)
+                Error("the hand of another seat");
             inDeal_ = true;
             dealKey_ = d->dealKey;
             hand_ = d->cards;
@@ -93,7 +107,11 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
         }
         case MessageType::Options: {
             const auto t = ReadDeclarationTurn(f);
-            if (!Decoded(t, errors_, "declaration turn") || t->seat != seat_ || !active)
+            if (!Decoded(t, errors_, "declaration turn"))
+                break;
+            if (t->seat != seat_)
+                Error("an offer to another seat");
+            if (t->seat != seat_ || !active)
                 break;
             offers_.push_back(t->optionSet);
             const std::uint16_t choice = ChooseDeclaration(t->optionSet);
@@ -193,7 +211,13 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
                 refused_ = true;
             break;
         case MessageType::Chat:
+            if (const auto chat = ReadChat(f))
+                chats_.push_back(*chat);
+            break;
         case MessageType::PlayerLeave:
+            if (const auto leave = ReadPlayerLeave(f))
+                std::erase_if(accounts_, [&](const auto& a) { return a.second == leave->account; });
+            break;
         case MessageType::PlayerReady:
             break;
         default:

@@ -5,6 +5,7 @@
 // unit tests and over TCP in the load test.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class ProtocolPlayer {
     // One frame from the server; the answers to send back, in order.
     std::vector<GameFrame> Receive(const GameFrame& frame);
 
+    const std::string& Account() const { return account_; }
     bool LoggedIn() const { return loggedIn_; }
     bool Refused() const { return refused_; }
     bool Closed() const { return closed_; }
@@ -42,6 +44,11 @@ class ProtocolPlayer {
     const std::vector<std::uint16_t>& DeclarationsSeen() const { return declarations_; }
     int HandsShown() const { return handsShown_; }
     const std::vector<Settlement>& LastSettlement() const { return settlement_; }
+    std::uint32_t DealKey() const { return dealKey_; }
+    // Who sits where, as the joins and leaves told this player (by seat bit).
+    const std::map<std::uint8_t, std::string>& Accounts() const { return accounts_; }
+    // The chat lines relayed to this player.
+    const std::vector<Chat>& Chats() const { return chats_; }
 
     // When set, the player answers turns and continues; otherwise it stays silent.
     bool active = true;
@@ -49,9 +56,14 @@ class ProtocolPlayer {
     bool bold = true;
     // When set, every few deals the player also sends a chat line.
     bool chatty = false;
+    // How many players (people or bots) must sit at the table before this
+    // one says it is ready: at a shared table, people wait for their friends.
+    std::size_t readyAt = 1;
 
   private:
     std::uint16_t ChooseDeclaration(std::uint16_t options);
+    // Says ready when the table has asked and enough players sit there.
+    void ReadyIfDue(std::vector<GameFrame>& out);
     void Error(const std::string& what) { errors_.push_back(what); }
 
     std::string account_;
@@ -60,6 +72,7 @@ class ProtocolPlayer {
     bool refused_ = false;
     bool closed_ = false;
     bool inDeal_ = false;
+    bool readyWanted_ = false;  // the table waits for this player's ready
     std::uint8_t seat_ = 0;
     std::uint16_t linkToken_ = 0;
     std::uint32_t dealKey_ = 0;
@@ -74,6 +87,8 @@ class ProtocolPlayer {
     std::vector<std::uint16_t> declarations_;
     std::vector<Settlement> settlement_;
     std::vector<Settlement> collecting_;
+    std::map<std::uint8_t, std::string> accounts_;
+    std::vector<Chat> chats_;
 };
 
 }  // namespace vantry::server::testing

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "app/events.h"
 #include "chat/quick_phrases.h"
+#include "deal_log/deal_log.h"
 #include "files/ini_file.h"
 #include "sitting.h"
 #include "table/keyboard_play.h"
@@ -295,9 +297,9 @@ RecordedSides FromRecords(const std::vector<wire::Settlement>& records) {
 // The local player plays every turn from the keyboard; the turn frame, the
 // side marks and the declaration list agree with what the server said and
 // settled, deal after deal, and every deal starts them afresh.
-// Seeded sittings whose first deals hold contracts: with seed 5 a 摊报 and a
-// 宣 with give-ups and holds (×8, ×32); with seed 8 a 宣 and then a friend
-// found and shown.
+// Seeded sittings whose first deals hold contracts: with seed 9 contracts
+// with give-ups and holds (×16, ×64, ×4); with seed 12 a contract (×8) and
+// later a friend found and shown (×4).
 class MarksSitting : public SittingTest, public ::testing::WithParamInterface<std::uint64_t> {
   protected:
     static server::TableConfig Config() {
@@ -308,7 +310,7 @@ class MarksSitting : public SittingTest, public ::testing::WithParamInterface<st
     MarksSitting() : SittingTest(Config()) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MarksSitting, ::testing::Values(5u, 8u));
+INSTANTIATE_TEST_SUITE_P(Seeds, MarksSitting, ::testing::Values(9u, 12u));
 
 TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
     SitAndCheck();
@@ -396,6 +398,104 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
     EXPECT_GT(keyPlays, 0);
     EXPECT_GT(declarers, 0) << "the seed no longer deals a contract";
     EXPECT_EQ(framed, (std::set<int>{-1, 0, 1, 2, 3}));
+}
+
+// The deal log over three deals: the window starts afresh with each deal and
+// shows what the deal's file then holds; after the third, a deal chosen on
+// the records board is replayed trick by trick and the table given back.
+TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    app::OnKey(c, {"MainForm", "Pic1", 0}, {deal_log::kDealLogKey, 0});
+    ASSERT_TRUE(c.dealLogWindow.visible);
+    auto hasTrick = [&] {
+        const auto& rows = c.dealLogWindow.lines.rows;
+        return std::any_of(rows.begin(), rows.end(),
+                           [](const std::string& row) { return row.starts_with("【第"); });
+    };
+    std::vector<std::string> startTitles;
+    bool trickLeftFromBefore = false;
+    s.observers.push_back([&] {
+        const int deal = c.records.DealNumber + 1;
+        if (!c.protocol.dealInProgress || static_cast<int>(startTitles.size()) >= deal)
+            return;
+        startTitles.push_back(c.dealLogWindow.title.caption);
+        trickLeftFromBefore = trickLeftFromBefore || hasTrick();
+    });
+    s.ClickContinue();
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        ASSERT_TRUE(s.PlayToSettlement());
+        const deal_log::ReadResult read = deal_log::LoadDeal(c.ports.process.ExecutableDir(), deal);
+        ASSERT_TRUE(read.record) << read.error;
+        const deal_log::DealRecord& record = *read.record;
+        EXPECT_EQ(record.hand.size(), 6u);
+        ASSERT_FALSE(record.tricks.empty());
+        std::set<int> ids;
+        int cards = 0;
+        for (const deal_log::Trick& trick : record.tricks) {
+            EXPECT_GE(trick.winner, 0);
+            for (const deal_log::LoggedPlay& play : trick.plays)
+                for (const wire::Card& card : play.cards) {
+                    ids.insert(card.id);
+                    ++cards;
+                }
+        }
+        EXPECT_EQ(static_cast<int>(ids.size()), cards) << "every card is played once";
+        EXPECT_EQ(c.dealLogWindow.lines.rows, deal_log::Lines(record).rows);
+        if (deal < kDeals)
+            s.ClickContinue();
+    }
+    EXPECT_EQ(startTitles, (std::vector<std::string>{"第1局", "第2局", "第3局"}));
+    EXPECT_FALSE(trickLeftFromBefore) << "each deal's window starts without tricks";
+
+    // Deal 2 from the records board, before the next deal starts.
+    const ui::TableWindow before = c.table;
+    ui::TableWindow& was = const_cast<ui::TableWindow&>(before);
+    c.hero.window.visible = true;
+    app::OnMouse(c, {"Hero", "Num", 0}, {ui::MouseAction::Click, 1, 0, 0, 0, 1});
+    app::OnMouse(c, {"Hero", "replayButton", 0}, {ui::MouseAction::Click});
+    ASSERT_TRUE(c.dealLog.replay.active) << c.table.Sysmsg[0].rows.back();
+    const deal_log::DealRecord replayed = c.dealLog.replay.record;
+    EXPECT_EQ(replayed.deal, 2);
+    for (std::size_t t = 0; t < replayed.tricks.size(); ++t) {
+        std::array<int, 4> expected{};
+        for (const deal_log::LoggedPlay& play : replayed.tricks[t].plays)
+            expected[static_cast<std::size_t>(play.position)] +=
+                static_cast<int>(play.cards.size());
+        for (int p = 0; p < 4; ++p) {
+            int shown = 0;
+            for (const ui::Control& card : c.table.CardImages(p))
+                shown += card.visible ? 1 : 0;
+            EXPECT_EQ(shown, std::min(expected[static_cast<std::size_t>(p)], 6))
+                << "trick " << t << ", position " << p;
+        }
+        app::OnMouse(c, {"dealLog", "next", 0}, {ui::MouseAction::Click});
+    }
+    app::OnMouse(c, {"dealLog", "close", 0}, {ui::MouseAction::Click});
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(c.table.CardImages(p), was.CardImages(p)) << "position " << p;
+    EXPECT_EQ(c.table.shanImage, before.shanImage);
+    EXPECT_EQ(c.table.first, before.first);
+
+    // A replay still running when the next deal starts gives way to it.
+    ASSERT_TRUE(deal_log::StartReplay(c, 3));
+    s.ClickContinue();
+    ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 30000));
+    EXPECT_FALSE(c.dealLog.replay.active);
+    EXPECT_EQ(c.dealLogWindow.title.caption, "第4局");
+    int ownCards = 0;
+    for (const ui::Control& card : c.table.cardImage0)
+        ownCards += card.visible ? 1 : 0;
+    EXPECT_EQ(ownCards, 6);
+    for (int p = 1; p < 4; ++p)
+        for (const ui::Control& card : c.table.CardImages(p))
+            EXPECT_FALSE(card.visible) << "position " << p;
+    // With three deals played there are exactly their three files.
+    EXPECT_TRUE(
+        std::filesystem::exists(deal_log::DealFilePath(c.ports.process.ExecutableDir(), 3)));
+    EXPECT_FALSE(
+        std::filesystem::exists(deal_log::DealFilePath(c.ports.process.ExecutableDir(), 4)));
 }
 
 // A nickname from the server with line breaks in it must not add sections

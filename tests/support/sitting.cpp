@@ -55,7 +55,7 @@ std::string Sitting::InfoFile() const {
 }
 
 void Sitting::SitDown() {
-    h.Start(launchArgument);
+    h.Start(launchArgument, screen);
     h.socket.state = platform::SocketState::Connected;
     RunUntil([this] { return h.client.players.seatedCount == 4 && !pending_.size(); }, 5000);
 }

@@ -60,8 +60,9 @@ class Sitting {
     // When set, the local player's turns are played by clicks; otherwise the
     // client's own clocks answer them.
     bool playTurns = true;
-    // The argument the lobby starts the client with.
+    // The argument the lobby starts the client with, and the screen it starts on.
     std::string launchArgument = DirectArgument();
+    app::ScreenSize screen{1024, 768};
 
     Harness h;
     server::Hall hall;

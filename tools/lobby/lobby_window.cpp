@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace vantry::lobby {
@@ -39,13 +41,14 @@ QString Describe(quint32 number, quint32 wParam) {
 }  // namespace
 
 LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Room> rooms,
-                         QString clientProgram, QString title)
+                         QString clientProgram, QString title, std::optional<quint16> statusPort)
     : session_(session),
       seating_(std::move(seating)),
       rooms_(std::move(rooms)),
-      clientProgram_(std::move(clientProgram)) {
+      clientProgram_(std::move(clientProgram)),
+      statusPort_(statusPort) {
     setWindowTitle(title);
-    resize(520, 440);
+    resize(statusPort_ ? 760 : 520, statusPort_ ? 640 : 440);
 
     roomList_ = new QListWidget;
     for (const Room& r : rooms_)
@@ -54,8 +57,8 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
 
     auto* sit = new QPushButton("入座");
     sit->setDefault(true);
-    connect(sit, &QPushButton::clicked, this, [this] { SitDown(); });
-    connect(roomList_, &QListWidget::itemDoubleClicked, this, [this] { SitDown(); });
+    connect(sit, &QPushButton::clicked, this, [this] { SitDown(seating_.key); });
+    connect(roomList_, &QListWidget::itemDoubleClicked, this, [this] { SitDown(seating_.key); });
 
     auto* messages = new QHBoxLayout;
     const std::pair<const char*, quint32> buttons[] = {
@@ -79,6 +82,35 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
     layout->addWidget(new QLabel("房间"));
     layout->addWidget(roomList_, 2);
     layout->addWidget(sit);
+    if (statusPort_) {
+        tableList_ = new QTreeWidget;
+        tableList_->setHeaderLabels({"牌桌", "状态", "座位一", "座位二", "座位三", "座位四"});
+        tableList_->setRootIsDecorated(false);
+        tableList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        connect(tableList_, &QTreeWidget::itemDoubleClicked, this, [this] { SitAtTable(); });
+        newTable_ = new QLineEdit;
+        newTable_->setPlaceholderText("新牌桌的名字（字母、数字、- 或 _）");
+        newTable_->setMaxLength(24);
+        newTable_->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9_-]{1,24}"), this));
+        auto* together = new QPushButton("同桌入座");
+        connect(together, &QPushButton::clicked, this, [this] { SitAtTable(); });
+        auto* refresh = new QPushButton("刷新");
+        connect(refresh, &QPushButton::clicked, this, [this] { RefreshTables(); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(newTable_, 1);
+        row->addWidget(together);
+        row->addWidget(refresh);
+        layout->addWidget(new QLabel("与朋友同桌：选一张牌桌，或写一个新牌桌的名字"));
+        layout->addWidget(tableList_, 3);
+        layout->addLayout(row);
+        connect(&status_, &StatusQuery::Answered, this, &LobbyWindow::ShowTables);
+        connect(&status_, &StatusQuery::Failed, this,
+                [this](const QString& why) { tableList_->setHeaderLabels({why}); });
+        connect(&refresh_, &QTimer::timeout, this, [this] { RefreshTables(); });
+        refresh_.start(2000);
+        RefreshTables();
+    }
     layout->addWidget(new QLabel("发给牌桌的消息"));
     layout->addLayout(messages);
     layout->addWidget(new QLabel("收到的消息"));
@@ -96,7 +128,52 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
             [this] { Log("无法启动牌桌程序：" + clientProgram_); });
 }
 
-void LobbyWindow::SitDown() {
+const Room* LobbyWindow::SelectedRoom() const {
+    const int row = roomList_->currentRow();
+    if (row < 0 || row >= static_cast<int>(rooms_.size()))
+        return nullptr;
+    return &rooms_[static_cast<std::size_t>(row)];
+}
+
+void LobbyWindow::RefreshTables() {
+    if (const Room* room = SelectedRoom())
+        status_.Ask(room->host, *statusPort_);
+}
+
+void LobbyWindow::ShowTables(const std::vector<LobbyTable>& tables) {
+    tableList_->setHeaderLabels({"牌桌", "状态", "座位一", "座位二", "座位三", "座位四"});
+    const QString selected =
+        tableList_->currentItem() ? tableList_->currentItem()->text(0) : QString();
+    tableList_->clear();
+    for (const LobbyTable& t : tables) {
+        const QString state = t.state == "gathering" ? "等人中"
+                              : t.state == "playing" ? "牌局中"
+                                                     : "等待开局";
+        // A table in a deal takes nobody until it ends; one that is not open
+        // otherwise has four people.
+        const bool full = !t.open && t.state != "playing";
+        auto* item =
+            new QTreeWidgetItem(QStringList{t.name, full ? state + "（满）" : state} + t.seats);
+        tableList_->addTopLevelItem(item);
+        if (t.name == selected)
+            tableList_->setCurrentItem(item);
+    }
+}
+
+void LobbyWindow::SitAtTable() {
+    const QString typed = newTable_->text().trimmed();
+    const QString name = !typed.isEmpty()            ? typed
+                         : tableList_->currentItem() ? tableList_->currentItem()->text(0)
+                                                     : QString();
+    if (name.isEmpty()) {
+        Log("请先选一张牌桌，或写一个新牌桌的名字");
+        return;
+    }
+    Log("同桌入座：" + name);
+    SitDown(TableKey(name));
+}
+
+void LobbyWindow::SitDown(const std::string& key) {
     // The client waits in the task bar after the player left its table: the
     // lobby seats it again through its window.
     if (session_.ClientRunning()) {
@@ -104,13 +181,14 @@ void LobbyWindow::SitDown() {
         Log(sent ? "→ 连接 (0x16)" : "牌桌已在运行，但窗口不存在");
         return;
     }
-    const int row = roomList_->currentRow();
-    if (row < 0 || row >= static_cast<int>(rooms_.size()))
+    const Room* room = SelectedRoom();
+    if (!room)
         return;
     Seating s = seating_;
-    s.room = rooms_[static_cast<std::size_t>(row)].name.toStdString();
-    s.server = rooms_[static_cast<std::size_t>(row)].host.toStdString();
-    s.port = rooms_[static_cast<std::size_t>(row)].port.toStdString();
+    s.key = key;
+    s.room = room->name.toStdString();
+    s.server = room->host.toStdString();
+    s.port = room->port.toStdString();
     const std::string caption = s.customTitles == "1" ? s.caption : "Vantry";
     session_.StartClient(clientProgram_, BuildLaunchArgument(s), caption);
 }

@@ -7,6 +7,11 @@
 //   restore | minimize                      system commands to the client's window
 //   close-window                            the lobby's window goes away
 //   read-every MS                           read the window every MS ms (0: at once)
+//   tables                                  the server's shared tables (--status-port),
+//                                           one "table NAME STATE open|full SEATS" line
+//                                           each, then "tables end"
+//   sit [NAME]                              start the client at the shared table NAME (or
+//                                           alone with bots) when none runs (see --wait)
 
 #include <unistd.h>
 #include <QApplication>
@@ -21,6 +26,7 @@
 #include "lobby_argument.h"
 #include "lobby_session.h"
 #include "lobby_window.h"
+#include "table_list.h"
 
 namespace {
 
@@ -71,8 +77,24 @@ std::vector<Room> ParseRooms(const QString& text) {
     return rooms;
 }
 
+// What the headless form needs to answer its commands.
+struct Headless {
+    vantry::lobby::LobbySession& session;
+    QString program;
+    Seating seating;
+    std::string caption;
+    std::optional<quint16> statusPort;
+    vantry::lobby::StatusQuery status;
+};
+
+void StartClient(Headless& h, const std::string& argument) {
+    Print("lobby: starting client\n");
+    h.session.StartClient(h.program, argument, h.caption);
+}
+
 // One command line of the headless form.
-void RunCommand(vantry::lobby::LobbySession& session, const QString& line) {
+void RunCommand(Headless& h, const QString& line) {
+    vantry::lobby::LobbySession& session = h.session;
     static const std::map<QString, std::pair<quint32, quint32>> kMessages = {
         {"connect", {0x16, 0}}, {"close", {0x303, 0}},        {"leave", {0x400, 0}},
         {"status", {0x465, 0}}, {"restore", {0x112, 0xF120}}, {"minimize", {0x112, 0xF020}}};
@@ -86,6 +108,20 @@ void RunCommand(vantry::lobby::LobbySession& session, const QString& line) {
     } else if (command == "close-window") {
         session.CloseWindow();
         Print("window closed\n");
+    } else if (command == "tables") {
+        if (h.statusPort)
+            h.status.Ask(QString::fromStdString(h.seating.server), *h.statusPort);
+        else
+            Print("tables: no --status-port\n");
+    } else if (command == "sit" && words.size() <= 2) {
+        if (session.ClientRunning()) {
+            Print("sit: the client is running already\n");
+            return;
+        }
+        Seating s = h.seating;
+        if (words.size() == 2)
+            s.key = vantry::lobby::TableKey(words[1]);
+        StartClient(h, vantry::lobby::BuildLaunchArgument(s));
     } else if (command == "read-every" && words.size() == 2) {
         session.SetReadInterval(words[1].toInt());
         Print("reading every %d ms\n", words[1].toInt());
@@ -94,8 +130,18 @@ void RunCommand(vantry::lobby::LobbySession& session, const QString& line) {
     }
 }
 
-int RunHeadless(vantry::lobby::LobbySession& session, const QString& program,
-                const std::string& argument, const std::string& caption, const std::string& title) {
+int RunHeadless(Headless& h, const std::optional<std::string>& argument, const std::string& title) {
+    vantry::lobby::LobbySession& session = h.session;
+    const QString& program = h.program;
+    QObject::connect(&h.status, &vantry::lobby::StatusQuery::Answered,
+                     [](const std::vector<vantry::lobby::LobbyTable>& tables) {
+                         for (const auto& t : tables)
+                             Print("%s\n", vantry::lobby::TableLine(t).toUtf8().constData());
+                         Print("tables end\n");
+                     });
+    QObject::connect(&h.status, &vantry::lobby::StatusQuery::Failed, [](const QString& why) {
+        Print("tables failed: %s\n", why.toUtf8().constData());
+    });
     QObject::connect(
         &session, &vantry::lobby::LobbySession::MessageReceived,
         [](quint32 n, quint32 w, quint32 l) { Print("message 0x%x 0x%x 0x%x\n", n, w, l); });
@@ -121,10 +167,11 @@ int RunHeadless(vantry::lobby::LobbySession& session, const QString& program,
         }
         pending.append(buf, n);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1))
-            RunCommand(session, QString::fromUtf8(pending.left(end)).trimmed());
+            RunCommand(h, QString::fromUtf8(pending.left(end)).trimmed());
     });
-    Print("lobby: window \"%s\", starting client\n", title.c_str());
-    session.StartClient(program, argument, caption);
+    Print("lobby: window \"%s\"\n", title.c_str());
+    if (argument)
+        StartClient(h, *argument);
     return QCoreApplication::exec();
 }
 
@@ -162,6 +209,10 @@ int main(int argc, char** argv) {
     parser.addOption({"headless", "start the client at once and print the messages received"});
     parser.addOption({"argument", "headless: pass this text to the client as it is", "text"});
     parser.addOption({"read-every", "headless: read the window only every N ms", "ms"});
+    parser.addOption({"status-port", "the server's status port: list its shared tables", "port"});
+    parser.addOption(
+        {"table", "sit at the shared table of this name (login key table:NAME)", "name"});
+    parser.addOption({"wait", "headless: start the client only on the sit command"});
     parser.process(*app);
 
     Seating seating;
@@ -170,6 +221,11 @@ int main(int argc, char** argv) {
         if (parser.isSet(name))
             seating.*(f.member) = parser.value(name).toStdString();
     }
+    if (parser.isSet("table"))
+        seating.key = vantry::lobby::TableKey(parser.value("table"));
+    std::optional<quint16> statusPort;
+    if (parser.isSet("status-port"))
+        statusPort = static_cast<quint16>(parser.value("status-port").toUInt());
     std::string title = kDefaultTitle;
     std::string caption = "Vantry";
     if (parser.isSet("title")) {
@@ -190,11 +246,14 @@ int main(int argc, char** argv) {
     }
 
     if (parser.isSet("headless")) {
-        const std::string argument = parser.isSet("argument")
-                                         ? parser.value("argument").toStdString()
-                                         : vantry::lobby::BuildLaunchArgument(seating);
+        std::optional<std::string> argument;
+        if (parser.isSet("argument"))
+            argument = parser.value("argument").toStdString();
+        else if (!parser.isSet("wait"))
+            argument = vantry::lobby::BuildLaunchArgument(seating);
         session.SetReadInterval(parser.value("read-every").toInt());
-        return RunHeadless(session, program, argument, caption, title);
+        Headless h{session, program, seating, caption, statusPort, {}};
+        return RunHeadless(h, argument, title);
     }
 
     std::vector<Room> rooms = ParseRooms(parser.value("rooms"));
@@ -204,7 +263,7 @@ int main(int argc, char** argv) {
                          QString::fromStdString(seating.port)});
     }
     vantry::lobby::LobbyWindow window(session, seating, std::move(rooms), program,
-                                      QString::fromStdString(title));
+                                      QString::fromStdString(title), statusPort);
     window.show();
     return QCoreApplication::exec();
 }

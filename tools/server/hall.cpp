@@ -1,5 +1,7 @@
 #include "hall.h"
 
+#include <algorithm>
+
 namespace vantry::server {
 
 namespace {
@@ -9,7 +11,24 @@ namespace {
 // entries per table.
 constexpr std::size_t kStaleWakesPerTable = 4;
 
+constexpr std::string_view kTableKeyPrefix = "table:";
+constexpr std::size_t kTableNameMax = 24;
+
 }  // namespace
+
+std::optional<std::string> TableNameFromKey(const std::string& key) {
+    if (!key.starts_with(kTableKeyPrefix))
+        return std::nullopt;
+    const std::string name = key.substr(kTableKeyPrefix.size());
+    const bool usable = !name.empty() && name.size() <= kTableNameMax &&
+                        std::all_of(name.begin(), name.end(), [](char c) {
+                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                   (c >= '0' && c <= '9') || c == '-' || c == '_';
+                        });
+    if (!usable)
+        return std::nullopt;
+    return name;
+}
 
 Hall::Hall(const TableConfig& config, HallCallbacks callbacks)
     : config_(config), callbacks_(std::move(callbacks)) {}
@@ -18,16 +37,30 @@ Table::Send Hall::SenderFor(ConnectionId connection) {
     return [this, connection](const GameFrame& f) { callbacks_.send(connection, f); };
 }
 
-Table::Log Hall::LoggerFor(ConnectionId connection) {
-    return [this, connection](Complaint c, const std::string& what) {
+Table::Log Hall::Logger() {
+    // A table complains only about a frame it is handling, so the connection
+    // named is the one that sent it.
+    return [this](Complaint c, const std::string& what) {
         if (callbacks_.log)
-            callbacks_.log(connection, c, what);
+            callbacks_.log(speaking_, c, what);
     };
 }
 
 const Table* Hall::TableOf(ConnectionId connection) const {
     const auto it = seated_.find(connection);
-    return it == seated_.end() ? nullptr : tables_.at(it->second).table.get();
+    return it == seated_.end() ? nullptr : tables_.at(it->second.table).table.get();
+}
+
+std::vector<TableListing> Hall::SharedTables() const {
+    std::vector<TableListing> out;
+    for (const auto& [name, number] : names_) {
+        const Table& table = *tables_.at(number).table;
+        out.push_back({name, table.Gathering(), table.InDeal(), table.CanSeat(""),
+                       table.DealsPlayed(), table.Summary()});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const TableListing& a, const TableListing& b) { return a.name < b.name; });
+    return out;
 }
 
 void Hall::CatchUp(Seating& seating) {
@@ -37,11 +70,26 @@ void Hall::CatchUp(Seating& seating) {
 
 void Hall::Settle(Tables::iterator it) {
     Seating& seating = it->second;
+    for (const Table::Departure& gone : seating.table->TakeDepartures()) {
+        ConnectionId& connection = seating.connections[static_cast<std::size_t>(gone.seat)];
+        if (connection == 0)
+            continue;
+        seated_.erase(connection);
+        if (gone.waitForLeave)
+            departing_.insert(connection);
+        else
+            callbacks_.close(connection);
+        connection = 0;
+    }
     if (seating.table->Ended()) {
-        if (seating.connection != 0) {
-            seated_.erase(seating.connection);
-            callbacks_.close(seating.connection);
+        for (const ConnectionId connection : seating.connections) {
+            if (connection == 0)
+                continue;
+            seated_.erase(connection);
+            callbacks_.close(connection);
         }
+        if (!seating.name.empty())
+            names_.erase(seating.name);
         tables_.erase(it);
         return;
     }
@@ -63,12 +111,21 @@ void Hall::Settle(Tables::iterator it) {
 }
 
 void Hall::Received(ConnectionId connection, const GameFrame& frame) {
+    if (departing_.count(connection)) {
+        // Only the leave matters now; keep-alives and the rest wait for it.
+        const std::optional<TableRequest> request = ReadTableRequest(frame);
+        if (request && !request->ready) {
+            departing_.erase(connection);
+            callbacks_.close(connection);
+        }
+        return;
+    }
     const auto it = seated_.find(connection);
     if (it != seated_.end()) {
-        const auto table = tables_.find(it->second);
+        const auto table = tables_.find(it->second.table);
         CatchUp(table->second);
-        if (!table->second.table->Ended())
-            table->second.table->Receive(frame);
+        speaking_ = connection;
+        table->second.table->Receive(it->second.seat, frame);
         Settle(table);
         return;
     }
@@ -81,22 +138,51 @@ void Hall::Received(ConnectionId connection, const GameFrame& frame) {
                        "a frame of type " + std::to_string(frame.Type()) + " before the login");
 }
 
+void Hall::Refuse(ConnectionId connection, const GameFrame& answer, const std::string& why) {
+    callbacks_.send(connection, answer);
+    if (callbacks_.log)
+        callbacks_.log(connection, Complaint::Rejected, why);
+    callbacks_.close(connection);
+}
+
 void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
-    const std::uint64_t number = ++tablesOpened_;
-    // Each table draws from its own sequence, so one seed repeats every table.
-    const std::uint64_t seed = config_.seed + number * 0x9E3779B97F4A7C15ull;
-    auto table =
-        std::make_unique<Table>(config_, seed, SenderFor(connection), LoggerFor(connection));
-    const std::optional<LoginRequest> login = ReadLoginRequest(frame);
-    if (!login || !table->Login(*login)) {
-        if (callbacks_.log)
-            callbacks_.log(connection, Complaint::Rejected, "login refused");
-        callbacks_.close(connection);
+    const LoginRequest login = ReadLoginRequest(frame).value_or(LoginRequest{});
+    if (const std::optional<GameFrame> refusal = Table::Refusal(config_, login)) {
+        Refuse(connection, *refusal, "login refused");
         return;
     }
-    const auto [it, added] =
-        tables_.emplace(number, Seating{std::move(table), connection, now_, std::nullopt});
-    seated_[connection] = number;
+    const std::optional<std::string> name = TableNameFromKey(login.key);
+    auto it = name ? tables_.find(names_.count(*name) ? names_[*name] : 0) : tables_.end();
+    if (it != tables_.end()) {
+        CatchUp(it->second);
+        if (it->second.table->Ended()) {  // its last person was away too long: a new table
+            Settle(it);
+            it = tables_.end();
+        }
+    }
+    if (it != tables_.end()) {
+        if (!it->second.table->CanSeat(login.account)) {
+            LoginResult busy;
+            busy.turnSeconds = static_cast<std::uint8_t>(config_.turnSeconds);
+            busy.outcome = LoginOutcome::StartRefused;
+            Refuse(connection, BuildLoginResult(busy),
+                   "login refused: table " + *name + " is full, in a deal, or has this account");
+            return;
+        }
+    } else {
+        const std::uint64_t number = ++tablesOpened_;
+        // Each table draws from its own sequence, so one seed repeats every table.
+        const std::uint64_t seed = config_.seed + number * 0x9E3779B97F4A7C15ull;
+        auto table = std::make_unique<Table>(config_, seed, Logger(),
+                                             name ? Table::Kind::Shared : Table::Kind::Lone);
+        it = tables_.emplace(number, Seating{std::move(table), {}, name.value_or(""), now_, {}})
+                 .first;
+        if (name)
+            names_[*name] = number;
+    }
+    const int seat = it->second.table->Login(login, SenderFor(connection));
+    it->second.connections[static_cast<std::size_t>(seat)] = connection;
+    seated_[connection] = {it->first, seat};
     Settle(it);
 }
 
@@ -108,36 +194,41 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
         Seating& seating = it->second;
         if (!seating.table->Matches(request))
             continue;
+        // The table's clock may be behind: the seat may have gone to a bot meanwhile.
         CatchUp(seating);
-        if (seating.connection != 0) {
-            // The old connection is still open on this side: the new one takes over.
-            seated_.erase(seating.connection);
-            callbacks_.close(seating.connection);
-            seating.table->Detach();
+        const std::optional<int> seat = seating.table->Matches(request);
+        if (!seat) {
+            Settle(it);
+            break;
         }
-        seating.connection = connection;
-        seated_[connection] = it->first;
-        seating.table->Reattach(SenderFor(connection));
+        ConnectionId& held = seating.connections[static_cast<std::size_t>(*seat)];
+        if (held != 0) {
+            // The old connection is still open on this side: the new one takes over.
+            seated_.erase(held);
+            callbacks_.close(held);
+            seating.table->Detach(*seat);
+        }
+        held = connection;
+        seated_[connection] = {it->first, *seat};
+        seating.table->Reattach(*seat, SenderFor(connection));
         Settle(it);
         return;
     }
-    GameFrame refused = BuildReconnectResult({false});
-    callbacks_.send(connection, refused);
-    if (callbacks_.log)
-        callbacks_.log(connection, Complaint::Rejected, "reconnection refused: no table for it");
-    callbacks_.close(connection);
+    Refuse(connection, BuildReconnectResult({false}), "reconnection refused: no table for it");
 }
 
 void Hall::Closed(ConnectionId connection) {
+    departing_.erase(connection);
     const auto it = seated_.find(connection);
     if (it == seated_.end())
         return;
-    const auto table = tables_.find(it->second);
+    const Place place = it->second;
     seated_.erase(it);
+    const auto table = tables_.find(place.table);
     Seating& seating = table->second;
-    seating.connection = 0;
+    seating.connections[static_cast<std::size_t>(place.seat)] = 0;
     CatchUp(seating);
-    seating.table->Detach();
+    seating.table->Detach(place.seat);
     Settle(table);
 }
 

@@ -1,5 +1,6 @@
-// vantry-server: the practice game server. Each player who logs in gets a
-// table with three bot players.
+// vantry-server: the practice game server. A player who logs in gets a table
+// with three bot players, or, with a login key "table:NAME", sits with the
+// others who name that table.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,11 +35,20 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Practice game server: every player who logs in gets a table with three bots.");
+        "Practice game server: a table with three bots for each player, or tables shared by "
+        "the people whose login key names them (table:NAME).");
     parser.addHelpOption();
     parser.addOptions({
         {"port", "TCP port (0 picks a free one; at most 32767). Default 24680.", "port"},
         {"listen", "address to listen on. Default 127.0.0.1.", "address"},
+        {"status-port",
+         "answer the status query (the shared tables as JSON) on this TCP port; 0 picks a "
+         "free one. Default: off.",
+         "port"},
+        {"gather-time",
+         "seconds the first people at a shared table wait for others before bots sit down. "
+         "Default 60.",
+         "seconds"},
         {"seed", "seed of the deals and bots (same seed, same deals). Default: from the clock.",
          "number"},
         {"turn-time", "seconds of a declaration or play turn. Default 15.", "seconds"},
@@ -76,7 +86,8 @@ int main(int argc, char** argv) {
               botDelay = config.botDelayMs, wealth = 0, limit = config.unattendedLimit,
               ready = config.readySeconds, fee = 0, maxDeals = 0,
               coins = static_cast<long long>(config.humanCoins),
-              reconnect = config.reconnectSeconds, grace = config.graceSeconds;
+              reconnect = config.reconnectSeconds, grace = config.graceSeconds,
+              gather = config.gatherSeconds, statusPort = -1;
     const bool ok = ReadNumber(parser, "port", 0, 32767, port) &&
                     ReadNumber(parser, "seed", 0, 0x7FFFFFFFFFFFFFFFll, seed) &&
                     ReadNumber(parser, "turn-time", 2, 255, turn) &&
@@ -88,7 +99,9 @@ int main(int argc, char** argv) {
                     ReadNumber(parser, "max-deals", 0, 1000000, maxDeals) &&
                     ReadNumber(parser, "coins", 0, 1'000'000'000'000ll, coins) &&
                     ReadNumber(parser, "reconnect-wait", 1, 3600, reconnect) &&
-                    ReadNumber(parser, "grace", 0, 60, grace);
+                    ReadNumber(parser, "grace", 0, 60, grace) &&
+                    ReadNumber(parser, "gather-time", 0, 3600, gather) &&
+                    ReadNumber(parser, "status-port", 0, 65535, statusPort);
     vantry::server::TransportLimits limits;
     long long maxOutput = limits.maxQueuedBytes, loginTimeout = limits.loginTimeoutMs / 1000,
               maxConnections = static_cast<long long>(limits.maxConnections);
@@ -111,6 +124,7 @@ int main(int argc, char** argv) {
     config.humanCoins = static_cast<std::uint64_t>(coins);
     config.reconnectSeconds = static_cast<int>(reconnect);
     config.graceSeconds = static_cast<int>(grace);
+    config.gatherSeconds = static_cast<int>(gather);
     config.adAddress = parser.value("ad-address").toStdString();
     config.badKey = parser.value("bad-key").toStdString();
     config.props = parser.isSet("props");
@@ -133,8 +147,16 @@ int main(int argc, char** argv) {
                      listen.toUtf8().constData(), port);
         return 1;
     }
+    if (statusPort >= 0 && !transport.ListenStatus(address, static_cast<quint16>(statusPort))) {
+        std::fprintf(stderr, "vantry-server: cannot listen for the status on %s:%lld\n",
+                     listen.toUtf8().constData(), statusPort);
+        return 1;
+    }
     std::printf("vantry-server listening on %s:%u seed %llu\n", listen.toUtf8().constData(),
                 transport.Port(), static_cast<unsigned long long>(config.seed));
+    if (statusPort >= 0)
+        std::printf("vantry-server status on %s:%u\n", listen.toUtf8().constData(),
+                    transport.StatusPort());
     std::fflush(stdout);
     return app.exec();
 }

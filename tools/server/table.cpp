@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <array>
 
+#include "text/gbk.h"
 #include "wire/phrases.h"
 
 namespace vantry::server {
 
 namespace {
 
-constexpr std::size_t kHeldLimit = 64;  // well below the client's 128-frame receive ring
+// A reconnecting client takes the frames it missed in one burst: kept well
+// below its 128-frame receive ring. A person who misses more could not follow
+// the deal any more and gives the seat up to a bot.
+constexpr std::size_t kHeldLimit = 64;
 
 bool IsSingleCode(std::uint16_t code) {
     return code != 0 && (code & (code - 1)) == 0;
@@ -31,19 +35,29 @@ const char* ComplaintName(Complaint c) {
     return "?";
 }
 
-Table::Table(const TableConfig& config, std::uint64_t seed, Send send, Log log)
-    : config_(config), rng_(seed), send_(std::move(send)), log_(std::move(log)) {
+Table::Table(const TableConfig& config, std::uint64_t seed, Log log, Kind kind)
+    : config_(config), kind_(kind), rng_(seed), log_(std::move(log)) {
     linkToken_ = static_cast<std::uint16_t>(1 + rng_.Below(0xFFFE));
 }
 
-void Table::Out(GameFrame frame) {
+void Table::SendTo(int seat, GameFrame frame) {
+    Person& person = At(seat).person;
+    if (!At(seat).IsPerson())
+        return;
     SetLinkToken(frame, linkToken_);
-    if (detached_) {
-        if (held_.size() < kHeldLimit)
-            held_.push_back(frame);
+    if (!person.away) {
+        person.send(frame);
         return;
     }
-    send_(frame);
+    if (person.held.size() < kHeldLimit)
+        person.held.push_back(frame);
+    else
+        person.heldOverflow = true;
+}
+
+void Table::Broadcast(const GameFrame& frame) {
+    for (int s = 0; s < 4; ++s)
+        SendTo(s, frame);
 }
 
 void Table::Complain(Complaint c, const std::string& what) {
@@ -55,66 +69,100 @@ void Table::Schedule(Millis delay, std::function<void()> run) {
     timed_.Push(now_ + delay, std::move(run));
 }
 
+int Table::People() const {
+    return static_cast<int>(std::count_if(seats_.begin(), seats_.end(),
+                                          [](const SeatState& s) { return s.IsPerson(); }));
+}
+
+bool Table::Paused() const {
+    return std::none_of(seats_.begin(), seats_.end(),
+                        [](const SeatState& s) { return s.IsPerson() && !s.person.away; });
+}
+
 void Table::Advance(Millis elapsed) {
-    if (phase_ == Phase::Ended || phase_ == Phase::Closing)
+    if (phase_ == Phase::Ended)
         return;
-    if (detached_) {
-        detachedFor_ += elapsed;
-        if (detachedFor_ >= std::chrono::seconds(config_.reconnectSeconds))
-            phase_ = Phase::Ended;
-        return;
+    for (SeatState& seat : seats_)
+        if (seat.IsPerson() && seat.person.away)
+            seat.person.awayFor += elapsed;
+    if (!Paused()) {
+        const Millis target = now_ + elapsed;
+        while (phase_ != Phase::Ended) {
+            auto event = timed_.TakeDue(target);
+            if (!event)
+                break;
+            now_ = std::max(now_, event->due);
+            event->value();
+        }
+        now_ = target;
     }
-    const Millis target = now_ + elapsed;
-    while (phase_ != Phase::Ended && phase_ != Phase::Closing) {
-        auto event = timed_.TakeDue(target);
-        if (!event)
-            break;
-        now_ = std::max(now_, event->due);
-        event->value();
-    }
-    now_ = target;
+    ReleaseLostSeats();
 }
 
 std::optional<Millis> Table::TimeToNextEvent() const {
-    if (phase_ == Phase::Ended || phase_ == Phase::Closing)
+    if (phase_ == Phase::Ended)
         return std::nullopt;
-    if (detached_)
-        return std::chrono::seconds(config_.reconnectSeconds) - detachedFor_;
-    if (const auto due = timed_.NextDue())
-        return std::max(Millis(0), *due - now_);
-    return std::nullopt;
+    std::optional<Millis> next;
+    if (!Paused())
+        if (const auto due = timed_.NextDue())
+            next = std::max(Millis(0), *due - now_);
+    for (const SeatState& seat : seats_) {
+        if (!seat.IsPerson() || !seat.person.away)
+            continue;
+        const Millis left = std::max(
+            Millis(0), std::chrono::seconds(config_.reconnectSeconds) - seat.person.awayFor);
+        next = next ? std::min(*next, left) : left;
+    }
+    return next;
+}
+
+std::array<SeatSummary, 4> Table::Summary() const {
+    std::array<SeatSummary, 4> out;
+    for (int s = 0; s < 4; ++s)
+        out[static_cast<std::size_t>(s)] = {At(s).occupant, At(s).info.nickname,
+                                            At(s).IsPerson() && At(s).person.away};
+    return out;
 }
 
 // ---- seats ---------------------------------------------------------------
 
-void Table::SendJoin(int seat) {
+void Table::SendJoinTo(int receiver, int seat) {
     PlayerJoin join;
-    join.receiverSeat = SeatBit(human_);
+    join.receiverSeat = SeatBit(receiver);
     join.player = At(seat).info;
     join.player.levelName = LevelName(LevelFor(join.player.coins));
-    join.ready = At(seat).bot;
+    join.ready = At(seat).IsBot() || At(seat).person.ready;
     join.seat = SeatBit(seat);
     join.wealthMultiplier = config_.wealthMultiplier;
     join.noPlugin = !config_.props;
-    Out(BuildPlayerJoin(join));
+    SendTo(receiver, BuildPlayerJoin(join));
+}
+
+void Table::SendJoin(int seat) {
+    for (int r = 0; r < 4; ++r)
+        SendJoinTo(r, seat);
 }
 
 void Table::SendBotReadyMarks() {
     for (int s = 0; s < 4; ++s) {
-        if (s == human_)
+        if (!At(s).IsBot())
             continue;
         const std::string account = At(s).info.account;
-        Schedule(BotDelay() * (1 + (s + 4 - human_) % 4), [this, account] {
+        Schedule(BotDelay() * (1 + s), [this, account] {
             if (phase_ == Phase::Seated)
-                Out(BuildPlayerReady({true, account}));
+                Broadcast(BuildPlayerReady({true, account}));
         });
     }
 }
 
-void Table::AnnounceTableStatus() {
+void Table::AnnounceTableStatus(int receiver) {
     TableStatus status;
     status.wealthMultiplier = config_.wealthMultiplier;
-    Out(BuildTableStatus(status));
+    const GameFrame frame = BuildTableStatus(status);
+    if (receiver < 0)
+        Broadcast(frame);
+    else
+        SendTo(receiver, frame);
 }
 
 void Table::ArmReadyFallback() {
@@ -125,26 +173,47 @@ void Table::ArmReadyFallback() {
     });
 }
 
-bool Table::Login(const LoginRequest& login) {
+std::optional<GameFrame> Table::Refusal(const TableConfig& config, const LoginRequest& login) {
+    if (!login.account.empty() && (config.badKey.empty() || login.key != config.badKey))
+        return std::nullopt;
     LoginResult result;
-    result.unattendedLimit = static_cast<std::uint8_t>(config_.unattendedLimit);
-    result.turnSeconds = static_cast<std::uint8_t>(config_.turnSeconds);
-    result.adAddress = config_.adAddress;
-    if (login.account.empty() || (!config_.badKey.empty() && login.key == config_.badKey)) {
-        result.outcome = LoginOutcome::VerificationFailed;
-        Out(BuildLoginResult(result));
-        phase_ = Phase::Ended;
-        return false;
-    }
-    Out(BuildLoginResult(result));
+    result.unattendedLimit = static_cast<std::uint8_t>(config.unattendedLimit);
+    result.turnSeconds = static_cast<std::uint8_t>(config.turnSeconds);
+    result.outcome = LoginOutcome::VerificationFailed;
+    return BuildLoginResult(result);
+}
 
-    human_ = static_cast<int>(rng_.Below(4));
+bool Table::CanSeat(const std::string& account) const {
+    if (People() == 0)
+        return phase_ == Phase::Gathering;  // a new table
+    if (kind_ == Kind::Lone || (phase_ != Phase::Gathering && phase_ != Phase::Seated))
+        return false;
+    // One account sits once: a reconnection must know whose seat it takes back.
+    const bool free =
+        std::any_of(seats_.begin(), seats_.end(), [](const SeatState& s) { return !s.IsPerson(); });
+    return free && std::none_of(seats_.begin(), seats_.end(), [&](const SeatState& s) {
+               return s.IsPerson() && s.info.account == account;
+           });
+}
+
+int Table::Login(const LoginRequest& login, Send send) {
+    std::vector<int> free;
     for (int s = 0; s < 4; ++s)
-        At(s).info = NewBot();
-    SeatState& me = At(human_);
-    me.bot = false;
+        if (!At(s).IsPerson())
+            free.push_back(s);
+    const int seat = free[rng_.Below(static_cast<std::uint32_t>(free.size()))];
+    const bool first = People() == 0;
+
+    // A bot in the seat leaves it before the newcomer's join.
+    if (At(seat).IsBot())
+        Broadcast(BuildPlayerLeave({At(seat).info.account, false}));
+    SeatState& me = At(seat);
+    me.occupant = Occupant::Person;
+    me.person = {};
+    me.person.send = std::move(send);
     me.info = {};
-    me.info.nickname = login.account;
+    // The account travels as the client's GBK bytes; the nickname is text.
+    me.info.nickname = text::FromGbk(login.account);
     me.info.account = login.account;
     me.info.avatar = "m1";
     me.info.sex = 1;
@@ -156,39 +225,126 @@ bool Table::Login(const LoginRequest& login) {
     me.info.voiceSet = "27";
     me.info.voiceVariant = "10";
 
-    SendJoin(human_);
-    for (int k = 1; k < 4; ++k)
-        SendJoin((human_ + k) % 4);
-    AnnounceTableStatus();
+    LoginResult result;
+    result.unattendedLimit = static_cast<std::uint8_t>(config_.unattendedLimit);
+    result.turnSeconds = static_cast<std::uint8_t>(config_.turnSeconds);
+    result.adAddress = config_.adAddress;
+    SendTo(seat, BuildLoginResult(result));
+    if (kind_ == Kind::Lone)
+        FillWithBots();
+    // The newcomer hears of its own seat first, then of the others clockwise;
+    // the others hear of the newcomer.
+    for (int k = 0; k < 4; ++k)
+        if (At((seat + k) % 4).occupant != Occupant::Empty)
+            SendJoinTo(seat, (seat + k) % 4);
+    for (int r = 0; r < 4; ++r)
+        if (r != seat)
+            SendJoinTo(r, seat);
+    AnnounceTableStatus(seat);
+
+    if (kind_ == Kind::Lone) {
+        phase_ = Phase::Seated;
+        SendBotReadyMarks();
+        ArmReadyFallback();
+    } else if (People() == 4) {
+        EndGathering();  // nobody else can come: the deal starts as at any full table
+    } else if (first) {
+        Schedule(std::chrono::seconds(config_.gatherSeconds), [this] { EndGathering(); });
+    }
+    return seat;
+}
+
+void Table::EndGathering() {
+    if (phase_ != Phase::Gathering)
+        return;
+    FillWithBots();
     phase_ = Phase::Seated;
     SendBotReadyMarks();
     ArmReadyFallback();
-    return true;
 }
 
-// ---- frames from the player ---------------------------------------------
+void Table::FillWithBots() {
+    for (int s = 0; s < 4; ++s) {
+        if (At(s).occupant != Occupant::Empty)
+            continue;
+        At(s).occupant = Occupant::Bot;
+        At(s).info = NewBot();
+        // A lone table's joins go out with the login; a gathered table's now.
+        if (People() > 0 && phase_ == Phase::Gathering && kind_ == Kind::Shared)
+            SendJoin(s);
+    }
+}
 
-void Table::Receive(const GameFrame& frame) {
-    if (phase_ == Phase::Closing) {
-        // Only the player's leave matters now; keep-alives and the rest wait
-        // with the table for it.
-        const std::optional<TableRequest> request = ReadTableRequest(frame);
-        if (request && !request->ready)
-            phase_ = Phase::Ended;
+void Table::StartDealWhenEveryoneIsReady() {
+    if (phase_ != Phase::Gathering && phase_ != Phase::Seated)
+        return;
+    const bool allReady = std::all_of(seats_.begin(), seats_.end(), [](const SeatState& s) {
+        return !s.IsPerson() || s.person.ready;
+    });
+    if (!allReady || People() == 0)
+        return;
+    if (phase_ == Phase::Gathering)
+        FillWithBots();
+    StartDeal();
+}
+
+void Table::GiveUpSeat(int seat, std::optional<Departure> departure) {
+    SeatState& gone = At(seat);
+    const std::string account = gone.info.account;
+    if (departure)
+        departures_.push_back(*departure);
+    gone.person = {};
+    if (phase_ == Phase::Gathering) {
+        gone.occupant = Occupant::Empty;
+        gone.info = {};
+    } else {
+        gone.occupant = Occupant::Bot;
+    }
+    if (People() == 0) {
+        phase_ = Phase::Ended;
         return;
     }
+    Broadcast(BuildPlayerLeave({account, false}));
+    if (phase_ == Phase::Gathering) {
+        StartDealWhenEveryoneIsReady();
+        return;
+    }
+    // A bot takes the seat with its cards and plays on from where the person was.
+    const std::uint64_t coins = gone.info.coins;
+    gone.info = NewBot();
+    gone.info.coins = std::max(coins, MinimumCoins());
+    SendJoin(seat);
+    if ((round_.current && round_.current->seat == seat) || trick_.turn == seat)
+        ArmTurn();
+    StartDealWhenEveryoneIsReady();
+}
+
+void Table::ReleaseLostSeats() {
+    for (int s = 0; s < 4 && phase_ != Phase::Ended; ++s) {
+        const Person& p = At(s).person;
+        if (At(s).IsPerson() && p.away &&
+            (p.heldOverflow || p.awayFor >= std::chrono::seconds(config_.reconnectSeconds)))
+            GiveUpSeat(s, std::nullopt);
+    }
+}
+
+// ---- frames from the people ----------------------------------------------
+
+void Table::Receive(int seat, const GameFrame& frame) {
+    if (phase_ == Phase::Ended || !At(seat).IsPerson())
+        return;
     switch (static_cast<MessageType>(frame.Type())) {
         case MessageType::Declaration:
-            OnDeclaration(frame);
+            OnDeclaration(seat, frame);
             break;
         case MessageType::LocalPlay:
-            OnLocalPlay(frame);
+            OnLocalPlay(seat, frame);
             break;
         case MessageType::TableStatus:
-            OnTableStatus(frame);
+            OnTableStatus(seat, frame);
             break;
         case MessageType::Chat:
-            OnChat(frame);
+            OnChat(seat, frame);
             break;
         case MessageType::KeepAlive:
             break;
@@ -203,7 +359,7 @@ void Table::Receive(const GameFrame& frame) {
     }
 }
 
-void Table::OnDeclaration(const GameFrame& frame) {
+void Table::OnDeclaration(int seat, const GameFrame& frame) {
     // A give-up that names more than six cards reads as one that names none,
     // which the rules refuse below.
     const Declaration d = ReadDeclaration(frame).value_or(Declaration{0, code::kGiveUp, 0, {}});
@@ -211,7 +367,7 @@ void Table::OnDeclaration(const GameFrame& frame) {
         Complain(Complaint::Malformed, "declaration code " + std::to_string(d.code));
         return;
     }
-    if (phase_ != Phase::Declaring || !round_.current || round_.current->seat != human_) {
+    if (phase_ != Phase::Declaring || !round_.current || round_.current->seat != seat) {
         Complain(Complaint::Unexpected, "declaration " + std::to_string(d.code) + " out of turn");
         return;
     }
@@ -222,7 +378,7 @@ void Table::OnDeclaration(const GameFrame& frame) {
         return;
     }
     if (d.code != code::kGiveUp) {
-        Declared(human_, d.code, {}, 0);
+        Declared(seat, d.code, {}, 0);
         return;
     }
     // A give-up names its cards by id; only the ids are believed.
@@ -230,28 +386,28 @@ void Table::OnDeclaration(const GameFrame& frame) {
     for (const Card& c : d.cards)
         ids.push_back(c.id);
     std::vector<Card> cards;
-    const int kind = (!ids.empty() && TakeByIds(At(human_).hand, ids, cards))
-                         ? ClassifyGiveUp(At(human_).hand, cards)
+    const int kind = (!ids.empty() && TakeByIds(At(seat).hand, ids, cards))
+                         ? ClassifyGiveUp(At(seat).hand, cards)
                          : 0;
     if (kind == 0) {
         Complain(Complaint::Rejected, "a give-up the rules do not allow; taken as no give-up");
-        Declared(human_, code::kSayNothing, {}, 0);
+        Declared(seat, code::kSayNothing, {}, 0);
         return;
     }
-    Declared(human_, code::kGiveUp, cards, kind);
+    Declared(seat, code::kGiveUp, cards, kind);
 }
 
-void Table::OnLocalPlay(const GameFrame& frame) {
+void Table::OnLocalPlay(int seat, const GameFrame& frame) {
     const LocalPlay p = ReadLocalPlay(frame).value_or(LocalPlay{});
     if (p.subCode != local_play::kPass && p.subCode != local_play::kPlay) {
         Complain(Complaint::Malformed, "play sub-code " + std::to_string(p.subCode));
         return;
     }
-    if (phase_ != Phase::Playing || trick_.turn != human_) {
+    if (phase_ != Phase::Playing || trick_.turn != seat) {
         Complain(Complaint::Unexpected, "a play or pass out of turn");
         return;
     }
-    SeatState& me = At(human_);
+    SeatState& me = At(seat);
     std::vector<Card> cards;
     bool legal = false;
     if (p.subCode == local_play::kPass) {
@@ -268,48 +424,58 @@ void Table::OnLocalPlay(const GameFrame& frame) {
                                           std::string(p.subCode == 1 ? "pass" : "play") +
                                           "; the server acts for the player");
         me.lostLead = true;
-        ActForSilentPlayer(human_);
+        ActForSilentPlayer(seat);
         return;
     }
-    Act(human_, cards);
+    Act(seat, cards);
 }
 
-void Table::OnTableStatus(const GameFrame& frame) {
+void Table::OnTableStatus(int seat, const GameFrame& frame) {
     const std::optional<TableRequest> request = ReadTableRequest(frame);
     if (!request) {
         Complain(Complaint::Malformed, "a table status that is neither ready nor leave");
         return;
     }
     if (!request->ready) {
-        phase_ = Phase::Ended;  // the player leaves: the table is done
+        GiveUpSeat(seat, Departure{seat, false});
         return;
     }
-    if (phase_ != Phase::Seated) {
+    if (phase_ != Phase::Seated && phase_ != Phase::Gathering) {
         Complain(Complaint::Unexpected, "ready during a deal");
         return;
     }
-    StartDeal();
+    Person& me = At(seat).person;
+    if (me.ready)
+        return;
+    me.ready = true;
+    for (int r = 0; r < 4; ++r)
+        if (r != seat)
+            SendTo(r, BuildPlayerReady({true, At(seat).info.account}));
+    StartDealWhenEveryoneIsReady();
 }
 
-void Table::OnChat(const GameFrame& frame) {
+void Table::OnChat(int seat, const GameFrame& frame) {
     std::optional<Chat> chat = ReadChat(frame);
     if (!chat) {
         Complain(Complaint::Unexpected, "props data, but the practice table has no props");
         return;
     }
-    // Relayed as it came (text, addressee and quick-phrase voice), from the
-    // player's own seat whatever the frame claims.
-    chat->seat = SeatBit(human_);
-    Out(BuildChat(*chat));
+    // Relayed to everyone at the table as it came (text, addressee and
+    // quick-phrase voice), from the sender's own seat whatever the frame claims.
+    chat->seat = SeatBit(seat);
+    Broadcast(BuildChat(*chat));
     if (rng_.Below(3) == 0)
         Schedule(BotDelay(), [this] { BotChat(); });
 }
 
 void Table::BotChat() {
-    if (phase_ == Phase::Ended)
+    std::vector<int> bots;
+    for (int s = 0; s < 4; ++s)
+        if (At(s).IsBot())
+            bots.push_back(s);
+    if (phase_ == Phase::Ended || bots.empty())
         return;
-    int bot = static_cast<int>(rng_.Below(3));
-    bot = (human_ + 1 + bot) % 4;
+    const int bot = bots[rng_.Below(static_cast<std::uint32_t>(bots.size()))];
     const auto v = static_cast<std::uint8_t>(1 + rng_.Below(wire::kVoicedPhrases.size()));
     Chat chat;
     chat.seat = SeatBit(bot);
@@ -319,7 +485,7 @@ void Table::BotChat() {
         chat.voiceNumber = v == 3 ? 100 : static_cast<std::uint8_t>(v * (1 + rng_.Below(3)));
     }
     chat.text = At(bot).info.nickname + "说道： " + wire::kVoicedPhrases[v - 1u];
-    Out(BuildChat(chat));
+    Broadcast(BuildChat(chat));
 }
 
 // ---- declarations ---------------------------------------------------------
@@ -332,7 +498,7 @@ void Table::SendPropsResults() {
             rng_.Below(3) == 0 ? 0 : 50 * static_cast<std::uint32_t>(1 + rng_.Below(10));
         results.PutU32Le(demo_props::kBonusOffset + demo_props::kBonusWidth * s, propsBonus_[s]);
     }
-    Out(results);
+    Broadcast(results);
 }
 
 void Table::PayPropsBonuses() {
@@ -342,10 +508,13 @@ void Table::PayPropsBonuses() {
             continue;
         PlayerInfo& info = At(s).info;
         info.coins += bonus;
-        if (s == human_)
-            Out(BuildOwnCoinChange({.subtract = false, .amount = bonus}));
-        else
-            Out(BuildCoinChange({.subtract = false, .amount = bonus, .account = info.account}));
+        // The person whose coins change hears it as their own; everyone else by account.
+        const GameFrame own =
+            BuildOwnCoinChange({.subtract = false, .amount = bonus, .account = {}});
+        const GameFrame other =
+            BuildCoinChange({.subtract = false, .amount = bonus, .account = info.account});
+        for (int r = 0; r < 4; ++r)
+            SendTo(r, r == s ? own : other);
     }
     propsBonus_ = {};
 }
@@ -370,15 +539,19 @@ void Table::StartDeal() {
         seat.tookSubsidy = false;
         seat.lostLead = false;
         seat.holds = 0;
+        seat.person.ready = false;
     }
 
-    DealStart deal;
-    deal.seat = SeatBit(human_);
-    deal.cards = At(human_).hand;
-    if (config_.feePercent > 0)
-        deal.feeLabel = "台费";
-    deal.dealKey = dealKey_;
-    Out(BuildDealStart(deal));
+    // Each person sees their own hand, never another's.
+    for (int s = 0; s < 4; ++s) {
+        DealStart deal;
+        deal.seat = SeatBit(s);
+        deal.cards = At(s).hand;
+        if (config_.feePercent > 0)
+            deal.feeLabel = "台费";
+        deal.dealKey = dealKey_;
+        SendTo(s, BuildDealStart(deal));
+    }
     StartStage(Stage::Contract);
 }
 
@@ -437,13 +610,26 @@ void Table::NextOffer() {
     }
     round_.current = round_.offers.front();
     round_.offers.pop_front();
+    const int seat = round_.current->seat;
+    // The offer goes to whoever's turn it is; the others see only the answer.
+    if (round_.stage != Stage::GiveUp)
+        SendTo(seat, BuildDeclarationTurn({SeatBit(seat), round_.current->options,
+                                           static_cast<std::uint8_t>(config_.turnSeconds)}));
+    ArmOffer();
+}
+
+void Table::ArmTurn() {
+    if (phase_ == Phase::Declaring && round_.current)
+        ArmOffer();
+    else if (phase_ == Phase::Playing && trick_.turn >= 0)
+        StartTurn(trick_.turn);
+}
+
+void Table::ArmOffer() {
     const std::uint64_t serial = ++turnSerial_;
     const int seat = round_.current->seat;
     const std::uint16_t options = round_.current->options;
-    if (round_.stage != Stage::GiveUp && seat == human_)
-        Out(BuildDeclarationTurn(
-            {SeatBit(seat), options, static_cast<std::uint8_t>(config_.turnSeconds)}));
-    if (At(seat).bot) {
+    if (At(seat).IsBot()) {
         Schedule(BotDelay(), [this, serial, seat, options] {
             if (turnSerial_ != serial)
                 return;
@@ -451,7 +637,7 @@ void Table::NextOffer() {
             Declared(seat, choice.code, choice.cards, choice.giveUpKind);
         });
     } else {
-        Schedule(HumanLimit(), [this, serial, seat] {
+        Schedule(PersonLimit(seat), [this, serial, seat] {
             if (turnSerial_ == serial)
                 Declared(seat, code::kSayNothing, {}, 0);
         });
@@ -500,7 +686,7 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
     broadcast.code = declared;
     broadcast.giveUpKind = static_cast<std::uint8_t>(kind);
     broadcast.cards = givenUp;
-    Out(BuildDeclaration(broadcast));
+    Broadcast(BuildDeclaration(broadcast));
 
     switch (declared) {
         case code::kDeclare:
@@ -564,7 +750,7 @@ void Table::RevealHand(int seat) {
     shown.shownHand = true;
     shown.cards = At(seat).hand;
     shown.dealKey = dealKey_;
-    Out(BuildDealStart(shown));
+    Broadcast(BuildDealStart(shown));
 }
 
 // ---- play -----------------------------------------------------------------
@@ -582,7 +768,7 @@ void Table::BeginPlay() {
     opening.next = SeatBit(first);
     opening.subCode = play_sub::kNewTrick;
     opening.seconds = static_cast<std::uint8_t>(config_.turnSeconds);
-    Out(BuildPlayBroadcast(opening));
+    Broadcast(BuildPlayBroadcast(opening));
     StartTurn(first);
 }
 
@@ -598,13 +784,13 @@ int Table::NextActive(int seat) const {
 void Table::StartTurn(int seat) {
     trick_.turn = seat;
     const std::uint64_t serial = ++turnSerial_;
-    if (At(seat).bot) {
+    if (At(seat).IsBot()) {
         Schedule(BotDelay(), [this, serial, seat] {
             if (turnSerial_ == serial)
                 Act(seat, ChooseBotPlay(At(seat).hand, trick_.onTable));
         });
     } else {
-        Schedule(HumanLimit(), [this, serial, seat] {
+        Schedule(PersonLimit(seat), [this, serial, seat] {
             if (turnSerial_ == serial)
                 ActForSilentPlayer(seat);
         });
@@ -645,7 +831,7 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
                 At(s).place = 4;
         b.next = 0;
         b.subCode = play_sub::kNoButtons;
-        Out(BuildPlayBroadcast(b));
+        Broadcast(BuildPlayBroadcast(b));
         Settle();
         return;
     }
@@ -667,7 +853,7 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
         b.subCode = play_sub::kOrdinary;
     }
     b.next = SeatBit(next);
-    Out(BuildPlayBroadcast(b));
+    Broadcast(BuildPlayBroadcast(b));
     StartTurn(next);
 }
 
@@ -703,26 +889,28 @@ void Table::Settle() {
     if (config_.props)
         SendPropsResults();
     for (const Settlement& r : score.records)
-        Out(BuildSettlement(r));
+        Broadcast(BuildSettlement(r));
 
     if (config_.maxDeals > 0 && dealNumber_ >= config_.maxDeals) {
-        Out(BuildTableClosed({"练习结束，欢迎再来！"}));
-        phase_ = Phase::Closing;
+        // Everyone reads the notice; each connection stays open until its
+        // person leaves or hangs up, so the client does not take the hang-up
+        // for a lost link and try to reconnect.
+        Broadcast(BuildTableClosed({"练习结束，欢迎再来！"}));
+        for (int s = 0; s < 4; ++s)
+            if (At(s).IsPerson())
+                departures_.push_back({s, !At(s).person.away});
+        phase_ = Phase::Ended;
         return;
     }
-    AnnounceTableStatus();
-
-    if (At(human_).info.coins < MinimumCoins()) {
-        OutOfCoins out;
-        out.seats = SeatBit(human_);
-        out.roomChangeSeats = SeatBit(human_);
-        Out(BuildOutOfCoins(out));
-        phase_ = Phase::Closing;
+    AnnounceTableStatus(-1);
+    SendOffBrokePeople();
+    if (phase_ == Phase::Ended)
         return;
-    }
     ReplaceBrokeBots();
     if (rng_.Below(6) == 0)
         Schedule(BotDelay(), [this] { BotChat(); });
+    for (SeatState& seat : seats_)
+        seat.person.ready = false;
     SendBotReadyMarks();
     ArmReadyFallback();
 }
@@ -731,55 +919,71 @@ void Table::ReplaceBrokeBots() {
     const std::uint64_t minimum = MinimumCoins();
     std::uint8_t broke = 0;
     for (int s = 0; s < 4; ++s)
-        if (s != human_ && At(s).info.coins < minimum)
+        if (At(s).IsBot() && At(s).info.coins < minimum)
             broke |= SeatBit(s);
     if (!broke)
         return;
     OutOfCoins out;
     out.seats = broke;
-    Out(BuildOutOfCoins(out));
+    Broadcast(BuildOutOfCoins(out));
     for (int s = 0; s < 4; ++s) {
         if (!(broke & SeatBit(s)))
             continue;
-        Out(BuildPlayerLeave({At(s).info.account, false}));
+        Broadcast(BuildPlayerLeave({At(s).info.account, false}));
         At(s).info = NewBot();
         At(s).info.coins = std::max(At(s).info.coins, minimum * 10);
         SendJoin(s);
     }
 }
 
+void Table::SendOffBrokePeople() {
+    // A person out of coins is told so (and sent to another room); a bot takes
+    // the seat for the others, and the connection stays open until the person
+    // leaves, as after the table closes.
+    for (int s = 0; s < 4 && phase_ != Phase::Ended; ++s) {
+        if (!At(s).IsPerson() || At(s).info.coins >= MinimumCoins())
+            continue;
+        OutOfCoins out;
+        out.seats = SeatBit(s);
+        out.roomChangeSeats = SeatBit(s);
+        SendTo(s, BuildOutOfCoins(out));
+        GiveUpSeat(s, Departure{s, !At(s).person.away});
+    }
+}
+
 // ---- reconnection ---------------------------------------------------------
 
-void Table::Detach() {
-    if (phase_ == Phase::Closing)
-        phase_ = Phase::Ended;
-    detached_ = true;
-    detachedFor_ = Millis(0);
+void Table::Detach(int seat) {
+    Person& p = At(seat).person;
+    if (!At(seat).IsPerson() || p.away)
+        return;
+    p.away = true;
+    p.awayFor = Millis(0);
+    p.send = nullptr;
 }
 
-bool Table::Matches(const ReconnectRequest& request) const {
-    return phase_ != Phase::Ended && phase_ != Phase::Closing && phase_ != Phase::AwaitLogin &&
-           request.account == seats_[static_cast<std::size_t>(human_)].info.account &&
-           request.dealKey == dealKey_;
-}
-
-void Table::Reattach(Send send) {
-    send_ = std::move(send);
-    detached_ = false;
-    Out(BuildReconnectResult({true}));
-    for (const GameFrame& f : held_)
-        send_(f);
-    held_.clear();
-    // A turn of the player that was running gets its full time again.
-    if (round_.current && round_.current->seat == human_) {
-        const std::uint64_t serial = ++turnSerial_;
-        Schedule(HumanLimit(), [this, serial] {
-            if (turnSerial_ == serial)
-                Declared(human_, code::kSayNothing, {}, 0);
-        });
-    } else if (phase_ == Phase::Playing && trick_.turn == human_) {
-        StartTurn(human_);
+std::optional<int> Table::Matches(const ReconnectRequest& request) const {
+    if (phase_ == Phase::Ended || request.dealKey != dealKey_)
+        return std::nullopt;
+    for (int s = 0; s < 4; ++s) {
+        const SeatState& seat = At(s);
+        if (seat.IsPerson() && !seat.person.heldOverflow && seat.info.account == request.account)
+            return s;
     }
+    return std::nullopt;
+}
+
+void Table::Reattach(int seat, Send send) {
+    Person& p = At(seat).person;
+    p.send = std::move(send);
+    p.away = false;
+    SendTo(seat, BuildReconnectResult({true}));
+    for (const GameFrame& f : std::exchange(p.held, {}))
+        p.send(f);
+    // A turn of the person that was running gets its full time again.
+    if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
+        (phase_ == Phase::Playing && trick_.turn == seat))
+        ArmTurn();
 }
 
 }  // namespace vantry::server

@@ -1,16 +1,21 @@
 #pragma once
-// One practice table: the human player and three bots, from the login to the
-// end of the table. The table keeps the phases and the turns; the scoring
+// One practice table: one to four people and bots in the other seats, from the
+// first login to the end of the table. A lone table seats one person with
+// three bots at once; a shared table (named by the login key) gathers people
+// for a while and gives the seats still empty to bots when the wait ends or
+// every person seated is ready. The table keeps the phases and the turns; the scoring
 // (scoring.h), the bots' choices (bots.h) and the queue of timed events
 // (scheduler.h) are apart. Plain C++: time comes in through Advance, frames
 // go out through a callback, so tests run whole deals in-process and instantly.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bots.h"
@@ -31,7 +36,8 @@ struct TableConfig {
     std::string badKey;                  // a login with this key is refused (when not empty)
     int readySeconds = 15;       // a deal starts this long after the table status at the latest
     int graceSeconds = 5;        // the server acts for a silent human this long after the turn time
-    int reconnectSeconds = 120;  // a dropped table waits this long for its player
+    int reconnectSeconds = 120;  // a dropped person keeps the seat this long
+    int gatherSeconds = 60;      // a shared table waits this long for more people
     std::uint32_t baseStake = 100;
     std::uint64_t humanCoins = 100000;
     std::uint64_t botCoinsMin = 3000;
@@ -48,41 +54,65 @@ struct TableConfig {
 enum class Complaint { Malformed, Unexpected, Rejected };
 const char* ComplaintName(Complaint c);
 
+// What a table is at the moment, for the status query.
+enum class Occupant { Empty, Bot, Person };
+struct SeatSummary {
+    Occupant occupant = Occupant::Empty;
+    std::string nickname;
+    bool away = false;  // a person whose connection dropped, kept for the reconnection
+};
+
 class Table {
   public:
     using Send = std::function<void(const GameFrame&)>;
     using Log = std::function<void(Complaint, const std::string&)>;
+    enum class Kind { Lone, Shared };
 
-    Table(const TableConfig& config, std::uint64_t seed, Send send, Log log);
+    // A seat whose person has gone from the table: the hall closes the
+    // connection now, or (`waitForLeave`) once the person has read the notice
+    // and left or hung up. A seat given up while its person was away has no
+    // connection left to close.
+    struct Departure {
+        int seat = 0;
+        bool waitForLeave = false;
+    };
 
-    // The login: false when it is refused (the result has been sent).
-    bool Login(const LoginRequest& login);
-    // Every later frame of the player's connection.
-    void Receive(const GameFrame& frame);
+    Table(const TableConfig& config, std::uint64_t seed, Log log, Kind kind = Kind::Lone);
+
+    // The answer to a login the hall refuses before any table hears of it
+    // (empty account, the refused key), or nothing when the login may go on.
+    static std::optional<GameFrame> Refusal(const TableConfig& config, const LoginRequest& login);
+    // Whether one more person may sit down now.
+    bool CanSeat(const std::string& account) const;
+    // Seats a person (CanSeat must hold); returns the seat.
+    int Login(const LoginRequest& login, Send send);
+    // Every later frame of a person's connection.
+    void Receive(int seat, const GameFrame& frame);
     // Time passes; due bot actions, time-outs and deal starts run in order.
     void Advance(Millis elapsed);
     std::optional<Millis> TimeToNextEvent() const;
 
-    // The connection was lost: the table pauses and keeps what it would send.
-    void Detach();
-    // A reconnection with this account and deal key takes the table back.
-    bool Matches(const ReconnectRequest& request) const;
-    void Reattach(Send send);
-    bool Detached() const { return detached_; }
+    // The person's connection was lost: the seat is kept for the reconnection
+    // wait. While every person is away the table pauses.
+    void Detach(int seat);
+    // The seat of an away person this reconnection names (account and deal key).
+    std::optional<int> Matches(const ReconnectRequest& request) const;
+    void Reattach(int seat, Send send);
+    // The seats whose person has gone since the last call.
+    std::vector<Departure> TakeDepartures() { return std::exchange(departures_, {}); }
 
     bool Ended() const { return phase_ == Phase::Ended; }
     int DealsPlayed() const { return dealNumber_; }
     std::uint32_t DealKey() const { return dealKey_; }
-    std::uint8_t HumanSeatBit() const { return SeatBit(human_); }
+    bool InDeal() const { return phase_ == Phase::Declaring || phase_ == Phase::Playing; }
+    bool Gathering() const { return phase_ == Phase::Gathering; }
     std::uint64_t Coins(int seat) const {
         return seats_[static_cast<std::size_t>(seat)].info.coins;
     }
+    std::array<SeatSummary, 4> Summary() const;
 
   private:
-    // Closing: the player has been told the table is closed (or that their
-    // coins ran out) and the connection stays open until they leave or hang
-    // up, so the client does not take the hang-up for a lost link.
-    enum class Phase { AwaitLogin, Seated, Declaring, Playing, Closing, Ended };
+    enum class Phase { Gathering, Seated, Declaring, Playing, Ended };
     enum class Stage {
         Contract,
         GiveUp,
@@ -94,14 +124,26 @@ class Table {
         FollowShow
     };
 
+    // A person's side of a seat: the connection and what waits for it.
+    struct Person {
+        Send send;
+        std::vector<GameFrame> held;  // frames kept while the connection is lost
+        bool away = false;
+        bool heldOverflow = false;  // more was missed than a reconnection could replay
+        Millis awayFor{0};
+        bool ready = false;
+    };
     struct SeatState {
+        Occupant occupant = Occupant::Empty;
         PlayerInfo info;
-        bool bot = true;
+        Person person;
         std::vector<Card> hand;
         int place = 0;  // finishing place in this deal, 0 while playing
         bool tookSubsidy = false;
         bool lostLead = false;
         int holds = 0;
+        bool IsBot() const { return occupant == Occupant::Bot; }
+        bool IsPerson() const { return occupant == Occupant::Person; }
     };
     struct Offer {
         int seat = 0;
@@ -125,14 +167,23 @@ class Table {
 
     static std::uint8_t SeatBit(int seat) { return static_cast<std::uint8_t>(1u << seat); }
     SeatState& At(int seat) { return seats_[static_cast<std::size_t>(seat)]; }
+    const SeatState& At(int seat) const { return seats_[static_cast<std::size_t>(seat)]; }
 
-    void Out(GameFrame frame);
+    // A frame to one person (nothing for a bot or an empty seat), or to every person.
+    void SendTo(int seat, GameFrame frame);
+    void Broadcast(const GameFrame& frame);
     void Complain(Complaint c, const std::string& what);
     void Schedule(Millis delay, std::function<void()> run);
     Millis BotDelay() const { return Millis(config_.botDelayMs); }
-    Millis HumanLimit() const {
-        return std::chrono::seconds(config_.turnSeconds + config_.graceSeconds);
+    // How long a person's turn runs before the server acts for them: the turn
+    // time and a grace, so the client's own countdown plays first; for a
+    // person who is away, only the turn time, so the others do not wait longer.
+    Millis PersonLimit(int seat) const {
+        return std::chrono::seconds(config_.turnSeconds +
+                                    (At(seat).person.away ? 0 : config_.graceSeconds));
     }
+    bool Paused() const;
+    int People() const;
 
     // The coins a seat needs to stay: one stake at the room's wealth multiplier.
     std::uint64_t MinimumCoins() const {
@@ -145,21 +196,35 @@ class Table {
             names.push_back(seat.info.nickname);
         return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
     }
-    void SendJoin(int seat);
+    void SendJoinTo(int receiver, int seat);
+    void SendJoin(int seat);  // to every person
     void SendPropsResults();
     void PayPropsBonuses();
     void SendBotReadyMarks();
-    void AnnounceTableStatus();
+    void AnnounceTableStatus(int receiver);
     void ArmReadyFallback();
+    void FillWithBots();
+    // The wait for people is over: bots take the empty seats, and the deal
+    // starts when everyone is ready or the ready time has passed.
+    void EndGathering();
+    void StartDealWhenEveryoneIsReady();
+    // The person at `seat` goes: a bot takes the seat (and the cards, mid-deal)
+    // or, while the table gathers, the seat is empty again. Once no person is
+    // left the table ends.
+    void GiveUpSeat(int seat, std::optional<Departure> departure);
+    void ReleaseLostSeats();
 
-    void OnDeclaration(const GameFrame& frame);
-    void OnLocalPlay(const GameFrame& frame);
-    void OnTableStatus(const GameFrame& frame);
-    void OnChat(const GameFrame& frame);
+    void OnDeclaration(int seat, const GameFrame& frame);
+    void OnLocalPlay(int seat, const GameFrame& frame);
+    void OnTableStatus(int seat, const GameFrame& frame);
+    void OnChat(int seat, const GameFrame& frame);
 
     void StartDeal();
     void StartStage(Stage stage);
     void NextOffer();
+    // Starts the clock of the turn under way for whoever holds its seat now.
+    void ArmTurn();
+    void ArmOffer();
     void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
     void RevealHand(int seat);
@@ -171,20 +236,18 @@ class Table {
     int NextActive(int seat) const;
     void Settle();
     DealOutcome Outcome() const;
+    void SendOffBrokePeople();
     void ReplaceBrokeBots();
     void BotChat();
 
     TableConfig config_;
+    Kind kind_;
     Random rng_;
-    Send send_;
     Log log_;
-    std::vector<GameFrame> held_;  // frames kept while the connection is lost
-    bool detached_ = false;
-    Millis detachedFor_{0};
+    std::vector<Departure> departures_;
 
-    Phase phase_ = Phase::AwaitLogin;
+    Phase phase_ = Phase::Gathering;
     std::vector<SeatState> seats_ = std::vector<SeatState>(4);
-    int human_ = 0;
     std::uint16_t linkToken_ = 0;
     int botCounter_ = 0;
     Millis now_{0};

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <cstdio>
 
+#include "status.h"
+
 namespace vantry::server {
 
 TcpTransport::TcpTransport(const TableConfig& config, const TransportLimits& limits, bool verbose)
@@ -28,6 +30,50 @@ bool TcpTransport::Listen(const QHostAddress& address, quint16 port) {
     // default backlog of 50 the rest would wait for their SYN to be retried.
     server_.setListenBacklogSize(4096);
     return server_.listen(address, port);
+}
+
+bool TcpTransport::ListenStatus(const QHostAddress& address, quint16 port) {
+    connect(&statusServer_, &QTcpServer::newConnection, this, [this] { OnStatusConnection(); });
+    return statusServer_.listen(address, port);
+}
+
+void TcpTransport::OnStatusConnection() {
+    // A question is one line of at most this many bytes; a client that sends
+    // more, or nothing for a while, is closed without an answer.
+    constexpr qsizetype kLineMax = 1024;
+    constexpr int kQuestionTimeoutMs = 5000;
+    // Questions at a time; more are closed at once, so the status port cannot
+    // hold the server's memory or descriptors hostage.
+    constexpr int kQuestionsMax = 64;
+    while (QTcpSocket* socket = statusServer_.nextPendingConnection()) {
+        socket->setParent(this);
+        if (statusQuestions_ >= kQuestionsMax) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++statusQuestions_;
+        connect(socket, &QObject::destroyed, this, [this] { --statusQuestions_; });
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kQuestionTimeoutMs, socket, [socket] { socket->abort(); });
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kLineMax)
+                    socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(kLineMax);
+            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            const QByteArray body = QByteArray::fromStdString(StatusJson(hall_)) + "\n";
+            if (line.startsWith("GET "))
+                socket->write(
+                    "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n"
+                    "Cache-Control: no-store\r\nContent-Length: " +
+                    QByteArray::number(body.size()) + "\r\n\r\n");
+            socket->write(body);
+            socket->disconnectFromHost();
+        });
+    }
 }
 
 void TcpTransport::OnNewConnection() {

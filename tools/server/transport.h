@@ -33,6 +33,11 @@ class TcpTransport : public QObject {
     TcpTransport(const TableConfig& config, const TransportLimits& limits, bool verbose);
     bool Listen(const QHostAddress& address, quint16 port);
     quint16 Port() const { return server_.serverPort(); }
+    // The status query on a port of its own: a client sends one line and gets
+    // the tables as JSON (as an HTTP/1.0 answer when the line is a GET), then
+    // the server closes the connection.
+    bool ListenStatus(const QHostAddress& address, quint16 port);
+    quint16 StatusPort() const { return statusServer_.serverPort(); }
 
   private:
     struct Connection {
@@ -51,11 +56,14 @@ class TcpTransport : public QObject {
     // The hall hears of it from the event loop, never while it is sending.
     void Drop(ConnectionId id, const char* why);
     void Pump();
+    void OnStatusConnection();
 
     Hall hall_;
     TransportLimits limits_;
     bool verbose_;
     QTcpServer server_;
+    QTcpServer statusServer_;
+    int statusQuestions_ = 0;  // status connections open
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 lastPump_ = 0;

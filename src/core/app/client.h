@@ -9,6 +9,7 @@
 #include "app/launch_params.h"
 #include "app/startup_layout.h"
 #include "chat/chat_state.h"
+#include "deal_log/deal_log_state.h"
 #include "files/client_options.h"
 #include "net/connection_state.h"
 #include "platform/ports.h"
@@ -25,6 +26,7 @@
 #include "table/pictures.h"
 #include "table/table_view_state.h"
 #include "ui/boards.h"
+#include "ui/deal_log_window.h"
 #include "ui/information_window.h"
 #include "ui/other_windows.h"
 #include "ui/sound_settings_window.h"
@@ -100,6 +102,9 @@ struct Client {
     // The rules of the practice game that come with the client, shown when no
     // desktop browser opens the platform's rules page.
     ui::Window rules{.caption = "游戏规则", .width = 560, .height = 640};
+    // Ours: the log of the deal, its files and the replay of a finished deal.
+    deal_log::DealLogState dealLog;
+    ui::DealLogWindow dealLogWindow;
 };
 
 // Starts and stops the 50 ms main loop. A handler that stops it during a tick

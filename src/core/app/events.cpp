@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "chat/chat_box.h"
 #include "chat/chat_windows.h"
+#include "deal_log/deal_log.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
 #include "protocol/pause.h"
@@ -146,7 +147,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;
-    if (settle::OnBoardMouse(client, control, event) ||
+    if (deal_log::OnDealLogMouse(client, control, event) ||
+        settle::OnBoardMouse(client, control, event) ||
         chat::OnChatWindowMouse(client, control, event) ||
         table::OnSoundSettingsMouse(client, control, event))
         return;
@@ -170,6 +172,7 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
         chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
     table::OnPlayKey(client, focus, event);
+    deal_log::OnDealLogKey(client, focus, event);
 }
 
 namespace {
@@ -206,6 +209,8 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
         }
         return;
     }
+    if (window == "dealLog")
+        return deal_log::OnDealLogWindowChange(client, change);
     // A tool window the window system closes is hidden, as its own close would.
     ui::Window* tool = window == "frmExit"        ? &client.frmExit
                        : window == "frmOtherExit" ? &client.otherExit.window

@@ -1,5 +1,6 @@
 // The deal start, and a seat's hand turned face up.
 
+#include "deal_log/deal_log.h"
 #include "net/send_frame.h"
 #include "props/chest_show.h"
 #include "protocol/handlers.h"
@@ -13,6 +14,7 @@ namespace vantry::protocol {
 namespace {
 
 void StartDeal(app::Client& client, const wire::DealStart& deal) {
+    deal_log::OnDealStart(client, deal);
     net::ConnectionState& net = client.net;
     // The plugin frames kept back at the end of the last deal go first.
     for (net::HeldFrame& held : net.held) {

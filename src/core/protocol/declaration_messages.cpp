@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "deal_log/deal_log.h"
 #include "protocol/handlers.h"
 #include "rules/declarations.h"
 #include "rules/table_state.h"
@@ -282,6 +283,7 @@ void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame
     client.ChuPai.visible = false;
     table::MarkDeclaration(client, *declaration);
     const int p = rules::ScreenPosition(declaration->seat, own);
+    deal_log::OnDeclaration(client, p, *declaration);
     if (p != 0)
         table::PlaySeatDeclarationVoice(client, p, code);
     FillPanel(client, p, code);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "deal_log/deal_log.h"
 #include "net/send_frame.h"
 #include "protocol/handlers.h"
 #include "rules/table_state.h"
@@ -144,6 +145,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     state.MyTurn = false;
     const std::uint8_t own = rules::OwnSeatBit(state);
     const int p = rules::ScreenPosition(play->seat, own);
+    deal_log::OnPlay(client, p, *play);
     const std::uint8_t subCode = play->subCode;
     const std::size_t cardCount = play->cards.size();
     if (OpensTrick(subCode))

@@ -1,5 +1,6 @@
 #include "settle/settlement.h"
 
+#include "deal_log/deal_log.h"
 #include "net/send_frame.h"
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
@@ -143,6 +144,7 @@ void ShowBoard(app::Client& client) {
     StartReadyCountdown(client, kReadySeconds, ui::kGreen);
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Settlement);
     SaveBoard(client);
+    deal_log::OnDealSettled(client);
 
     // The board is out: a plugin whose table closed meanwhile is shut down now.
     client.props.ShowState = 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deal_log/deal_log.h"
 #include "rules/table_state.h"
 #include "table/turn_marks.h"
 
@@ -328,6 +329,8 @@ void PlaceClock(app::Client& client, int position) {
 }
 
 void ClearTable(app::Client& client) {
+    // A replay gives the table back first, so that it is cleared as it was.
+    deal_log::EndReplay(client);
     ui::TableWindow& t = client.table;
     rules::TableState& state = client.tableState;
     const float sx = client.app.ScaleX;

@@ -46,6 +46,8 @@ struct HeroWindow {
     Control Label2;
     std::array<Control, 4> sunScore;  // running totals
     std::array<Control, 2> Image1;
+    // Ours: replays the selected deal on the table (shown while the deal log is on).
+    Control replayButton;
 
     HeroWindow();
 
@@ -64,6 +66,7 @@ struct HeroWindow {
             fn("sunScore", p, sunScore[p]);
         for (int i = 0; i < 2; ++i)
             fn("Image1", i, Image1[i]);
+        fn("replayButton", 0, replayButton);
     }
 };
 
@@ -141,6 +144,12 @@ inline HeroWindow::HeroWindow() {
     Label2.bold = true;
     Image1[0].Place(600, 8, 25, 17);
     Image1[1].Place(624, 8, 25, 17);
+    replayButton.kind = ControlKind::Button;
+    replayButton.Place(512, 4, 80, 18);
+    replayButton.caption = "回放所选局";
+    replayButton.transparent = false;
+    replayButton.backColor = 0xE0C070;
+    replayButton.visible = false;
 }
 
 }  // namespace vantry::ui

@@ -6,80 +6,14 @@
 #include <map>
 #include <set>
 
-#include "hall.h"
-#include "protocol_player.h"
+#include "hall_fixture.h"
 
 namespace vantry::server {
 namespace {
 
-using testing::ProtocolPlayer;
 using namespace std::chrono_literals;
 
-class PracticeTable : public ::testing::Test {
-  protected:
-    PracticeTable() {
-        config.seed = 7;
-        config.turnSeconds = 10;
-        config.botDelayMs = 500;
-        config.humanCoins = 1'000'000'000;  // the test player takes every risk offered
-    }
-
-    void Open() {
-        hall = std::make_unique<Hall>(
-            config, HallCallbacks{
-                        [this](ConnectionId id, const GameFrame& f) { inbox[id].push_back(f); },
-                        [this](ConnectionId id) { closed.insert(id); },
-                        [this](ConnectionId, Complaint c, const std::string& what) {
-                            complaints.push_back(std::string(ComplaintName(c)) + ": " + what);
-                        },
-                    });
-    }
-
-    // Hands the server's frames to the player and the player's answers back,
-    // until both are quiet.
-    void Deliver(ConnectionId id, ProtocolPlayer& player) {
-        while (!inbox[id].empty()) {
-            const GameFrame f = inbox[id].front();
-            inbox[id].erase(inbox[id].begin());
-            seen[id].push_back(f);
-            for (const GameFrame& answer : player.Receive(f))
-                if (!closed.count(id))
-                    hall->Received(id, answer);
-        }
-    }
-
-    void Run(ConnectionId id, ProtocolPlayer& player, Millis total, Millis step = 100ms) {
-        Deliver(id, player);
-        for (Millis t{0}; t < total; t += step) {
-            hall->Advance(step);
-            Deliver(id, player);
-        }
-    }
-
-    // Plays until the player has finished `deals` deals (at most 300 s of table time each).
-    void PlayDeals(ConnectionId id, ProtocolPlayer& player, int deals) {
-        for (int i = 0; i < 3000 * deals && player.DealsFinished() < deals && !player.Closed(); ++i)
-            Run(id, player, 100ms);
-    }
-
-    std::vector<GameFrame> FramesOfType(ConnectionId id, MessageType type) const {
-        std::vector<GameFrame> out;
-        const auto it = seen.find(id);
-        if (it == seen.end())
-            return out;
-        for (const GameFrame& f : it->second)
-            if (f.Is(type))
-                out.push_back(f);
-        return out;
-    }
-
-    TableConfig config;
-    std::unique_ptr<Hall> hall;
-    std::map<ConnectionId, std::vector<GameFrame>> inbox;
-    std::map<ConnectionId, std::vector<GameFrame>> seen;
-    std::set<ConnectionId> closed;
-    std::vector<std::string> complaints;
-};
+using PracticeTable = PracticeHall;
 
 TEST_F(PracticeTable, ALoginSeatsThePlayerWithThreeBotsAndAnnouncesTheTable) {
     config.wealthMultiplier = 20;
@@ -212,11 +146,15 @@ TEST_F(PracticeTable, SettlementsAgreeWithTheDeal) {
             }
         }
         EXPECT_EQ(seats, (std::set<int>{1, 2, 4, 8}));
-        EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4})) << "places or tribute codes, each once";
         EXPECT_GE(emptyHands, 3);
         const bool solo = std::any_of(records.begin(), records.end(), [](const Settlement& r) {
             return r.declared || r.spread || r.reported || r.spreadReported;
         });
+        // Places, or tribute codes each once; in a drawn deal the first out's
+        // partner is the last out, so both players between them are 非贡 (2).
+        const bool drawn = !solo && winners == 0;
+        EXPECT_EQ(places, (drawn ? std::set<int>{1, 2, 4} : std::set<int>{1, 2, 3, 4}))
+            << "deal " << deal;
         if (solo) {
             EXPECT_TRUE(winners == 1 || winners == 3) << "deal " << deal;
         } else {
