@@ -1,27 +1,13 @@
 # Imports in src/core run one way: entry points (app) -> handlers (protocol)
-# -> subsystems -> foundations. A file may include its own room, any room of
-# a lower layer, and the owner object (app/client.h) when it is a handler or
-# a subsystem's operation. Run with: cmake -DCORE_DIR=<src/core> -P check_layers.cmake
+# -> subsystems -> foundations (the layers are listed in core_layers.cmake).
+# A file may include its own room, any room of its own or a lower layer, and
+# the owner object (app/client.h) when it is a handler or a subsystem's
+# operation. The libraries of src/core/CMakeLists.txt keep the links between
+# layers one way; this keeps the includes so, also between the rooms of one
+# library. Run with: cmake -DCORE_DIR=<src/core> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
 
-set(layer_rules 0)
-set(layer_net 0)
-set(layer_wire 0)
-set(layer_sound 0)
-set(layer_seats 0)
-set(layer_files 0)
-set(layer_ui 0)
-set(layer_platform 0)
-set(layer_text 0)
-set(layer_table 1)
-set(layer_settle 1)
-set(layer_chat 1)
-set(layer_props 1)
-set(layer_shell 1)
-set(layer_session 1)
-set(layer_deal_log 1)
-set(layer_protocol 2)
-set(layer_app 3)
+include(${CMAKE_CURRENT_LIST_DIR}/core_layers.cmake)
 
 file(GLOB_RECURSE sources RELATIVE "${CORE_DIR}" "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
 set(faults "")

@@ -4,6 +4,7 @@
 // content is agreed here between the two and nowhere in the client.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vantry::demo_props {
 
@@ -11,5 +12,11 @@ namespace vantry::demo_props {
 // unsigned 32-bit little-endian.
 inline constexpr std::size_t kBonusOffset = 16;
 inline constexpr std::size_t kBonusWidth = 4;
+
+// Puts seat s's bonus into the server's frame (any frame type with PutU32Le).
+template <typename Frame>
+void PutBonus(Frame& frame, std::size_t seat, std::uint32_t coins) {
+    frame.PutU32Le(kBonusOffset + kBonusWidth * seat, coins);
+}
 
 }  // namespace vantry::demo_props

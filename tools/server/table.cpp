@@ -496,7 +496,7 @@ void Table::SendPropsResults() {
         // Most deals bring somebody a few coins; some bring nothing.
         propsBonus_[s] =
             rng_.Below(3) == 0 ? 0 : 50 * static_cast<std::uint32_t>(1 + rng_.Below(10));
-        results.PutU32Le(demo_props::kBonusOffset + demo_props::kBonusWidth * s, propsBonus_[s]);
+        demo_props::PutBonus(results, s, propsBonus_[s]);
     }
     Broadcast(results);
 }

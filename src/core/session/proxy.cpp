@@ -12,14 +12,13 @@ namespace vantry::session {
 namespace {
 
 using app::Client;
-using platform::SocketState;
-
-constexpr const char* kBoxTitle = "警告";
-
 using net::ConnectionState;
 using net::ProxyRing;
 using net::ProxyState;
+using platform::SocketState;
 using namespace net::socks5;
+
+constexpr const char* kBoxTitle = "警告";
 
 std::vector<std::uint8_t> AuthMessage(const app::LaunchParams& p) {
     return net::AuthMessage(
