@@ -287,6 +287,10 @@ int KeyCode(int qtKey) {
             return 18;
         case Qt::Key_Space:
             return 32;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Right:
+            return 39;
         default:
             return 0;
     }

@@ -12,6 +12,7 @@
 #include "deal_log/deal_log.h"
 #include "files/ini_file.h"
 #include "sitting.h"
+#include "table/keyboard_play.h"
 #include "text/gbk.h"
 #include "ui/list_box.h"
 #include "wire/messages.h"
@@ -225,6 +226,178 @@ TEST_F(SittingTest, DuringADealTheHandIsFreeAndThePreviousTrickCanBeSeen) {
     });
     ASSERT_TRUE(s.PlayToSettlement());
     EXPECT_TRUE(checked);
+}
+
+// The position whose avatar a mark's frame or badge belongs to, -1 when hidden.
+int AvatarOfTurnFrame(const app::Client& c) {
+    const ui::Control& top = c.table.marks.turnFrame[ui::TurnFrameTop];
+    for (int p = 0; p < 4 && top.visible; ++p)
+        if (top.left < c.table.Tou[p].left && top.top < c.table.Tou[p].top &&
+            top.left + top.width > c.table.Tou[p].left + c.table.Tou[p].width &&
+            top.top > c.table.Tou[p].top - 10)
+            return p;
+    return -1;
+}
+int AvatarBeside(const app::Client& c, const ui::Control& mark) {
+    for (int p = 0; p < 4 && mark.visible; ++p) {
+        const ui::Control& avatar = c.table.Tou[p];
+        const int right = avatar.left + avatar.width;
+        if (mark.left > right && mark.left < right + 20 && mark.top == avatar.top)
+            return p;
+    }
+    return -1;
+}
+
+// The seat the design's countdown clock stands beside.
+int ClockPosition(const app::Client& c) {
+    const ui::Control& clock = c.table.Time_Img;
+    if (clock.top < 200)
+        return 2;
+    if (clock.top > 500)
+        return 0;
+    return clock.left < 512 ? 1 : 3;
+}
+
+// What the settlement records of a deal say about its sides: the declarer who
+// took a contract, the friend who showed, and the stake per player (the
+// deal's multiplier times the base stake), when the records tell it.
+struct RecordedSides {
+    int declarer = -1;  // seat bits
+    int friendSeat = -1;
+    int multiplier = -1;
+};
+
+RecordedSides FromRecords(const std::vector<wire::Settlement>& records) {
+    RecordedSides sides;
+    const wire::Settlement* declarer = nullptr;
+    for (const wire::Settlement& r : records) {
+        if (r.declared || r.spread || r.reported || r.spreadReported) {
+            declarer = &r;
+            sides.declarer = r.seat;
+        }
+        if (r.findFriend && r.showedRedAce)
+            sides.friendSeat = r.seat;
+    }
+    for (const wire::Settlement& r : records) {
+        if (declarer) {
+            if (&r == declarer)
+                continue;
+            // Each of the three pays or takes one stake, twice when the
+            // declarer was last out.
+            const std::uint64_t mud = declarer->place == 4 ? 2 : 1;
+            const std::uint64_t stake = declarer->place == 1 ? r.subtotal : r.subtotal / mud;
+            sides.multiplier = static_cast<int>(stake / r.baseStake);
+        } else if (r.subtotal > 0) {
+            sides.multiplier = static_cast<int>(r.subtotal / r.baseStake);
+        }
+    }
+    return sides;
+}
+
+// The local player plays every turn from the keyboard; the turn frame, the
+// side marks and the declaration list agree with what the server said and
+// settled, deal after deal, and every deal starts them afresh.
+// Seeded sittings whose first deals hold contracts: with seed 9 contracts
+// with give-ups and holds (×16, ×64, ×4); with seed 12 a contract (×8) and
+// later a friend found and shown (×4).
+class MarksSitting : public SittingTest, public ::testing::WithParamInterface<std::uint64_t> {
+  protected:
+    static server::TableConfig Config() {
+        server::TableConfig config = QuickTable();
+        config.seed = GetParam();
+        return config;
+    }
+    MarksSitting() : SittingTest(Config()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MarksSitting, ::testing::Values(9u, 12u));
+
+TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    s.playTurns = false;
+    auto key = [&](int code) { app::OnKey(c, {"MainForm", "Pic1", 0}, {code, 0}); };
+    bool triedThisTurn = false;
+    int keyPlays = 0;
+    std::set<int> framed;  // the positions the turn frame stood at
+    s.observers.push_back([&] {
+        // Whose turn: the local player while its own declaration clock runs;
+        // in the play, the seat the design's clock stands beside.
+        const int turn = AvatarOfTurnFrame(c);
+        if (c.tableState.DeclareClockOn)
+            EXPECT_EQ(turn, 0);
+        else if (c.tableState.PlayClockOn && turn >= 0)
+            EXPECT_EQ(turn, ClockPosition(c));
+        framed.insert(turn);
+        // The local turns, from the keyboard: lead the focused card, or
+        // follow the hint.
+        const rules::TableState& state = c.tableState;
+        if (!state.MyTurn || !state.ActionOwed || !c.table.Operation[0].visible) {
+            triedThisTurn = false;
+            return;
+        }
+        if (triedThisTurn)
+            return;
+        triedThisTurn = true;
+        if (state.MustLead) {
+            key(table::kKeyRight);
+            key(table::kKeySpace);
+        } else {
+            key(table::kKeyHint);
+        }
+        bool raised = false;
+        for (const ui::Control& card : c.table.cardImage0)
+            raised = raised || (card.visible && card.top < c.tableView.handTop);
+        if (raised) {
+            key(table::kKeyEnter);
+            ++keyPlays;
+        }
+    });
+    s.ClickContinue();
+    int declarers = 0;
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        ASSERT_TRUE(s.PlayToSettlement());
+        std::size_t dealStart = 0;
+        for (std::size_t i = 0; i < s.FromServer().size(); ++i)
+            if (auto start = wire::ReadDealStart(s.FromServer()[i]); start && !start->shownHand)
+                dealStart = i;
+        std::vector<wire::Settlement> records;
+        int declarations = 0;
+        for (std::size_t i = dealStart; i < s.FromServer().size(); ++i) {
+            if (auto r = wire::ReadSettlement(s.FromServer()[i]))
+                records.push_back(*r);
+            declarations += wire::ReadDeclaration(s.FromServer()[i]) ? 1 : 0;
+        }
+        ASSERT_EQ(records.size(), 4u);
+        const std::uint8_t own = c.tableState.seats[0].seatBit;
+        const RecordedSides sides = FromRecords(records);
+        const ui::TableMarks& m = c.table.marks;
+        if (sides.declarer > 0) {
+            ++declarers;
+            EXPECT_EQ(AvatarBeside(c, m.declarerMark),
+                      rules::ScreenPosition(static_cast<std::uint8_t>(sides.declarer), own));
+            EXPECT_FALSE(m.friendMark.visible);
+        }
+        if (sides.friendSeat > 0)
+            EXPECT_EQ(AvatarBeside(c, m.friendMark),
+                      rules::ScreenPosition(static_cast<std::uint8_t>(sides.friendSeat), own));
+        EXPECT_EQ(m.declarations.rows.size(), static_cast<std::size_t>(declarations));
+        if (sides.multiplier > 0)
+            EXPECT_EQ(m.multiplier.caption, "倍数 ×" + std::to_string(sides.multiplier));
+        // No play of the keys was refused (a refused play loses the lead).
+        for (const wire::Settlement& r : records)
+            if (r.seat == own)
+                EXPECT_FALSE(r.lostLead);
+        // Continue clears the table, and the marks with it.
+        s.ClickContinue();
+        m.ForEachControl([](const char* name, int, const ui::Control& mark) {
+            EXPECT_FALSE(mark.visible) << name;
+        });
+    }
+    EXPECT_GT(keyPlays, 0);
+    EXPECT_GT(declarers, 0) << "the seed no longer deals a contract";
+    EXPECT_EQ(framed, (std::set<int>{-1, 0, 1, 2, 3}));
 }
 
 // The deal log over three deals: the window starts afresh with each deal and

@@ -22,6 +22,7 @@
 #include "settle/settle_state.h"
 #include "sound/sound_state.h"
 #include "table/button_state.h"
+#include "table/marks_state.h"
 #include "table/pictures.h"
 #include "table/table_view_state.h"
 #include "ui/boards.h"
@@ -89,6 +90,8 @@ struct Client {
     ui::OtherExitWindow otherExit;
     ui::InformationWindow information;
     table::TableViewState tableView;
+    // Our marks of whose turn and which side, and the keyboard's focus.
+    table::MarksState marks;
     // Tool windows that the table hides or closes (the boss key, the exit key).
     // Tool windows are translucent where the desktop supports it.
     ui::TalkWindow Talk;

@@ -22,6 +22,7 @@
 #include "table/declaration_buttons.h"
 #include "table/hand.h"
 #include "table/hover.h"
+#include "table/keyboard_play.h"
 #include "table/layout.h"
 #include "table/sound_settings.h"
 #include "ui/list_box.h"
@@ -170,6 +171,7 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
     if (focus.Is("MainForm", "Chat"))
         chat::OnChatKey(client, event.keyCode);
     table::OnTableKey(client, focus, event);
+    table::OnPlayKey(client, focus, event);
     deal_log::OnDealLogKey(client, focus, event);
 }
 

@@ -13,6 +13,7 @@
 #include "settle/settlement.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
+#include "table/turn_marks.h"
 
 namespace vantry::app {
 namespace {
@@ -62,6 +63,7 @@ void TimerBongTick(Client& client) {
     StepLinkCheck(client);
     StepSpeechBubble(client);
     StepPluginPoll(client);
+    table::RefreshMarks(client);
     if (client.app.ended)
         return;
     HandleHeldLobbyMessages(client);

@@ -18,6 +18,7 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/played_cards.h"
+#include "table/turn_marks.h"
 
 namespace vantry::protocol {
 namespace {
@@ -89,11 +90,7 @@ enum Bubble : int {
     BubbleSpreadReport = 12,
 };
 
-// A seat byte names a seat only with exactly one of the four seat bits.
-bool NamesOneSeat(std::uint8_t seatByte) {
-    const int bits = seatByte & 0x0F;
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
-}
+using rules::NamesOneSeat;
 
 void OfferButtons(app::Client& client, std::uint16_t optionSet) {
     rules::TableState& state = client.tableState;
@@ -254,6 +251,8 @@ void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
     const std::optional<wire::DeclarationTurn> turn = wire::ReadDeclarationTurn(frame);
     rules::TableState& state = client.tableState;
     const std::uint8_t own = rules::OwnSeatBit(state);
+    if (turn)
+        table::MarkDeclarationTurn(client, turn->seat);
     if (!turn || !NamesOneSeat(own) || turn->seat != own)
         return;
     client.settle.ready.on = false;
@@ -282,6 +281,7 @@ void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame
     if (!NamesOneSeat(own) || !NamesOneSeat(declaration->seat) || code >= 0x8000)
         return;
     client.ChuPai.visible = false;
+    table::MarkDeclaration(client, *declaration);
     const int p = rules::ScreenPosition(declaration->seat, own);
     deal_log::OnDeclaration(client, p, *declaration);
     if (p != 0)

@@ -14,6 +14,7 @@
 #include "table/pictures.h"
 #include "table/play_submission.h"
 #include "table/played_cards.h"
+#include "table/turn_marks.h"
 
 namespace vantry::protocol {
 namespace {
@@ -177,6 +178,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     StartCountdown(client, play->seconds);
     if (OpensTrick(subCode))
         state.LastPlayCount = 0;
+    table::MarkPlayTurn(client, next);
 }
 
 void StepPlayCountdown(app::Client& client) {

@@ -126,6 +126,12 @@ inline std::uint8_t OwnSeatBit(const TableState& state) {
     return state.seats[0].seatBit;
 }
 
+// A seat byte names a seat only with exactly one of the four seat bits.
+inline bool NamesOneSeat(std::uint8_t seatByte) {
+    const int bits = seatByte & 0x0F;
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
+
 // Where a seat named by a frame byte sits on the screen, 0..3 (0 the local
 // player, 1 left, 2 top, 3 right). Only the low four bits count; a byte
 // without a seat bit lands like seat index 0.

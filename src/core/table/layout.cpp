@@ -5,6 +5,7 @@
 
 #include "deal_log/deal_log.h"
 #include "rules/table_state.h"
+#include "table/turn_marks.h"
 
 namespace vantry::table {
 namespace {
@@ -378,6 +379,7 @@ void ClearTable(app::Client& client) {
         marker.visible = false;
 
     rules::ClearTableState(state);
+    ClearMarks(client);
 
     t.jiaoTypeLb.caption.clear();
     t.jiaoLb[0].caption.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/table_marks.h"
 
 namespace vantry::ui {
 
@@ -163,6 +164,8 @@ struct TableWindow {
     // element, 1..14 are created when the plugin loads) and the bonus label.
     std::array<Control, 15> ImgProp;
     Control LbProp;
+    // Ours, drawn over the design's table (whose turn, the sides, the keys).
+    TableMarks marks;
 
     TableWindow();
 
@@ -244,6 +247,7 @@ struct TableWindow {
         fn("LblShuffle", 0, w.LblShuffle);
         array("ImgProp", w.ImgProp);
         fn("LbProp", 0, w.LbProp);
+        w.marks.ForEachControl(fn);
     }
 
   public:
