@@ -110,7 +110,7 @@ def main():
     env.setdefault("XDG_RUNTIME_DIR", "/tmp")
     server = subprocess.Popen(
         [os.path.join(args.bin, "vantry-server"), "--port", str(port), "--turn-time",
-         args.turn_time, "--grace", "1", "--bot-delay", "20", "--ready-time", "3",
+         args.turn_time, "--grace", "1", "--bot-delay", "150", "--ready-time", "3",
          "--unattended-limit", "0", "--seed", "5", "--verbose"],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace", env=env)
     Reader(server.stdout, on_server)
