@@ -420,9 +420,9 @@ void Table::OnLocalPlay(int seat, const GameFrame& frame) {
         // The client has already shown the play; the server has the last word:
         // the turn is taken as a pass, or, when the player must lead, the
         // lowest card is led for them, and the player loses the right to lead.
-        Complain(Complaint::Rejected, "an illegal " +
-                                          std::string(p.subCode == local_play::kPass ? "pass" : "play") +
-                                          "; the server acts for the player");
+        Complain(Complaint::Rejected,
+                 "an illegal " + std::string(p.subCode == local_play::kPass ? "pass" : "play") +
+                     "; the server acts for the player");
         me.lostLead = true;
         ActForSilentPlayer(seat);
         return;
