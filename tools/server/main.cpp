@@ -30,6 +30,10 @@ bool ReadNumber(const QCommandLineParser& parser, const char* name, long long mi
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Qt's own poll loop, not GLib's: GLib keeps socket watches in a list, so
+    // every write (which arms and disarms a write watch) walks all of them,
+    // and with thousands of connections that was most of the server's time.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("vantry-server");
 

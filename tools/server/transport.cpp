@@ -1,7 +1,10 @@
 #include "transport.h"
 
 #include <QTcpSocket>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include "status.h"
 
@@ -22,6 +25,8 @@ TcpTransport::TcpTransport(const TableConfig& config, const TransportLimits& lim
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Pump(); });
     connect(&server_, &QTcpServer::newConnection, this, [this] { OnNewConnection(); });
+    connect(&loginSweep_, &QTimer::timeout, this, [this] { DropLateLogins(); });
+    loginSweep_.start(std::clamp(limits_.loginTimeoutMs / 10, 50, 1000));
     clock_.start();
 }
 
@@ -87,8 +92,8 @@ void TcpTransport::OnNewConnection() {
             socket->deleteLater();
             continue;
         }
-        connections_[id] = {socket, {}};
-        QTimer::singleShot(limits_.loginTimeoutMs, this, [this, id] { OnLoginTimeout(id); });
+        connections_[id] = {.socket = socket,
+                            .loginDeadline = clock_.elapsed() + limits_.loginTimeoutMs};
         // Frames are whole messages: each goes out at once, not held back to
         // fill a segment while the previous one waits for its delayed ACK.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -150,9 +155,18 @@ void TcpTransport::Send(ConnectionId id, const GameFrame& frame) {
     socket->write(reinterpret_cast<const char*>(frame.bytes.data()), wire::kFrameSize);
 }
 
-void TcpTransport::OnLoginTimeout(ConnectionId id) {
-    const auto it = connections_.find(id);
-    if (it != connections_.end() && !it->second.dropping && hall_.TableOf(id) == nullptr)
+void TcpTransport::DropLateLogins() {
+    const qint64 now = clock_.elapsed();
+    std::vector<ConnectionId> late;
+    for (auto& [id, c] : connections_) {
+        if (c.dropping || now < c.loginDeadline)
+            continue;
+        if (hall_.TableOf(id) == nullptr)
+            late.push_back(id);
+        else
+            c.loginDeadline = std::numeric_limits<qint64>::max();  // logged in: never again
+    }
+    for (const ConnectionId id : late)
         Drop(id, "no login in time");
 }
 

@@ -42,8 +42,9 @@ class TcpTransport : public QObject {
   private:
     struct Connection {
         QTcpSocket* socket = nullptr;
-        QByteArray pending;     // bytes of a frame not yet complete
-        bool dropping = false;  // over a limit; dropped once the hall is done with it
+        QByteArray pending;        // bytes of a frame not yet complete
+        bool dropping = false;     // over a limit; dropped once the hall is done with it
+        qint64 loginDeadline = 0;  // on clock_; past it without a table, it is closed
     };
 
     void OnNewConnection();
@@ -51,7 +52,7 @@ class TcpTransport : public QObject {
     void OnDisconnected(ConnectionId id);
     void Send(ConnectionId id, const GameFrame& frame);
     void CloseConnection(ConnectionId id);
-    void OnLoginTimeout(ConnectionId id);
+    void DropLateLogins();
     // Ends a connection over a limit at once, discarding what it was not sent.
     // The hall hears of it from the event loop, never while it is sending.
     void Drop(ConnectionId id, const char* why);
@@ -65,6 +66,10 @@ class TcpTransport : public QObject {
     QTcpServer statusServer_;
     int statusQuestions_ = 0;  // status connections open
     QTimer timer_;
+    // One slow sweep for the login time-outs: a timer per connection would put
+    // thousands of timers in Qt's sorted list, which every restart of timer_
+    // walks.
+    QTimer loginSweep_;
     QElapsedTimer clock_;
     qint64 lastPump_ = 0;
     ConnectionId nextId_ = 1;
