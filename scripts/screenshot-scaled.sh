@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A practice deal in play under Xvfb at a chosen screen size, with the table
-# scaled to fill its window (or, with --fixed, the design's fixed window).
+# scaled to fill its window (or, with --fixed, the design's fixed window with
+# every option of ours off).
 # The table opens maximised on a screen larger than the design. Usage:
 #   bash scripts/screenshot-scaled.sh WIDTHxHEIGHT OUTPUT.png [--ratio N] [--fixed] [--board]
 # --ratio N runs the client with a device pixel ratio of N (QT_SCALE_FACTOR),
@@ -31,7 +32,12 @@ rm -f "$bin/info.qv"
 options="$bin/options.ini"
 saved=""
 if [ -f "$options" ]; then saved="$(mktemp)"; cp "$options" "$saved"; fi
-printf '[table]\nfill_window=%s\n' "$fill" >"$options"
+# --fixed is the design's table: every option of ours off.
+if [ "$fill" = 0 ]; then
+  printf '[table]\nfill_window=0\nturn_marks=0\nkeyboard=0\ndeal_log=0\n' >"$options"
+else
+  printf '[table]\nfill_window=1\n' >"$options"
+fi
 "$bin/vantry-server" --port "$port" --turn-time "$turn" --grace 0 --bot-delay 300 --ready-time 2 \
   --max-deals 1 --seed 11 >/dev/null 2>&1 &
 server=$!
