@@ -93,6 +93,7 @@ void TcpTransport::OnNewConnection() {
             continue;
         }
         connections_[id] = {.socket = socket,
+                            .pending = {},
                             .loginDeadline = clock_.elapsed() + limits_.loginTimeoutMs};
         // Frames are whole messages: each goes out at once, not held back to
         // fill a segment while the previous one waits for its delayed ACK.

@@ -325,15 +325,16 @@ void BossKey(app::Client& client, KeySource source) {
         case KeySource::ChatBox:
             client.tableView.BossKeyStop = true;
             state.FastTurn = true;
-            HideWindows(client, {&info, &client.Talk, &client.huifu, &client.VosSet,
-                                 &client.frmExit, &hero, &score, &client.ChuPai});
+            HideWindows(client,
+                        {&info, &client.Talk, &client.huifu, &client.VosSet, &client.frmExit, &hero,
+                         &score, &client.ChuPai, &client.dealLogWindow});
             if (source == KeySource::Pic1)
                 UnloadSoundSettings(client);
             break;
         case KeySource::Pic3:
         case KeySource::Window:
             HideWindows(client, {&info, &client.Talk, &client.huifu, &client.VosSet,
-                                 &client.frmExit, &hero, &score});
+                                 &client.frmExit, &hero, &score, &client.dealLogWindow});
             break;
     }
     client.table.window.minimized = true;

@@ -108,11 +108,13 @@ TEST_F(HandTest, CardCodesOfNoCardMinimiseTheTableAndRestoreTheLobby) {
 }
 
 TEST_F(HandTest, EscapeOpensTheExitConfirmationAndF1ClosesItAndHidesTheTable) {
+    h.client.dealLogWindow.visible = true;  // our own tool window goes with the design's
     Key(27);
     EXPECT_TRUE(h.client.frmExit.visible);
     const int lobbyMinimises = h.windows.CountPosts(kLobby, 0x0112);
     Key(112);
     EXPECT_FALSE(h.client.frmExit.visible);
+    EXPECT_FALSE(h.client.dealLogWindow.visible);
     EXPECT_TRUE(T().window.minimized);
     EXPECT_EQ(h.windows.CountPosts(kLobby, 0x0112), lobbyMinimises + 1);
     EXPECT_EQ(h.windows.PostsTo(kLobby).back().wParam, 0xF020u);
