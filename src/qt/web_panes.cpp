@@ -1,14 +1,8 @@
 #include "web_panes.h"
 
+#include <QCoreApplication>
 #include <QUrl>
-#include <QVBoxLayout>
-
-#ifdef VANTRY_WEB_ENGINE
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
+#include <cstdio>
 
 namespace vantry::qt {
 namespace {
@@ -17,34 +11,9 @@ std::size_t Index(platform::WebPaneId pane) {
     return pane == platform::WebPaneId::First ? 0 : 1;
 }
 
-#ifdef VANTRY_WEB_ENGINE
 bool IsWebScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
-
-// The server chooses what the panes show, so a page is held to the web: it
-// may follow http and https links only, never opens another window (no
-// override of createWindow: the engine then drops such requests) and reads
-// no local files.
-class AdPage final : public QWebEnginePage {
-  public:
-    AdPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
-        QWebEngineSettings* s = settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    }
-
-  protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return IsWebScheme(url);
-    }
-};
-
-#endif
 
 }  // namespace
 
@@ -52,38 +21,39 @@ QWidget* QtWebPanes::View(platform::WebPaneId pane) const {
     return views_[Index(pane)];
 }
 
+bool QtWebPanes::LoadModule() {
+    if (moduleTried_)
+        return makeView_ && loadView_;
+    moduleTried_ = true;
+    module_.setFileName(QCoreApplication::applicationDirPath() + "/libvantry-web.so");
+    if (!module_.load()) {
+        std::fprintf(stderr, "advertisement panes: no web engine (%s)\n",
+                     module_.errorString().toUtf8().constData());
+        return false;
+    }
+    makeView_ = reinterpret_cast<VantryMakeWebViewFn>(module_.resolve("VantryMakeWebView"));
+    loadView_ = reinterpret_cast<VantryLoadWebViewFn>(module_.resolve("VantryLoadWebView"));
+    return makeView_ && loadView_;
+}
+
+void QtWebPanes::Loaded(void* context, bool ok) {
+    const Pane* pane = static_cast<const Pane*>(context);
+    pane->panes->sink_(pane->id, ok ? platform::WebPaneEvent::DocumentComplete
+                                    : platform::WebPaneEvent::NavigationFailed);
+}
+
 void QtWebPanes::Navigate(platform::WebPaneId pane, const std::string& address) {
-#ifdef VANTRY_WEB_ENGINE
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     QWidget* host = hosts_[Index(pane)];
-    if (!host || !url.isValid() || !IsWebScheme(url))
+    if (!host || !url.isValid() || !IsWebScheme(url) || !LoadModule())
         return;
-    auto* view = qobject_cast<QWebEngineView*>(views_[Index(pane)].data());
+    QWidget* view = views_[Index(pane)];
     if (!view) {
-        view = new QWebEngineView(host);
-        if (!profile_) {
-            // One profile for both panes, off the record: nothing of the
-            // advertisements is written to the player's disk.
-            profile_ = std::make_unique<QWebEngineProfile>();
-        }
-        view->setPage(new AdPage(static_cast<QWebEngineProfile*>(profile_.get()), view));
-        // The advertisement never opens the browser's menu.
-        view->setContextMenuPolicy(Qt::NoContextMenu);
-        auto* layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        QObject::connect(view, &QWebEngineView::loadFinished, view, [this, pane](bool ok) {
-            sink_(pane, ok ? platform::WebPaneEvent::DocumentComplete
-                           : platform::WebPaneEvent::NavigationFailed);
-        });
+        panes_[Index(pane)] = {this, pane};
+        view = makeView_(host, &QtWebPanes::Loaded, &panes_[Index(pane)]);
         views_[Index(pane)] = view;
-        view->show();
     }
-    view->load(url);
-#else
-    (void)pane;
-    (void)address;
-#endif
+    loadView_(view, url.toString(QUrl::FullyEncoded).toUtf8().constData());
 }
 
 }  // namespace vantry::qt

@@ -2,15 +2,17 @@
 // The advertisement panes as web views on the table. A view is made when its
 // pane's first address arrives, as a child of the pane's control widget, so
 // that the pane's place, size, visibility and stacking are the control's.
-// Built without the web engine, the panes stay empty.
+// The web engine lives in a module of its own (libvantry-web.so beside the
+// executable), loaded with the first address; without it the panes stay empty.
 
+#include <QLibrary>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "platform/ports.h"
+#include "web_engine_module.h"
 
 namespace vantry::qt {
 
@@ -27,10 +29,21 @@ class QtWebPanes final : public platform::WebPanes {
     QWidget* View(platform::WebPaneId pane) const;
 
   private:
+    struct Pane {
+        QtWebPanes* panes = nullptr;
+        platform::WebPaneId id{};
+    };
+    bool LoadModule();
+    static void Loaded(void* context, bool ok);
+
     WebPaneSink sink_;
     std::array<QPointer<QWidget>, 2> hosts_;
     std::array<QPointer<QWidget>, 2> views_;
-    std::unique_ptr<QObject> profile_;  // made with the first view; outlives the views
+    std::array<Pane, 2> panes_{};
+    QLibrary module_;
+    bool moduleTried_ = false;
+    VantryMakeWebViewFn makeView_ = nullptr;
+    VantryLoadWebViewFn loadView_ = nullptr;
 };
 
 }  // namespace vantry::qt
