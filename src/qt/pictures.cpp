@@ -91,16 +91,18 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels
             return DecodeWindowBitmap(name, s);
         });
     if (picture.data) {
-        // Pictures handed over at run time are decoded once per copy of their bytes.
-        auto it = byData_.find(picture.data.get());
-        if (it == byData_.end()) {
-            const auto& bytes = *picture.data;
+        const std::string_view bytes(reinterpret_cast<const char*>(picture.data->data()),
+                                     picture.data->size());
+        auto it = byBytes_.find(bytes);
+        if (it == byBytes_.end()) {
+            if (byBytes_.size() >= kMaxRunTimePictures)
+                byBytes_.clear();
             QPixmap pixmap;
             pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                 static_cast<uint>(bytes.size()));
-            it = byData_.emplace(picture.data.get(), Decoded{picture.data, pixmap}).first;
+            it = byBytes_.emplace(std::string(bytes), std::move(pixmap)).first;
         }
-        return it->second.pixmap;
+        return it->second;
     }
     return none;
 }

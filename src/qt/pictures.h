@@ -45,15 +45,20 @@ class PictureCache {
     // picture where there is one, the design's otherwise).
     const QPixmap& Get(const ui::Picture& picture, double devicePixels = 1.0);
 
+    // How many pictures handed over at run time are held decoded.
+    std::size_t RunTimePictures() const { return byBytes_.size(); }
+
+    // The most run-time pictures held: a plugin shows a handful again and
+    // again; one that sends ever new ones empties the cache rather than
+    // growing it without end.
+    static constexpr std::size_t kMaxRunTimePictures = 64;
+
   private:
     std::map<std::pair<int, PictureSet>, QPixmap> byId_;
     std::map<std::pair<std::string, PictureSet>, QPixmap> byName_;
-    // Keeps the bytes alive so that their address stays theirs.
-    struct Decoded {
-        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-        QPixmap pixmap;
-    };
-    std::map<const void*, Decoded> byData_;
+    // By their bytes: the plugin hands over a fresh copy of the same picture
+    // each time it places one.
+    std::map<std::string, QPixmap, std::less<>> byBytes_;
 };
 
 }  // namespace vantry::qt

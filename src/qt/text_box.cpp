@@ -1,10 +1,25 @@
 #include "text_box.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 
 #include "control_widget.h"
 
 namespace vantry::qt {
+namespace {
+
+// As long as the desktop's own editors blink after the last key (GTK's
+// default blink time-out).
+constexpr int kCaretBlinksMs = 10'000;
+
+// The desktop's flash time, kept while the caret rests (0 stops all blinking).
+int DesktopFlashTime() {
+    static const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    return flash;
+}
+
+}  // namespace
 
 std::size_t CharsBefore(const QString& s, int utf16Pos) {
     std::size_t chars = 0;
@@ -39,6 +54,21 @@ TextBox::TextBox(QWidget* parent, ui::ControlRef ref, const TextSinks& sinks)
         if (!syncing_)
             ReportEdit();
     });
+    caretRest_.setSingleShot(true);
+    caretRest_.setInterval(kCaretBlinksMs);
+    connect(&caretRest_, &QTimer::timeout, this, [this] { RestCaret(); });
+}
+
+void TextBox::WakeCaret() {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (hints->cursorFlashTime() != DesktopFlashTime())
+        hints->setCursorFlashTime(DesktopFlashTime());
+    caretRest_.start();
+}
+
+void TextBox::RestCaret() {
+    if (hasFocus())
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
 }
 
 void TextBox::ReportEdit() {
@@ -53,15 +83,29 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     // Enter is the core's: it sends the text, and the box shows what is left.
     if (code == 13 || !isVisible())
         return;
+    WakeCaret();
     QLineEdit::keyPressEvent(e);
 }
 
+void TextBox::inputMethodEvent(QInputMethodEvent* e) {
+    WakeCaret();
+    QLineEdit::inputMethodEvent(e);
+}
+
+void TextBox::mousePressEvent(QMouseEvent* e) {
+    WakeCaret();
+    QLineEdit::mousePressEvent(e);
+}
+
 void TextBox::focusInEvent(QFocusEvent* e) {
+    DesktopFlashTime();  // read before the first rest changes it
+    WakeCaret();
     QLineEdit::focusInEvent(e);
     sinks_.focus(ref_, true);
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
+    caretRest_.stop();
     QLineEdit::focusOutEvent(e);
     sinks_.focus(ref_, false);
 }

@@ -4,6 +4,7 @@
 // the text and the caret; every edit goes to the core, which may change them.
 
 #include <QLineEdit>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -27,14 +28,25 @@ class TextBox final : public QLineEdit {
     TextBox(QWidget* parent, ui::ControlRef ref, const TextSinks& sinks);
     // `scale` is the table's: the font grows with it.
     void Sync(const ui::Control& control, double scale = 1.0);
+    // How long the caret blinks after the last key or click (10 s).
+    void SetCaretBlinkTimeout(int ms) { caretRest_.setInterval(ms); }
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
   private:
     void ReportEdit();
+    // The caret blinks while the player types and for a while after, then
+    // stays lit: a table left open with the chat box focused does not
+    // repaint twice a second for hours.
+    void WakeCaret();
+    void RestCaret();
+
+    QTimer caretRest_;
 
     ui::ControlRef ref_;
     const TextSinks& sinks_;

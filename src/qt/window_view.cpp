@@ -391,8 +391,12 @@ void WindowView::SyncMaximized() {
 // Sets only what differs from what was last applied: the host calls this
 // after every event, the 50 ms tick included, and most change nothing here.
 void WindowView::Sync() {
-    syncing_ = true;
     const ui::Window& w = model_;
+    // A window that stays hidden needs nothing: what changed meanwhile is
+    // compared with what was last applied when it shows.
+    if (applied_ && !w.visible && isHidden())
+        return;
+    syncing_ = true;
     const bool first = !applied_;
     applied_ = true;
     if (first || w.caption != shown_.caption)

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
 #include <map>
 
 #include "window_view.h"
@@ -258,6 +263,44 @@ TEST(TextBoxSync, ThePlayersEditIsPutBackWhenTheModelDidNotTakeIt) {
     widget.Sync(box);  // the model is as it was at the last sync
     EXPECT_EQ(editor->text(), QString::fromUtf8("你好"));
     EXPECT_EQ(editor->cursorPosition(), 2);
+}
+
+// A table left open with the chat box focused would repaint the caret twice
+// a second for hours: the caret rests (lit, not blinking) a while after the
+// last key, and blinks again with the next one.
+void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(TextBoxCaret, StopsBlinkingAfterTheLastKeyAndBlinksAgainWithTheNext) {
+    const int desktop = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(desktop, 0);
+    QWidget window;
+    window.resize(200, 40);
+    TextBox box(&window, ui::ControlRef{"MainForm", "Text1", 0}, NoTextSinks());
+    box.SetCaretBlinkTimeout(100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box.setFocus();
+    Settle();
+    ASSERT_TRUE(box.hasFocus());
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), desktop);
+
+    Wait(250);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&box, &key);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), desktop);
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
+    Wait(250);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &click);
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), desktop);
 }
 
 }  // namespace

@@ -89,6 +89,36 @@ TEST(PictureCache, DecodesEachPictureOnceAndReusesIt) {
     EXPECT_TRUE(cache.Get(ui::Picture{}).isNull());
 }
 
+ui::Picture RunTimePicture(const QByteArray& bytes) {
+    ui::Picture picture;
+    picture.data = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    return picture;
+}
+
+// The props plugin hands over a fresh copy of its chest picture for every
+// chest of every show: once decoded, the picture is held once.
+TEST(PictureCache, HoldsAPluginPictureOnceHoweverOftenItIsHandedOver) {
+    PictureCache cache;
+    const QByteArray gif = ResourcePictureBytes(47);
+    ASSERT_FALSE(gif.isEmpty());
+    const QPixmap& first = cache.Get(RunTimePicture(gif));
+    ASSERT_FALSE(first.isNull());
+    for (int show = 0; show < 200; ++show)
+        EXPECT_EQ(&cache.Get(RunTimePicture(gif)), &first);
+    EXPECT_EQ(cache.RunTimePictures(), 1u);
+}
+
+TEST(PictureCache, EverNewPluginPicturesDoNotGrowItWithoutEnd) {
+    PictureCache cache;
+    const QByteArray gif = ResourcePictureBytes(47);
+    for (int n = 0; n < 1000; ++n) {
+        // Bytes after the GIF's end make each a picture of its own.
+        const QPixmap& pixmap = cache.Get(RunTimePicture(gif + QByteArray::number(n)));
+        EXPECT_FALSE(pixmap.isNull());
+        EXPECT_LE(cache.RunTimePictures(), PictureCache::kMaxRunTimePictures);
+    }
+}
+
 }  // namespace
 }  // namespace vantry::qt
 
