@@ -4,6 +4,7 @@
 
 #include "app/events.h"
 #include "app/startup.h"
+#include "app/window_models.h"
 
 namespace vantry::qt {
 
@@ -13,7 +14,11 @@ Host::Host()
               Deliver([&] { app::OnBytesArrived(client_, bytes); });
           },
           [this] { Deliver([&] { app::OnSocketClosedByPeer(client_); }); }),
-      timers_([this](platform::TimerId id) { Deliver([&] { app::OnTimer(client_, id); }); }),
+      timers_([this](platform::TimerId id) {
+          // Most main-loop ticks only count towards their steps' next turns:
+          // the windows are compared with the model only after one that did more.
+          Deliver([&] { app::OnTimer(client_, id); }, id == platform::TimerId::Bong);
+      }),
       windows_([this](const platform::WindowMessage& m) {
           Deliver([&] { app::OnWindowMessage(client_, m); });
       }),
@@ -26,11 +31,11 @@ Host::Host()
 Host::~Host() = default;
 
 template <typename Handler>
-void Host::Deliver(Handler&& handler) {
+void Host::Deliver(Handler&& handler, bool mayBeQuiet) {
     if (client_.app.ended)
         return;
     handler();
-    if (!client_.app.ended)
+    if (!client_.app.ended && !(mayBeQuiet && client_.app.quietTick))
         SyncViews();
 }
 
@@ -58,30 +63,20 @@ void Host::CreateViews() {
     texts_.focus = [this](const ui::ControlRef& box, bool hasFocus) {
         Deliver([&] { app::OnFocusChange(client_, box, hasFocus); });
     };
-    auto add = [&](WindowView::Kind kind, const char* name, const ui::Window& window,
-                   const ui::Control* area, const auto& model) {
-        auto view = std::make_unique<WindowView>(kind, name, window, area, pictures_, mouse, keys,
-                                                 changes, texts_);
+    app::ForEachWindowModel(std::as_const(client_), [&](const char* name,
+                                                        const ui::Window& window,
+                                                        const auto& model) {
+        // The table is the main window, its picture the area the others sit on.
+        const bool main = views_.empty();
+        auto view = std::make_unique<WindowView>(
+            main ? WindowView::Kind::Main : WindowView::Kind::Tool, name, window,
+            main ? &client_.table.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_);
         model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
             view->Add(control, index, c);
         });
         views_.push_back(std::move(view));
-    };
-    const ui::TableWindow& table = client_.table;
-    add(WindowView::Kind::Main, "MainForm", table.window, &table.Pic1, table);
-    views_.back()->SetFrame(table.frame);
-    add(WindowView::Kind::Tool, "frmExit", client_.frmExit, nullptr, client_.frmExit);
-    add(WindowView::Kind::Tool, "Score", client_.score.window, nullptr, client_.score);
-    add(WindowView::Kind::Tool, "Hero", client_.hero.window, nullptr, client_.hero);
-    add(WindowView::Kind::Tool, "frmOtherExit", client_.otherExit.window, nullptr,
-        client_.otherExit);
-    add(WindowView::Kind::Tool, "ChuPai", client_.ChuPai, nullptr, client_.ChuPai);
-    add(WindowView::Kind::Tool, "Information", client_.information.window, nullptr,
-        client_.information);
-    add(WindowView::Kind::Tool, "Talk", client_.Talk, nullptr, client_.Talk);
-    add(WindowView::Kind::Tool, "huifu", client_.huifu, nullptr, client_.huifu);
-    add(WindowView::Kind::Tool, "VosSet", client_.VosSet, nullptr, client_.VosSet);
-    add(WindowView::Kind::Tool, "dealLog", client_.dealLogWindow, nullptr, client_.dealLogWindow);
+    });
+    views_.front()->SetFrame(client_.table.frame);
     rules_ = std::make_unique<RulesView>(client_.rules, changes);
     web_.SetHosts(views_.front()->Find("WebBrowser1"), views_.front()->Find("WebBrowser2"));
 }

@@ -26,8 +26,10 @@ class Host {
     QtWebPanes& webPanes() { return web_; }
 
   private:
+    // Runs a handler of the core, then brings the windows in line; a
+    // main-loop tick (`mayBeQuiet`) that changed nothing skips that.
     template <typename Handler>
-    void Deliver(Handler&& handler);
+    void Deliver(Handler&& handler, bool mayBeQuiet = false);
     void CreateViews();
     void SyncViews();
 

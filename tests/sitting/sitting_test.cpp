@@ -166,6 +166,28 @@ TEST_F(SittingTest, ThreeDealsContinuedByTheButton) {
     }
 }
 
+// The host compares the windows with the model only after a tick that did
+// more than count (every test's harness checks that such a tick changed
+// nothing): seated and waiting, and for most of a deal, ticks are quiet.
+TEST_F(SittingTest, MostTicksOfASittingChangeNothingOnScreen) {
+    SitAndCheck();
+    int ticks = 0;
+    int quiet = 0;
+    s.observers.push_back([&] {
+        ++ticks;
+        quiet += s.h.client.app.quietTick ? 1 : 0;
+    });
+    s.Advance(5000);
+    EXPECT_GE(quiet, ticks * 9 / 10) << "seated, waiting for the first deal";
+    s.ClickContinue();
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        ticks = quiet = 0;
+        ASSERT_TRUE(s.PlayToSettlement()) << "deal " << deal << " did not end";
+        EXPECT_GE(quiet, ticks / 2) << "deal " << deal;
+        s.ClickContinue();
+    }
+}
+
 TEST_F(SittingTest, TheReadyCountdownContinuesOnceAndClearsTheTable) {
     SitAndCheck();
     s.ClickContinue();

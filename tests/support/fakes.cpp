@@ -1,8 +1,11 @@
 #include "fakes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/startup.h"
+#include "app/window_models.h"
 #include "wire/messages.h"
 
 namespace vantry::test {
@@ -123,10 +126,67 @@ std::vector<std::string> FakeSound::PlayedPaths() const {
     return paths;
 }
 
+namespace {
+
+// What the windows show, named for a message: what a view compares with
+// what it last applied.
+struct Shown {
+    std::vector<std::string> names;
+    std::vector<ui::Window> windows;
+    std::vector<ui::Control> controls;
+
+    explicit Shown(const app::Client& client) {
+        app::ForEachWindowModel(client, [&](const char* window, const ui::Window& w,
+                                            const auto& model) {
+            windows.push_back(w);
+            model.ForEachControl([&](const char* name, int index, const ui::Control& c) {
+                names.push_back(std::string(window) + "." + name + "(" + std::to_string(index) +
+                                ")");
+                controls.push_back(c);
+            });
+        });
+        client.table.frame.ForEachControl([&](const char* name, int index, const ui::Control& c) {
+            names.push_back(std::string("frame.") + name + "(" + std::to_string(index) + ")");
+            controls.push_back(c);
+        });
+        windows.push_back(client.rules);
+        frameDrawn = client.table.frame.drawn;
+    }
+    bool frameDrawn = false;
+};
+
+// A main-loop tick that says it changed nothing lets the host skip comparing
+// the windows with the model: if it did change something, the screen would
+// not show it. Every test that runs the client checks it at every tick.
+void CheckQuietTick(const Shown& before, const app::Client& client) {
+    if (!client.app.quietTick)
+        return;
+    const Shown after(client);
+    std::string changed;
+    if (after.windows != before.windows)
+        changed = "a window";
+    for (std::size_t i = 0; changed.empty() && i < before.controls.size(); ++i)
+        if (!(before.controls[i] == after.controls[i]))
+            changed = before.names[i];
+    if (changed.empty() && client.table.frame.drawn == before.frameDrawn)
+        return;
+    std::fprintf(stderr, "a main-loop tick said it changed nothing but changed %s\n",
+                 changed.empty() ? "the frame" : changed.c_str());
+    std::abort();
+}
+
+}  // namespace
+
 Harness::Harness()
     : client(
           app::Ports{socket, timers, windows, messageBoxes, process, random, sound, plugins, web}) {
-    timers.onFire = [this](platform::TimerId id) { app::OnTimer(client, id); };
+    timers.onFire = [this](platform::TimerId id) {
+        if (id != platform::TimerId::Bong)
+            return app::OnTimer(client, id);
+        const Shown before(client);
+        app::OnTimer(client, id);
+        CheckQuietTick(before, client);
+    };
     windows.windows.insert(kLobby);
 }
 

@@ -58,6 +58,9 @@ struct AppState {
     bool ended = false;       // the client has ended; no handler runs any more
     bool started = false;     // startup ran to its end
     bool mainLoopOn = false;  // TimerBong runs; a tick restarts it only while set
+    // The last main-loop tick only counted towards the next turns of its
+    // steps: no window changed. Every other event clears it.
+    bool quietTick = false;
     // Lobby messages that arrived while the main loop was paused; the tick
     // handles them once the paused flow has gone on.
     std::vector<platform::WindowMessage> heldLobbyMessages;

@@ -28,23 +28,27 @@ constexpr int kBubbleTicks = 20;    // 20 x 50 ms: a bubble stays one second
 }  // namespace
 
 void TimerBongTick(Client& client) {
+    client.app.quietTick = false;
     if (client.app.ended)
         return;
     platform::Timers& timers = client.ports.timers;
     timers.Stop(platform::TimerId::Bong);
+    bool acted = false;
     if (protocol::IsPaused(client)) {
         // While a flow is paused the tick only waits for its end; then the
         // flow goes on and the tick carries on from where it paused.
         if (!protocol::ResumeWhenDue(client)) {
             timers.Start(platform::TimerId::Bong, kMainLoopMs);
+            client.app.quietTick = true;
             return;
         }
+        acted = true;
     } else {
         AdvancePacingCounters(client);
-        StepTransmit(client);
+        acted |= StepTransmit(client);
         if (client.app.ended)
             return;
-        StepReceive(client);
+        acted |= StepReceive(client);
     }
     if (client.app.ended)
         return;
@@ -54,23 +58,27 @@ void TimerBongTick(Client& client) {
     }
     const bool loginWaited = client.net.loginPending;
     session::StepLoginPoll(client);
-    if (loginWaited && !client.net.loginPending)
+    if (loginWaited && !client.net.loginPending) {
         props::RecConnection(client, true);  // the login frame went out
-    StepChatFlash(client);
-    StepDeclarationClock(client);
-    StepPlayClock(client);
-    StepReadyClock(client);
-    StepLinkCheck(client);
-    StepSpeechBubble(client);
-    StepPluginPoll(client);
-    table::RefreshMarks(client);
+        acted = true;
+    }
+    acted |= StepChatFlash(client);
+    acted |= StepDeclarationClock(client);
+    acted |= StepPlayClock(client);
+    acted |= StepReadyClock(client);
+    acted |= StepLinkCheck(client);
+    acted |= StepSpeechBubble(client);
+    acted |= StepPluginPoll(client);
+    acted |= table::RefreshMarks(client);
     if (client.app.ended)
         return;
+    acted |= !client.app.heldLobbyMessages.empty();
     HandleHeldLobbyMessages(client);
     if (client.app.ended)
         return;
     if (client.app.mainLoopOn)
         timers.Start(platform::TimerId::Bong, kMainLoopMs);
+    client.app.quietTick = !acted;
 }
 
 void HandleHeldLobbyMessages(Client& client) {
@@ -93,15 +101,17 @@ void AdvancePacingCounters(Client& client) {
     ++client.tableState.PlayTicks;
 }
 
-void StepTransmit(Client& client) {
+bool StepTransmit(Client& client) {
     net::TransmitRing& ring = client.net.transmit;
     if (ring.counter < 1)
-        return;
+        return false;
+    bool sent = false;
     if (ring.pending) {
         if (ring.Queued() < kFrameSize) {
             ring.pending = false;
         } else if (session::ReadyForGameFrames(client)) {
             const GameFrame frame = ring.Take();
+            sent = true;
             if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
                 const std::optional<wire::TableRequest> request = wire::ReadTableRequest(frame);
@@ -118,19 +128,21 @@ void StepTransmit(Client& client) {
         }
     }
     ring.counter = 0;
+    return sent;
 }
 
-void StepReceive(Client& client) {
+bool StepReceive(Client& client) {
     net::ReceiveRing& ring = client.net.receive;
     if (ring.counter < 2)
-        return;
+        return false;
     if (!ring.dataSeen) {
         ring.counter = 0;
-        return;
+        return false;
     }
     if (StepReceiveWatchdog(client))
-        return;  // the table was given up: nothing of the lost connection is handled
-    if (ring.HasFrame()) {
+        return true;  // the table was given up: nothing of the lost connection is handled
+    const bool taken = ring.HasFrame();
+    if (taken) {
         client.net.receiveWatchdog = 0;
         GameFrame frame = ring.Take();
         if (frame.Is(MessageType::PlayerLeave) && client.net.holdPlayerLeave) {
@@ -140,12 +152,14 @@ void StepReceive(Client& client) {
         }
     }
     ring.counter = ring.HasFrame() ? 1 : 0;
+    return taken;
 }
 
-void StepChatFlash(Client& client) {
+bool StepChatFlash(Client& client) {
     chat::ChatFlash& flash = client.chatFlash;
     if (flash.counter < kChatFlashTicks)
-        return;
+        return false;
+    const bool flashing = flash.on;
     if (flash.on) {
         const auto& bar = client.pictures.bottomBar;
         ui::Control& chatButton = client.table.AnNiu[ui::AnNiuChat];
@@ -158,42 +172,45 @@ void StepChatFlash(Client& client) {
         }
     }
     flash.counter = 0;
+    return flashing;
 }
 
 // The clocks below are filled in with the declaration, play, ready and link
 // handling; each runs in this place of the tick.
-void StepDeclarationClock(Client& client) {
-    protocol::StepDeclarationCountdown(client);
+bool StepDeclarationClock(Client& client) {
+    return protocol::StepDeclarationCountdown(client);
 }
-void StepPlayClock(Client& client) {
-    protocol::StepPlayCountdown(client);
+bool StepPlayClock(Client& client) {
+    return protocol::StepPlayCountdown(client);
 }
-void StepReadyClock(Client& client) {
-    settle::StepReadyCountdown(client);
+bool StepReadyClock(Client& client) {
+    return settle::StepReadyCountdown(client);
 }
-void StepLinkCheck(Client& client) {
-    session::StepLinkCheck(client);
+bool StepLinkCheck(Client& client) {
+    return session::StepLinkCheck(client);
 }
 // A declaration bubble stays about a second (20 ticks). Once one has been
 // shown, the tick also takes away whatever bubble stands at its position then.
-void StepSpeechBubble(Client& client) {
+bool StepSpeechBubble(Client& client) {
     rules::TableState& state = client.tableState;
     ++state.BubbleTicks;
     if (state.BubbleTicks < kBubbleTicks || !state.BubbleShown)
-        return;
+        return false;
     if (state.BubblePosition >= 0 && state.BubblePosition < rules::kPositions)
         client.table.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
     state.BubbleTicks = 0;
+    return true;
 }
 bool StepReceiveWatchdog(Client& client) {
     return session::StepReceiveWatchdog(client);
 }
 // The plugin's requests, then its show. Clicks and keys the plugin asks for
 // are acted on here, as the person's own.
-void StepPluginPoll(Client& client) {
-    for (const props::PluginInput& input : props::TakePluginRequests(client)) {
+bool StepPluginPoll(Client& client) {
+    const props::PluginRequests requests = props::TakePluginRequests(client);
+    for (const props::PluginInput& input : requests.input) {
         if (client.app.ended)
-            return;
+            return true;
         switch (input.kind) {
             case props::PluginInput::Click:
                 OnMouse(client, {"MainForm", "Tou", input.number}, {});
@@ -207,8 +224,8 @@ void StepPluginPoll(Client& client) {
                 break;
         }
     }
-    if (!client.app.ended)
-        props::StepPluginShow(client);
+    const bool shown = !client.app.ended && props::StepPluginShow(client);
+    return shown || requests.any;
 }
 
 }  // namespace vantry::app

@@ -378,19 +378,23 @@ void ActOnRequest(app::Client& client, PluginRequest& r, std::vector<PluginInput
     }
 }
 
-void TakeRequests(app::Client& client, std::vector<PluginInput>& input) {
+// False when the plugin had nothing to ask.
+bool TakeRequests(app::Client& client, std::vector<PluginInput>& input) {
     std::int16_t waiting = 0;
     if (!CallPlugin(client, [&](PropPlugin& p) { waiting = p.CheckSendBuff(); }))
-        return;
+        return true;
+    if (waiting <= 0)
+        return false;
     for (int i = 0; i < std::min<int>(waiting, kMaxRequestsPerTick); ++i) {
         if (!PluginLoaded(client) || client.app.ended)
-            return;
+            return true;
         PluginRequest request;
         request.kind = -1;
         if (!CallPlugin(client, [&](PropPlugin& p) { p.GetSendBuff(request); }))
-            return;
+            return true;
         ActOnRequest(client, request, input);
     }
+    return true;
 }
 
 // The deal's results as the plugin gives them; texts that are not GBK and
@@ -525,19 +529,21 @@ void ResetPluginShow(app::Client& client) {
     client.props.PropsBonus = {};
 }
 
-std::vector<PluginInput> TakePluginRequests(app::Client& client) {
-    std::vector<PluginInput> input;
+PluginRequests TakePluginRequests(app::Client& client) {
+    PluginRequests requests;
     if (client.props.PluginPolling && PluginLoaded(client))
-        TakeRequests(client, input);
-    return input;
+        requests.any = TakeRequests(client, requests.input);
+    return requests;
 }
 
-void StepPluginShow(app::Client& client) {
-    if (!client.props.PluginPolling || client.app.ended)
-        return;
-    if (!StepHeldBoard(client) || client.app.ended)
-        return;
-    StepCountdown(client);
+bool StepPluginShow(app::Client& client) {
+    const PropsState& props = client.props;
+    if (!props.PluginPolling || client.app.ended)
+        return false;
+    const bool running = props.ShowPending || props.countdownOn;
+    if (StepHeldBoard(client) && !client.app.ended)
+        StepCountdown(client);
+    return running;
 }
 
 void OnPropTimer(app::Client& client) {

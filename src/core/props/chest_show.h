@@ -29,9 +29,14 @@ struct PluginInput {
 // The first half of the plugin's share of a main-loop tick: its waiting
 // requests. Texts, labels and frames are acted on; the input it asks for is
 // returned, in order, for the caller to replay.
-std::vector<PluginInput> TakePluginRequests(app::Client& client);
+struct PluginRequests {
+    std::vector<PluginInput> input;
+    bool any = false;  // the plugin asked for something (or failed on being asked)
+};
+PluginRequests TakePluginRequests(app::Client& client);
 // The second half: the board held for the show and the chest countdown.
-void StepPluginShow(app::Client& client);
+// True while either runs.
+bool StepPluginShow(app::Client& client);
 // A TimerProp tick: the timed label or the bonus count-up.
 void OnPropTimer(app::Client& client);
 // Clicks on the chests and on the Bank button; true when handled.

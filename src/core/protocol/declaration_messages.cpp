@@ -295,13 +295,13 @@ void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame
     ShowBubble(client, p, bubble);
 }
 
-void StepDeclarationCountdown(app::Client& client) {
+bool StepDeclarationCountdown(app::Client& client) {
     rules::TableState& state = client.tableState;
     if (!state.DeclareClockOn || !client.protocol.loginAccepted)
-        return;
+        return false;
     if (state.DeclareTicks < kTicksPerStep) {
         ++state.DeclareTicks;
-        return;
+        return false;
     }
     state.DeclareTicks = 0;
     ui::TableWindow& t = client.table;
@@ -313,11 +313,12 @@ void StepDeclarationCountdown(app::Client& client) {
     if (state.TurnCountdown >= 0)
         t.Number.caption = std::to_string(state.TurnCountdown);
     if (state.TurnCountdown > 0)
-        return;
+        return true;
     table::HideDeclarationButtons(client);
     table::SendDeclaration(client, code::kSayNothing);
     t.Time_Img.visible = t.Number.visible = false;
     state.DeclareClockOn = false;
+    return true;
 }
 
 }  // namespace vantry::protocol

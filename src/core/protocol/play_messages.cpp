@@ -181,13 +181,13 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     table::MarkPlayTurn(client, next);
 }
 
-void StepPlayCountdown(app::Client& client) {
+bool StepPlayCountdown(app::Client& client) {
     rules::TableState& state = client.tableState;
     if (state.PlayTicks < kTicksPerSecond)
-        return;
+        return false;
     state.PlayTicks = 0;
     if (!client.protocol.loginAccepted || !state.PlayClockOn)
-        return;
+        return false;
     ui::TableWindow& t = client.table;
     if (state.TurnCountdown > 0) {
         --state.TurnCountdown;
@@ -196,7 +196,7 @@ void StepPlayCountdown(app::Client& client) {
         t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
         if (hurry)
             sound::PlayCountdownTick(client.sound, client.ports.sound);
-        return;
+        return true;
     }
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i)
         t.Operation[static_cast<std::size_t>(i)].visible = false;
@@ -206,6 +206,7 @@ void StepPlayCountdown(app::Client& client) {
     t.Time_Img.visible = t.Number.visible = false;
     state.TurnCountdown = state.TurnTime;
     state.PlayClockOn = false;
+    return true;
 }
 
 }  // namespace vantry::protocol

@@ -96,14 +96,15 @@ bool StepReceiveWatchdog(app::Client& client) {
     return true;
 }
 
-void StepLinkCheck(app::Client& client) {
+bool StepLinkCheck(app::Client& client) {
     net::ConnectionState& net = client.net;
     if (net.linkCheckCounter < kLinkCheckTicks)
-        return;
-    if (net.linkCheck && client.ports.socket.State() != SocketState::Connected) {
+        return false;
+    const bool gone = net.linkCheck && client.ports.socket.State() != SocketState::Connected;
+    if (gone) {
         if (!shell::LobbyExists(client)) {
             shell::EndClient(client);
-            return;
+            return true;
         }
         // Before the server accepted the login there is no seat to go back
         // to: the check just repeats.
@@ -114,6 +115,7 @@ void StepLinkCheck(app::Client& client) {
         }
     }
     net.linkCheckCounter = 0;
+    return gone;
 }
 
 void StartReconnectCycle(app::Client& client) {

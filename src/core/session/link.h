@@ -30,8 +30,8 @@ bool StepReceiveWatchdog(app::Client& client);
 
 // A step of the main-loop tick, every 2 ticks while the link check is on:
 // notices a socket that is no longer connected and, when the server accepted
-// the login, starts the reconnection cycle.
-void StepLinkCheck(app::Client& client);
+// the login, starts the reconnection cycle. True when it found the socket gone.
+bool StepLinkCheck(app::Client& client);
 
 // Starts the reconnection cycle; the first attempt comes one retry interval
 // later. A cycle that is already running goes on with its own count.

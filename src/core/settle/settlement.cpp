@@ -175,13 +175,13 @@ void StartReadyCountdown(app::Client& client, int seconds, ui::Color color) {
     t.zorder.BringToFront(t.Number);
 }
 
-void StepReadyCountdown(app::Client& client) {
+bool StepReadyCountdown(app::Client& client) {
     ReadyCountdown& ready = client.settle.ready;
     if (ready.ticks < kTicksPerSecond)
-        return;
+        return false;
     ready.ticks = 0;
     if (!ready.on || !client.protocol.loginAccepted)
-        return;
+        return false;
     ui::TableWindow& t = client.table;
     if (ready.seconds > 0) {
         --ready.seconds;
@@ -189,7 +189,7 @@ void StepReadyCountdown(app::Client& client) {
         t.Number.foreColor = ready.seconds < 6 ? ui::kRed : ui::kGreen;
     }
     if (ready.seconds > 0)
-        return;
+        return true;
     t.Number.visible = t.Time_Img.visible = false;
     if (!client.settle.TableCleared) {
         table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
@@ -207,6 +207,7 @@ void StepReadyCountdown(app::Client& client) {
         table::StartShuffleNotice(client);
         shell::ShowAdPane(client, platform::WebPaneId::Second);
     }
+    return true;
 }
 
 }  // namespace vantry::settle

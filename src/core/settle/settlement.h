@@ -17,6 +17,7 @@ void BuildSettlementBoard(app::Client& client, const wire::Settlement& record);
 void StartReadyCountdown(app::Client& client, int seconds, ui::Color color);
 
 // A step of the main-loop tick: one second every 20 ticks while logged in.
-void StepReadyCountdown(app::Client& client);
+// True when the clock moved.
+bool StepReadyCountdown(app::Client& client);
 
 }  // namespace vantry::settle

@@ -253,8 +253,9 @@ void ClearMarks(app::Client& client) {
     RefreshMarks(client);
 }
 
-void RefreshMarks(app::Client& client) {
+bool RefreshMarks(app::Client& client) {
     ui::TableMarks& m = client.table.marks;
+    const ui::TableMarks before = m;
     if (client.app.options.turnMarks) {
         const DealSides& sides = client.marks.sides;
         ShowTurnFrame(client, TurnPosition(client));
@@ -267,6 +268,7 @@ void RefreshMarks(app::Client& client) {
     }
     if (client.app.options.keyboard)
         ShowHandFocus(client);
+    return !(m == before);
 }
 
 }  // namespace vantry::table

@@ -44,6 +44,7 @@ void ClearMarks(app::Client& client);
 
 // Brings the marks and the keyboard focus in line with the table (every
 // main-loop tick and after each hook). Nothing is shown with the options off.
-void RefreshMarks(app::Client& client);
+// True when a mark changed.
+bool RefreshMarks(app::Client& client);
 
 }  // namespace vantry::table
