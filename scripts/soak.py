@@ -108,9 +108,15 @@ def main():
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     })
     env.setdefault("XDG_RUNTIME_DIR", "/tmp")
+    # The client's clock acts for the player a second after it shows 0, that
+    # is turn time + 1 s after it handled the turn, and it handles frames one
+    # every two ticks, a little after the server sent them. With a grace of
+    # 1 s the server acted first now and then, and the client's play arrived
+    # out of turn or against the next trick ("rejected frame"); the server's
+    # own default grace is 5 s.
     server = subprocess.Popen(
         [os.path.join(args.bin, "vantry-server"), "--port", str(port), "--turn-time",
-         args.turn_time, "--grace", "1", "--bot-delay", "150", "--ready-time", "3",
+         args.turn_time, "--grace", "3", "--bot-delay", "150", "--ready-time", "3",
          "--unattended-limit", "0", "--seed", "5", "--verbose"],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace", env=env)
     Reader(server.stdout, on_server)

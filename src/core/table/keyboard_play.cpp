@@ -125,13 +125,14 @@ bool OnPlayKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEv
     return true;
 }
 
-void ShowHandFocus(app::Client& client) {
+bool ShowHandFocus(app::Client& client) {
     ui::Control& bar = client.table.marks.handFocus;
     const std::vector<int> hand = HandImagesLeftToRight(client);
     const int at = client.marks.focus.shown ? FocusedIndex(client, hand) : -1;
     if (!client.app.options.keyboard || at < 0) {
+        const bool changed = bar.visible;
         bar.visible = false;
-        return;
+        return changed;
     }
     const auto i = static_cast<std::size_t>(at);
     const ui::Control& card = client.table.cardImage0[static_cast<std::size_t>(hand[i])];
@@ -150,6 +151,7 @@ void ShowHandFocus(app::Client& client) {
         client.table.zorder.BringToFront(bar);
     // The focus follows its card, or moves to the card nearest to where it was.
     FocusOn(client, hand[i]);
+    return changed;
 }
 
 }  // namespace vantry::table

@@ -31,6 +31,7 @@ bool OnPlayKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEv
 // Places the focus mark under the focused card, or hides it (no focus yet,
 // an empty hand). The focus follows its card; when the card leaves the hand
 // the focus goes to the card that now stands nearest to where it stood.
-void ShowHandFocus(app::Client& client);
+// True when the mark changed.
+bool ShowHandFocus(app::Client& client);
 
 }  // namespace vantry::table

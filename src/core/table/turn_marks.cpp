@@ -75,14 +75,30 @@ int ContractFactor(std::uint16_t c) {
 }
 
 // Shows a control at a place; it comes to the front only when it appears or
-// moves, so that a tick that changes nothing restacks nothing.
-void ShowAt(ui::TableWindow& t, ui::Control& c, int left, int top, int width, int height) {
+// moves, so that a tick that changes nothing restacks nothing. Each of these
+// says whether it changed anything: the marks are refreshed every tick, and
+// a tick that changed nothing spares the windows a comparison.
+bool ShowAt(ui::TableWindow& t, ui::Control& c, int left, int top, int width, int height) {
     const bool changed =
         !c.visible || c.left != left || c.top != top || c.width != width || c.height != height;
     c.Place(left, top, width, height);
     c.visible = true;
     if (changed)
         t.zorder.BringToFront(c);
+    return changed;
+}
+
+bool Hide(ui::Control& c) {
+    const bool changed = c.visible;
+    c.visible = false;
+    return changed;
+}
+
+bool SetText(std::string& text, std::string_view value) {
+    if (text == value)
+        return false;
+    text = value;
+    return true;
 }
 
 // The screen position of a seat bit, or -1 when it cannot be placed.
@@ -93,12 +109,13 @@ int PositionOf(const app::Client& client, std::uint8_t seatBit) {
     return rules::ScreenPosition(seatBit, own);
 }
 
-void ShowTurnFrame(app::Client& client, int position) {
+bool ShowTurnFrame(app::Client& client, int position) {
     ui::TableMarks& m = client.table.marks;
+    bool changed = false;
     if (position < 0) {
         for (ui::Control& edge : m.turnFrame)
-            edge.visible = false;
-        return;
+            changed |= Hide(edge);
+        return changed;
     }
     const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
     const int l = avatar.left - kFrameWidth;
@@ -106,20 +123,21 @@ void ShowTurnFrame(app::Client& client, int position) {
     const int w = avatar.width + 2 * kFrameWidth;
     const int h = avatar.height + 2 * kFrameWidth;
     ui::TableWindow& table = client.table;
-    ShowAt(table, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
-    ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w, kFrameWidth);
-    ShowAt(table, m.turnFrame[ui::TurnFrameLeft], l, t, kFrameWidth, h);
-    ShowAt(table, m.turnFrame[ui::TurnFrameRight], l + w - kFrameWidth, t, kFrameWidth, h);
+    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
+    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w,
+                      kFrameWidth);
+    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameLeft], l, t, kFrameWidth, h);
+    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameRight], l + w - kFrameWidth, t,
+                      kFrameWidth, h);
+    return changed;
 }
 
 // A side mark beside the top right corner of a seat's avatar.
-void ShowSideMark(app::Client& client, ui::Control& mark, int position, int row) {
-    if (position < 0) {
-        mark.visible = false;
-        return;
-    }
+bool ShowSideMark(app::Client& client, ui::Control& mark, int position, int row) {
+    if (position < 0)
+        return Hide(mark);
     const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
-    ShowAt(client.table, mark, avatar.left + avatar.width + kSideMarkGap,
+    return ShowAt(client.table, mark, avatar.left + avatar.width + kSideMarkGap,
            avatar.top + row * (kSideMarkSize + 2), kSideMarkSize, kSideMarkSize);
 }
 
@@ -132,27 +150,34 @@ int TurnPosition(const app::Client& client) {
     return PositionOf(client, client.marks.turnSeat);
 }
 
-void ShowDeclarations(app::Client& client) {
+bool ShowDeclarations(app::Client& client) {
     const DealSides& sides = client.marks.sides;
     ui::TableMarks& m = client.table.marks;
     if (sides.declarations.empty()) {
+        const ui::Control& list = m.declarations;
+        const bool changed = m.multiplier.visible || list.visible || !list.rows.empty() ||
+                             list.selectedRow != -1 || list.topRow != 0;
         m.multiplier.visible = m.declarations.visible = false;
         ui::ClearList(m.declarations);
-        return;
+        return changed;
     }
-    m.multiplier.caption = "倍数 ×" + std::to_string(DealMultiplier(sides));
+    bool changed =
+        SetText(m.multiplier.caption, "倍数 ×" + std::to_string(DealMultiplier(sides)));
     // Declarations are only ever added in a deal: the rows change with their count.
     if (m.declarations.rows.size() != sides.declarations.size()) {
         m.declarations.rows.clear();
         for (const DeclarationEntry& entry : sides.declarations)
             m.declarations.rows.push_back(DeclarationRow(entry));
         ui::ScrollListToEnd(m.declarations);
+        changed = true;
     }
     ui::TableWindow& t = client.table;
-    ShowAt(t, m.multiplier, ScaledX(client, kListLeft), ScaledY(client, kListTop),
-           ScaledX(client, kListWidth), ScaledY(client, kHeaderHeight));
-    ShowAt(t, m.declarations, ScaledX(client, kListLeft), ScaledY(client, kListTop + kHeaderHeight),
-           ScaledX(client, kListWidth), ScaledY(client, kListHeight));
+    changed |= ShowAt(t, m.multiplier, ScaledX(client, kListLeft), ScaledY(client, kListTop),
+                      ScaledX(client, kListWidth), ScaledY(client, kHeaderHeight));
+    changed |= ShowAt(t, m.declarations, ScaledX(client, kListLeft),
+                      ScaledY(client, kListTop + kHeaderHeight), ScaledX(client, kListWidth),
+                      ScaledY(client, kListHeight));
+    return changed;
 }
 
 }  // namespace
@@ -255,20 +280,20 @@ void ClearMarks(app::Client& client) {
 
 bool RefreshMarks(app::Client& client) {
     ui::TableMarks& m = client.table.marks;
-    const ui::TableMarks before = m;
+    bool changed = false;
     if (client.app.options.turnMarks) {
         const DealSides& sides = client.marks.sides;
-        ShowTurnFrame(client, TurnPosition(client));
+        changed |= ShowTurnFrame(client, TurnPosition(client));
         const int declarer = PositionOf(client, sides.declarer);
-        m.declarerMark.toolTip = sides.alone ? "庄家，一打三" : "庄家，找朋友";
-        ShowSideMark(client, m.declarerMark, declarer, 0);
+        changed |= SetText(m.declarerMark.toolTip, sides.alone ? "庄家，一打三" : "庄家，找朋友");
+        changed |= ShowSideMark(client, m.declarerMark, declarer, 0);
         const int friendPosition = PositionOf(client, sides.friendSeat);
-        ShowSideMark(client, m.friendMark, friendPosition, 0);
-        ShowDeclarations(client);
+        changed |= ShowSideMark(client, m.friendMark, friendPosition, 0);
+        changed |= ShowDeclarations(client);
     }
     if (client.app.options.keyboard)
-        ShowHandFocus(client);
-    return !(m == before);
+        changed |= ShowHandFocus(client);
+    return changed;
 }
 
 }  // namespace vantry::table

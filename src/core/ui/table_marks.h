@@ -20,7 +20,6 @@ struct TableMarks {
     Control multiplier;                // "倍数 ×N", the header of the list below
     Control declarations;              // every declaration of the deal, in order
     Control handFocus;                 // the bar under the card the keys work on
-    friend bool operator==(const TableMarks&, const TableMarks&) = default;
 
     TableMarks() {
         for (Control& edge : turnFrame) {
