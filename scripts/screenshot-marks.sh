@@ -6,20 +6,13 @@
 # Writes out/marks-<size>-s<seed>-<n>.png, one every two seconds over the first deal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/practice-table.sh
 size="${1:-1280x1024}"
 seed="${2:-5}"
 bin="${VANTRY_BIN:-build/bin}"
 mkdir -p out
-port=$((20000 + RANDOM % 10000))
 rm -f "$bin/info.qv"
-"$bin/vantry-server" --port "$port" --turn-time 10 --bot-delay 900 --ready-time 2 \
-  --unattended-limit 0 --seed "$seed" >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-sleep 0.5
-xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
-  log=\$(mktemp)
-  '$bin/vantry-lobby' --headless --port $port --title 'Screenshot Lobby' --caption 'Vantry' >\"\$log\" 2>&1 &
+practice_table "$size" "
   sleep 4
   for n in \$(seq 1 14); do
     if [ \"\$n\" = 10 ]; then
@@ -36,9 +29,6 @@ xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
     fi
     import -window root out/marks-$size-s$seed-\$n.png
     sleep 2
-  done
-  client=\$(sed -n 's/^client pid //p' \"\$log\")
-  [ -n \"\$client\" ] && kill \"\$client\" || true
-  rm -f \"\$log\"
-"
+  done" \
+  --turn-time 10 --bot-delay 900 --ready-time 2 --unattended-limit 0 --seed "$seed"
 echo "wrote out/marks-$size-s$seed-*.png"

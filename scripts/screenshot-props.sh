@@ -7,22 +7,14 @@
 # bonuses counting up) and out/props-<size>-board-<n>.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/practice-table.sh
 size="${1:-1280x1024}"
 deals="${2:-2}"
 bin="${VANTRY_BIN:-build/bin}"
 mkdir -p out
-port=$((20000 + RANDOM % 10000))
-"$bin/vantry-server" --port "$port" --props --turn-time 3 --grace 0 --bot-delay 200 \
-  --ready-time 30 --unattended-limit 0 --seed 11 >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-sleep 0.5
 # The demo plugin logs every call to the client's standard error: the show
 # starts when it hands over the deal's results and ends when the board is out.
-xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
-  log=\$(mktemp)
-  '$bin/vantry-lobby' --headless --port $port --prop-switch 1 --title 'Screenshot Lobby' \
-    --caption 'Vantry' >\"\$log\" 2>&1 &
+LOBBY_OPTIONS="--prop-switch 1" practice_table "$size" "
   for n in \$(seq $deals); do
     for i in \$(seq 240); do
       [ \$(grep -c 'GetScoreInfo -> 1' \"\$log\") -ge \$n ] && break; sleep 0.5
@@ -40,9 +32,6 @@ xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
     sleep 2
     import -window root out/props-$size-board-\$n.png
   done
-  client=\$(sed -n 's/^client pid //p' \"\$log\")
-  [ -n \"\$client\" ] && kill \"\$client\" || true
-  grep -v 'CheckSendBuff' \"\$log\" > out/props-$size.log || true
-  rm -f \"\$log\"
-"
+  grep -v 'CheckSendBuff' \"\$log\" > out/props-$size.log || true" \
+  --props --turn-time 3 --grace 0 --bot-delay 200 --ready-time 30 --unattended-limit 0 --seed 11
 echo "wrote out/props-$size-*.png"

@@ -9,6 +9,7 @@
 # end of the deal and takes the settlement board over the table instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/practice-table.sh
 size="$1"
 shot="$2"
 shift 2
@@ -26,7 +27,6 @@ while [ $# -gt 0 ]; do
 done
 bin="${VANTRY_BIN:-build/bin}"
 mkdir -p "$(dirname "$shot")"
-port=$((20000 + RANDOM % 10000))
 rm -f "$bin/info.qv"
 # Our options file beside info.qv; the player's own is put back afterwards.
 options="$bin/options.ini"
@@ -38,26 +38,16 @@ if [ "$fill" = 0 ]; then
 else
   printf '[table]\nfill_window=1\n' >"$options"
 fi
-"$bin/vantry-server" --port "$port" --turn-time "$turn" --grace 0 --bot-delay 300 --ready-time 2 \
-  --max-deals 1 --seed 11 >/dev/null 2>&1 &
-server=$!
 cleanup() {
-  kill "$server" 2>/dev/null || true
   if [ -n "$saved" ]; then mv "$saved" "$options"; else rm -f "$options"; fi
 }
 trap cleanup EXIT
-sleep 0.5
-xvfb-run -a -s "-screen 0 ${size}x24" env QT_SCALE_FACTOR="$ratio" bash -c "
-  log=\$(mktemp)
-  '$bin/vantry-lobby' --headless --port $port --title 'Screenshot Lobby' --caption 'Vantry' >\"\$log\" 2>&1 &
+SCENE_ENV="QT_SCALE_FACTOR=$ratio" practice_table "$size" "
   sleep 8
   if [ $board = 1 ]; then
     for i in \$(seq 90); do grep -qs 'juNum:1' '$bin/info.qv' && break; sleep 1; done
     sleep 3
   fi
-  import -window root '$shot'
-  client=\$(sed -n 's/^client pid //p' \"\$log\")
-  [ -n \"\$client\" ] && kill \"\$client\" || true
-  rm -f \"\$log\"
-"
+  import -window root '$shot'" \
+  --turn-time "$turn" --grace 0 --bot-delay 300 --ready-time 2 --max-deals 1 --seed 11
 echo "wrote $shot"
