@@ -63,19 +63,18 @@ void Host::CreateViews() {
     texts_.focus = [this](const ui::ControlRef& box, bool hasFocus) {
         Deliver([&] { app::OnFocusChange(client_, box, hasFocus); });
     };
-    app::ForEachWindowModel(std::as_const(client_), [&](const char* name,
-                                                        const ui::Window& window,
-                                                        const auto& model) {
-        // The table is the main window, its picture the area the others sit on.
-        const bool main = views_.empty();
-        auto view = std::make_unique<WindowView>(
-            main ? WindowView::Kind::Main : WindowView::Kind::Tool, name, window,
-            main ? &client_.table.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_);
-        model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
-            view->Add(control, index, c);
+    app::ForEachWindowModel(
+        std::as_const(client_), [&](const char* name, const ui::Window& window, const auto& model) {
+            // The table is the main window, its picture the area the others sit on.
+            const bool main = views_.empty();
+            auto view = std::make_unique<WindowView>(
+                main ? WindowView::Kind::Main : WindowView::Kind::Tool, name, window,
+                main ? &client_.table.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_);
+            model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
+                view->Add(control, index, c);
+            });
+            views_.push_back(std::move(view));
         });
-        views_.push_back(std::move(view));
-    });
     views_.front()->SetFrame(client_.table.frame);
     rules_ = std::make_unique<RulesView>(client_.rules, changes);
     web_.SetHosts(views_.front()->Find("WebBrowser1"), views_.front()->Find("WebBrowser2"));

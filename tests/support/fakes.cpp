@@ -136,15 +136,15 @@ struct Shown {
     std::vector<ui::Control> controls;
 
     explicit Shown(const app::Client& client) {
-        app::ForEachWindowModel(client, [&](const char* window, const ui::Window& w,
-                                            const auto& model) {
-            windows.push_back(w);
-            model.ForEachControl([&](const char* name, int index, const ui::Control& c) {
-                names.push_back(std::string(window) + "." + name + "(" + std::to_string(index) +
-                                ")");
-                controls.push_back(c);
+        app::ForEachWindowModel(
+            client, [&](const char* window, const ui::Window& w, const auto& model) {
+                windows.push_back(w);
+                model.ForEachControl([&](const char* name, int index, const ui::Control& c) {
+                    names.push_back(std::string(window) + "." + name + "(" + std::to_string(index) +
+                                    ")");
+                    controls.push_back(c);
+                });
             });
-        });
         client.table.frame.ForEachControl([&](const char* name, int index, const ui::Control& c) {
             names.push_back(std::string("frame.") + name + "(" + std::to_string(index) + ")");
             controls.push_back(c);

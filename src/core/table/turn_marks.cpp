@@ -124,11 +124,11 @@ bool ShowTurnFrame(app::Client& client, int position) {
     const int h = avatar.height + 2 * kFrameWidth;
     ui::TableWindow& table = client.table;
     changed |= ShowAt(table, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
-    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w,
-                      kFrameWidth);
+    changed |=
+        ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w, kFrameWidth);
     changed |= ShowAt(table, m.turnFrame[ui::TurnFrameLeft], l, t, kFrameWidth, h);
-    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameRight], l + w - kFrameWidth, t,
-                      kFrameWidth, h);
+    changed |=
+        ShowAt(table, m.turnFrame[ui::TurnFrameRight], l + w - kFrameWidth, t, kFrameWidth, h);
     return changed;
 }
 
@@ -138,7 +138,7 @@ bool ShowSideMark(app::Client& client, ui::Control& mark, int position, int row)
         return Hide(mark);
     const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
     return ShowAt(client.table, mark, avatar.left + avatar.width + kSideMarkGap,
-           avatar.top + row * (kSideMarkSize + 2), kSideMarkSize, kSideMarkSize);
+                  avatar.top + row * (kSideMarkSize + 2), kSideMarkSize, kSideMarkSize);
 }
 
 // The seat whose turn the table shows: the local player while its own
@@ -161,8 +161,7 @@ bool ShowDeclarations(app::Client& client) {
         ui::ClearList(m.declarations);
         return changed;
     }
-    bool changed =
-        SetText(m.multiplier.caption, "倍数 ×" + std::to_string(DealMultiplier(sides)));
+    bool changed = SetText(m.multiplier.caption, "倍数 ×" + std::to_string(DealMultiplier(sides)));
     // Declarations are only ever added in a deal: the rows change with their count.
     if (m.declarations.rows.size() != sides.declarations.size()) {
         m.declarations.rows.clear();
