@@ -67,27 +67,60 @@ QTimer& QtTimers::TimerFor(TimerId id) {
     if (!slot) {
         slot = std::make_unique<QTimer>();
         slot->setTimerType(Qt::PreciseTimer);
-        QObject::connect(slot.get(), &QTimer::timeout, [this, id, timer = slot.get()] {
-            if (id == TimerId::Bong)
-                tickLog_.Ticked(timer->interval());
-            onFire_(id);
-        });
+        QObject::connect(slot.get(), &QTimer::timeout,
+                         [this, id, timer = slot.get()] { Fire(id, *timer); });
     }
     return *slot;
 }
 
+QtTimers::Firing* QtTimers::FiringOf(TimerId id) const {
+    for (Firing* f = firing_; f; f = f->outer)
+        if (f->id == id)
+            return f;
+    return nullptr;
+}
+
+void QtTimers::Fire(TimerId id, QTimer& timer) {
+    // A timer whose handler stopped it and then waited in a nested loop still
+    // runs in Qt until that handler ends; to its users it is stopped.
+    if (const Firing* running = FiringOf(id); running && running->stopped)
+        return;
+    if (id == TimerId::Bong)
+        tickLog_.Ticked(timer.interval());
+    Firing firing{id, firing_};
+    if (firing_)
+        firing_->pumped = true;
+    firing_ = &firing;
+    onFire_(id);
+    firing_ = firing.outer;
+    if (firing.stopped)
+        timer.stop();
+}
+
 void QtTimers::Start(TimerId id, int intervalMs) {
+    QTimer& timer = TimerFor(id);
+    if (Firing* running = FiringOf(id); running && running->stopped) {
+        running->stopped = false;
+        if (!running->pumped && timer.isActive() && timer.interval() == intervalMs)
+            return;
+    }
     if (id == TimerId::Bong)
         tickLog_.Started(intervalMs);
-    TimerFor(id).start(intervalMs);
+    timer.start(intervalMs);
 }
 
 void QtTimers::Stop(TimerId id) {
+    if (Firing* running = FiringOf(id)) {
+        running->stopped = true;
+        return;
+    }
     if (auto it = timers_.find(id); it != timers_.end())
         it->second->stop();
 }
 
 bool QtTimers::IsRunning(TimerId id) const {
+    if (const Firing* running = FiringOf(id); running && running->stopped)
+        return false;
     auto it = timers_.find(id);
     return it != timers_.end() && it->second->isActive();
 }
@@ -107,6 +140,8 @@ platform::TimeOfDay QtTimers::LocalTime() const {
 }
 
 void QtTimers::PumpWait(double seconds) {
+    if (firing_)
+        firing_->pumped = true;
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec();

@@ -47,9 +47,25 @@ class QtTimers final : public platform::Timers {
 
   private:
     QTimer& TimerFor(platform::TimerId id);
+    void Fire(platform::TimerId id, QTimer& timer);
+
     std::map<platform::TimerId, std::unique_ptr<QTimer>> timers_;
     std::function<void(platform::TimerId)> onFire_;
     TickLog tickLog_;
+    // The main loop stops its timer at the start of every tick and starts it
+    // again at the end. Inside the timer's own firing the stop is only noted:
+    // a start with the same interval then leaves the Qt timer running, which
+    // spares unregistering and registering it twenty times a second. A tick
+    // that waited in a nested event loop restarts it for real, so the next
+    // tick still comes a whole interval after it.
+    struct Firing {
+        platform::TimerId id;
+        Firing* outer;         // the firing whose nested loop this one runs in
+        bool stopped = false;  // stopped by the handler, not yet started again
+        bool pumped = false;   // the handler waited in a nested event loop
+    };
+    Firing* FiringOf(platform::TimerId id) const;
+    Firing* firing_ = nullptr;  // the innermost handler running
 };
 
 class QtWindowSystem final : public platform::WindowSystem {

@@ -208,6 +208,34 @@ void ControlWidget::Sync(const ui::Control& c) {
         update();
 }
 
+// The picture goes onto whole device pixels at the size it covers there,
+// scaled once for that size: a smooth scale at every paint cost more than
+// all else the table draws.
+void ControlWidget::PaintPicture(QPainter& p, const QRect& area) {
+    const double ratio = devicePixelRatioF();
+    const QPixmap& pixmap = pictures_.Get(shown_.picture, shownScale_.scale * ratio);
+    if (pixmap.isNull())
+        return;
+    const QRectF design = shown_.stretch ? QRectF(area)
+                                         : QRectF(QPointF(0, 0), pixmap.deviceIndependentSize());
+    const QRectF on = p.transform().mapRect(design);
+    const QRect at(QPoint(static_cast<int>(std::lround(on.left())),
+                          static_cast<int>(std::lround(on.top()))),
+                   QPoint(static_cast<int>(std::lround(on.right())) - 1,
+                          static_cast<int>(std::lround(on.bottom())) - 1));
+    if (at.isEmpty())
+        return;
+    const QSize pixels(static_cast<int>(std::lround(at.width() * ratio)),
+                       static_cast<int>(std::lround(at.height() * ratio)));
+    p.save();
+    p.resetTransform();
+    if (pixels == pixmap.size() && pixmap.devicePixelRatio() == ratio)
+        p.drawPixmap(at.topLeft(), pixmap);
+    else
+        p.drawPixmap(at.topLeft(), scaledPicture_.Get(pixmap, pixels, ratio));
+    p.restore();
+}
+
 void ControlWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!shown_.transparent)
@@ -221,16 +249,9 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         p.translate(s.offsetX + design.left * s.scale - x(),
                     s.offsetY + design.top * s.scale - y());
         p.scale(s.scale, s.scale);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         area = QRect(0, 0, shown_.width, shown_.height);
     }
-    const QPixmap& pixmap = pictures_.Get(shown_.picture, shownScale_.scale * devicePixelRatioF());
-    if (!pixmap.isNull()) {
-        if (shown_.stretch)
-            p.drawPixmap(area, pixmap);
-        else
-            p.drawPixmap(0, 0, pixmap);
-    }
+    PaintPicture(p, area);
     if (textBox_)
         return;
     p.setFont(Font());

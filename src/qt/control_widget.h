@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
 class QScrollBar;
 
 #include "pictures.h"
@@ -51,6 +52,7 @@ class ControlWidget final : public QWidget {
     // The scroll bar of a list box whose rows overflow it.
     void SyncScrollBar();
     QFont Font() const;
+    void PaintPicture(QPainter& p, const QRect& area);
     bool Scaled() const;
     // The control's design rectangle in its parent.
     ui::Rect Placed(const ui::Control& c) const;
@@ -64,6 +66,7 @@ class ControlWidget final : public QWidget {
     ui::ViewScale shownScale_;  // the scale last applied
     ui::Control shown_;         // what was last applied
     bool applied_ = false;      // nothing applied yet
+    ScaledPicture scaledPicture_;  // the picture at the size it is shown
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
     int wheelRemainder_ = 0;

@@ -107,4 +107,15 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels
     return none;
 }
 
+const QPixmap& ScaledPicture::Get(const QPixmap& pixmap, QSize pixels, double ratio) {
+    if (pixmap.cacheKey() != source_ || pixels != pixels_ || ratio != ratio_) {
+        source_ = pixmap.cacheKey();
+        pixels_ = pixels;
+        ratio_ = ratio;
+        scaled_ = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    return scaled_;
+}
+
 }  // namespace vantry::qt

@@ -61,4 +61,22 @@ class PictureCache {
     std::map<std::string, QPixmap, std::less<>> byBytes_;
 };
 
+// A picture shown at a size other than its own, scaled once rather than at
+// every paint: the table is scaled to fill its window, and smoothing its
+// pictures again whenever a card above them moved was most of the client's
+// painting.
+class ScaledPicture {
+  public:
+    // `pixmap` smoothly scaled to `pixels` device pixels, to be drawn on a
+    // device whose pixel ratio is `ratio`; the same pixmap while neither the
+    // picture nor the size changes.
+    const QPixmap& Get(const QPixmap& pixmap, QSize pixels, double ratio);
+
+  private:
+    qint64 source_ = 0;
+    QSize pixels_;
+    double ratio_ = 0;
+    QPixmap scaled_;
+};
+
 }  // namespace vantry::qt

@@ -2,9 +2,10 @@
 // For soak runs: with VANTRY_TICK_LOG=<file> in the environment, every tick of
 // the 50 ms main loop appends "<monotonic ms> <ms late>" to the file, where
 // "late" is how long after its due time (the start of the timer plus its
-// interval) the tick ran: 0 when on time. The main loop starts the timer
-// again at the end of every tick, so this is the delay of the event loop. The monotonic clock is
-// the system's, so a script can line the ticks up with what it saw happen meanwhile.
+// interval, or the last tick plus the interval while it runs on) the tick
+// ran: 0 when on time, so this is the delay of the event loop. The monotonic
+// clock is the system's, so a script can line the ticks up with what it saw
+// happen meanwhile.
 
 #include <time.h>
 

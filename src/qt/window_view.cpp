@@ -432,19 +432,24 @@ void WindowView::Sync() {
     syncing_ = false;
 }
 
-void WindowView::paintEvent(QPaintEvent*) {
+void WindowView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     // The main window's own frame around the table; the background of a tool window.
-    p.fillRect(rect(), kind_ == Kind::Main ? QColor(0x1b, 0x2a, 0x3a) : QColor(0x24, 0x3b, 0x55));
+    p.fillRect(e->rect(),
+               kind_ == Kind::Main ? QColor(0x1b, 0x2a, 0x3a) : QColor(0x24, 0x3b, 0x55));
     if (!frame_ || !frame_->drawn)
         return;
     // The skin is cut by its design pixels: always the design's picture.
     const QPixmap& skin = pictures_.Get(frame_->Skin.picture);
     if (skin.isNull())
         return;
-    for (const ui::FramePiece& piece : frame_->pieces)
-        p.drawPixmap(QRect(piece.left, piece.top, piece.width, piece.height), skin,
-                     QRect(piece.srcLeft, piece.srcTop, piece.srcWidth, piece.srcHeight));
+    // Most repaints are of a card or a caption inside the table, under which
+    // no piece of the frame lies.
+    for (const ui::FramePiece& piece : frame_->pieces) {
+        const QRect at(piece.left, piece.top, piece.width, piece.height);
+        if (e->region().intersects(at))
+            p.drawPixmap(at, skin, QRect(piece.srcLeft, piece.srcTop, piece.srcWidth, piece.srcHeight));
+    }
 }
 
 }  // namespace vantry::qt

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QMouseEvent>
 #include <vector>
 
@@ -130,6 +132,52 @@ TEST_F(ScaledView, AResizeRescalesTheControlsWithoutTheModelChanging) {
     EXPECT_DOUBLE_EQ(view.DesignScale().scale, 1.0);
     EXPECT_EQ(ButtonWidget()->geometry(), QRect(573, 730, 50, 30));
     EXPECT_EQ(button, before);
+}
+
+// PNG bytes of a picture whose left half is `left` and right half `right`.
+std::shared_ptr<const std::vector<std::uint8_t>> TwoColourPicture(QColor left, QColor right) {
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(right);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            image.setPixelColor(x, y, left);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray& bytes = buffer.data();
+    return std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+}
+
+TEST_F(ScaledView, APictureIsDrawnAtItsScaledPlaceAndFollowsItsChanges) {
+    ui::Control picture;
+    picture.Place(100, 100, 20, 10);
+    picture.picture.data = TwoColourPicture(Qt::red, Qt::blue);
+    view.Add("Pic", 0, picture);
+    view.SetFillWindow(true, nullptr, nullptr);
+    view.Sync();
+    view.resize(2072, 1564);
+    view.Sync();
+    // At scale 2 the picture covers 40 x 40 window pixels from (12 + 200, 20 + 200).
+    const QPoint origin(12 + 200, 20 + 200);
+    auto colourAt = [this, origin](int x, int y) {
+        return view.grab(QRect(origin + QPoint(x, y), QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    EXPECT_EQ(colourAt(2, 10), QColor(Qt::red));
+    EXPECT_EQ(colourAt(17, 10), QColor(Qt::red));
+    EXPECT_EQ(colourAt(22, 10), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(38, 18), QColor(Qt::blue));
+
+    // A new picture of the same size is drawn, not the one scaled before it.
+    picture.picture.data = TwoColourPicture(Qt::green, Qt::yellow);
+    view.Sync();
+    EXPECT_EQ(colourAt(2, 10), QColor(Qt::green));
+    EXPECT_EQ(colourAt(38, 18), QColor(Qt::yellow));
+
+    // And at the design's size again after a resize.
+    view.resize(1040, 796);
+    view.Sync();
+    EXPECT_EQ(view.grab(QRect(8 + 100 + 15, 20 + 100 + 5, 1, 1)).toImage().pixelColor(0, 0),
+              QColor(Qt::yellow));
 }
 
 }  // namespace
