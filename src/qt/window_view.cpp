@@ -448,7 +448,8 @@ void WindowView::paintEvent(QPaintEvent* e) {
     for (const ui::FramePiece& piece : frame_->pieces) {
         const QRect at(piece.left, piece.top, piece.width, piece.height);
         if (e->region().intersects(at))
-            p.drawPixmap(at, skin, QRect(piece.srcLeft, piece.srcTop, piece.srcWidth, piece.srcHeight));
+            p.drawPixmap(at, skin,
+                         QRect(piece.srcLeft, piece.srcTop, piece.srcWidth, piece.srcHeight));
     }
 }
 
