@@ -63,9 +63,9 @@ class ControlWidget final : public QWidget {
     ui::ControlRef ref_;
     const MouseSink& sink_;
     const ui::ViewScale& scale_;
-    ui::ViewScale shownScale_;  // the scale last applied
-    ui::Control shown_;         // what was last applied
-    bool applied_ = false;      // nothing applied yet
+    ui::ViewScale shownScale_;     // the scale last applied
+    ui::Control shown_;            // what was last applied
+    bool applied_ = false;         // nothing applied yet
     ScaledPicture scaledPicture_;  // the picture at the size it is shown
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
