@@ -183,6 +183,9 @@ void ControlWidget::Sync(const ui::Control& c) {
     const bool shown = c.visible && c.created;
     if (isHidden() == shown)
         setVisible(shown);
+    // What it no longer draws may be let go (PictureCache::Trim).
+    if (!shown || c.picture != before.picture)
+        picture_.Clear();
     if (first || c.enabled != before.enabled)
         setEnabled(c.enabled);
     if (first || c.toolTip != before.toolTip)
@@ -209,34 +212,51 @@ void ControlWidget::Sync(const ui::Control& c) {
 }
 
 // The picture goes onto whole device pixels at the size it covers there,
-// scaled once for that size: a smooth scale at every paint cost more than
-// all else the table draws.
-void ControlWidget::PaintPicture(QPainter& p, const QRect& area) {
+// scaled once for that size.
+void ControlWidget::PaintPicture(QPainter& p, const QRect& area, const QRegion& exposed) {
     const double ratio = devicePixelRatioF();
-    const QPixmap& pixmap = pictures_.Get(shown_.picture, shownScale_.scale * ratio);
-    if (pixmap.isNull())
+    // The cache is asked only when the picture is not held at its size: it
+    // may have let go of a picture a control holds scaled.
+    const QPixmap* source = nullptr;
+    auto decoded = [&]() -> const QPixmap& {
+        if (!source)
+            source = &pictures_.Get(shown_.picture, shownScale_.scale * ratio);
+        return *source;
+    };
+    if (!picture_.Holds() && decoded().isNull())
         return;
-    const QRectF design = shown_.stretch ? QRectF(area)
-                                         : QRectF(QPointF(0, 0), pixmap.deviceIndependentSize());
+    const QSizeF size =
+        picture_.Holds() ? picture_.DesignSize() : decoded().deviceIndependentSize();
+    const QRectF design = shown_.stretch ? QRectF(area) : QRectF(QPointF(0, 0), size);
     const QRectF on = p.transform().mapRect(design);
-    const QRect at(QPoint(static_cast<int>(std::lround(on.left())),
-                          static_cast<int>(std::lround(on.top()))),
-                   QPoint(static_cast<int>(std::lround(on.right())) - 1,
-                          static_cast<int>(std::lround(on.bottom())) - 1));
+    const QRect at(
+        QPoint(static_cast<int>(std::lround(on.left())), static_cast<int>(std::lround(on.top()))),
+        QPoint(static_cast<int>(std::lround(on.right())) - 1,
+               static_cast<int>(std::lround(on.bottom())) - 1));
     if (at.isEmpty())
         return;
     const QSize pixels(static_cast<int>(std::lround(at.width() * ratio)),
                        static_cast<int>(std::lround(at.height() * ratio)));
+    const QPixmap* shown = picture_.Shown(pixels, ratio);
+    if (!shown)
+        shown = &picture_.Set(decoded(), pixels, ratio);
     p.save();
     p.resetTransform();
-    if (pixels == pixmap.size() && pixmap.devicePixelRatio() == ratio)
-        p.drawPixmap(at.topLeft(), pixmap);
-    else
-        p.drawPixmap(at.topLeft(), scaledPicture_.Get(pixmap, pixels, ratio));
+    if (exposed.rectCount() <= 1) {
+        p.drawPixmap(at.topLeft(), *shown);
+    } else {
+        // Drawn piece by piece: a card that moved exposes a few small pieces
+        // of a large picture, and Qt fills the whole box around a region at
+        // once, spread over threads, when the picture is drawn whole.
+        for (const QRect& piece : exposed& at)
+            p.drawPixmap(QRectF(piece), *shown,
+                         QRectF(QPointF(piece.topLeft() - at.topLeft()) * ratio,
+                                QSizeF(piece.size()) * ratio));
+    }
     p.restore();
 }
 
-void ControlWidget::paintEvent(QPaintEvent*) {
+void ControlWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (!shown_.transparent)
         p.fillRect(rect(), ToQColor(shown_.backColor));
@@ -251,7 +271,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
         p.scale(s.scale, s.scale);
         area = QRect(0, 0, shown_.width, shown_.height);
     }
-    PaintPicture(p, area);
+    PaintPicture(p, area, e->region());
     if (textBox_)
         return;
     p.setFont(Font());

@@ -52,7 +52,8 @@ class ControlWidget final : public QWidget {
     // The scroll bar of a list box whose rows overflow it.
     void SyncScrollBar();
     QFont Font() const;
-    void PaintPicture(QPainter& p, const QRect& area);
+    // `exposed`: the part of the widget being repainted, in its pixels.
+    void PaintPicture(QPainter& p, const QRect& area, const QRegion& exposed);
     bool Scaled() const;
     // The control's design rectangle in its parent.
     ui::Rect Placed(const ui::Control& c) const;
@@ -63,10 +64,10 @@ class ControlWidget final : public QWidget {
     ui::ControlRef ref_;
     const MouseSink& sink_;
     const ui::ViewScale& scale_;
-    ui::ViewScale shownScale_;     // the scale last applied
-    ui::Control shown_;            // what was last applied
-    bool applied_ = false;         // nothing applied yet
-    ScaledPicture scaledPicture_;  // the picture at the size it is shown
+    ui::ViewScale shownScale_;  // the scale last applied
+    ui::Control shown_;         // what was last applied
+    bool applied_ = false;      // nothing applied yet
+    ScaledPicture picture_;     // the picture as it is drawn
     TextBox* textBox_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;  // list boxes only
     int wheelRemainder_ = 0;

@@ -44,6 +44,7 @@ void Host::SyncViews() {
         view->Sync();
     if (rules_)
         rules_->Sync();
+    pictures_.Trim();
 }
 
 void Host::CreateViews() {

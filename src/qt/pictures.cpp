@@ -80,6 +80,8 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels
             QImage image = decode(key, set);
             if (image.isNull() && set == PictureSet::Double)
                 image = decode(key, PictureSet::Design);
+            ++decodes_;
+            decodedSinceTrim_ += image.sizeInBytes();
             it = cache.emplace(std::pair{key, set}, QPixmap::fromImage(image)).first;
         }
         return it->second;
@@ -100,6 +102,8 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels
             QPixmap pixmap;
             pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                 static_cast<uint>(bytes.size()));
+            ++decodes_;
+            decodedSinceTrim_ += static_cast<qsizetype>(pixmap.width()) * pixmap.height() * 4;
             it = byBytes_.emplace(std::string(bytes), std::move(pixmap)).first;
         }
         return it->second;
@@ -107,15 +111,32 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels
     return none;
 }
 
-const QPixmap& ScaledPicture::Get(const QPixmap& pixmap, QSize pixels, double ratio) {
-    if (pixmap.cacheKey() != source_ || pixels != pixels_ || ratio != ratio_) {
-        source_ = pixmap.cacheKey();
-        pixels_ = pixels;
-        ratio_ = ratio;
-        scaled_ = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(ratio);
+void PictureCache::Trim() {
+    if (decodedSinceTrim_ < kTrimAfterBytes)
+        return;
+    decodedSinceTrim_ = 0;
+    // Held only here: no widget draws it.
+    auto unused = [](const auto& entry) { return entry.second.isDetached(); };
+    std::erase_if(byId_, unused);
+    std::erase_if(byName_, unused);
+    std::erase_if(byBytes_, unused);
+}
+
+const QPixmap* ScaledPicture::Shown(QSize pixels, double ratio) const {
+    return held_ && shown_.size() == pixels && ratio_ == ratio ? &shown_ : nullptr;
+}
+
+const QPixmap& ScaledPicture::Set(const QPixmap& pixmap, QSize pixels, double ratio) {
+    held_ = true;
+    designSize_ = pixmap.deviceIndependentSize();
+    ratio_ = ratio;
+    if (pixels == pixmap.size() && pixmap.devicePixelRatio() == ratio) {
+        shown_ = pixmap;
+    } else {
+        shown_ = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown_.setDevicePixelRatio(ratio);
     }
-    return scaled_;
+    return shown_;
 }
 
 }  // namespace vantry::qt

@@ -45,8 +45,21 @@ class PictureCache {
     // picture where there is one, the design's otherwise).
     const QPixmap& Get(const ui::Picture& picture, double devicePixels = 1.0);
 
-    // How many pictures handed over at run time are held decoded.
+    // Lets go of the decoded pictures no widget holds any more, once a
+    // megabyte of pictures was decoded since the last trim. Widgets keep a
+    // copy of what they draw (see ScaledPicture), so this drops the cards of
+    // the last deals, the dialogs that closed, and the design-size picture
+    // behind a scaled one; what shows again is decoded again from the
+    // embedded bytes. Small pictures that come and go (clock digits, marks)
+    // stay decoded between trims.
+    void Trim();
+    static constexpr qsizetype kTrimAfterBytes = 1 << 20;
+
+    // How many pictures are held decoded: in all, and those handed over at run time.
+    std::size_t Pictures() const { return byId_.size() + byName_.size() + byBytes_.size(); }
     std::size_t RunTimePictures() const { return byBytes_.size(); }
+    // How many times a picture was decoded.
+    std::size_t Decodes() const { return decodes_; }
 
     // The most run-time pictures held: a plugin shows a handful again and
     // again; one that sends ever new ones empties the cache rather than
@@ -59,24 +72,35 @@ class PictureCache {
     // By their bytes: the plugin hands over a fresh copy of the same picture
     // each time it places one.
     std::map<std::string, QPixmap, std::less<>> byBytes_;
+    std::size_t decodes_ = 0;
+    qsizetype decodedSinceTrim_ = 0;  // bytes of pictures decoded since the last trim
 };
 
-// A picture shown at a size other than its own, scaled once rather than at
-// every paint: the table is scaled to fill its window, and smoothing its
-// pictures again whenever a card above them moved was most of the client's
-// painting.
+// What a control draws: its picture at the size it is shown, scaled once
+// rather than at every paint. The table is scaled to fill its window, and
+// smoothing its pictures again whenever a card above them moved was most of
+// the client's painting. Holding the copy it draws also tells the cache which
+// pictures are still shown.
 class ScaledPicture {
   public:
-    // `pixmap` smoothly scaled to `pixels` device pixels, to be drawn on a
-    // device whose pixel ratio is `ratio`; the same pixmap while neither the
-    // picture nor the size changes.
-    const QPixmap& Get(const QPixmap& pixmap, QSize pixels, double ratio);
+    // Whether it holds a picture: one was set since it was made or cleared.
+    bool Holds() const { return held_; }
+    // The picture it holds in design pixels (its size, not the shown one).
+    QSizeF DesignSize() const { return designSize_; }
+    // What it holds, when that is `pixels` device pixels for a device pixel
+    // ratio of `ratio`; null otherwise.
+    const QPixmap* Shown(QSize pixels, double ratio) const;
+    // Holds `pixmap` at `pixels` device pixels, for a device whose pixel ratio
+    // is `ratio`: the pixmap itself when it has that size, else smoothly scaled.
+    const QPixmap& Set(const QPixmap& pixmap, QSize pixels, double ratio);
+    // Lets go of what it held (the control hid or shows another picture).
+    void Clear() { *this = {}; }
 
   private:
-    qint64 source_ = 0;
-    QSize pixels_;
+    bool held_ = false;
+    QSizeF designSize_;
     double ratio_ = 0;
-    QPixmap scaled_;
+    QPixmap shown_;
 };
 
 }  // namespace vantry::qt

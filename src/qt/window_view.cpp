@@ -440,7 +440,9 @@ void WindowView::paintEvent(QPaintEvent* e) {
     if (!frame_ || !frame_->drawn)
         return;
     // The skin is cut by its design pixels: always the design's picture.
-    const QPixmap& skin = pictures_.Get(frame_->Skin.picture);
+    // Held between paints, so that the cache keeps it (PictureCache::Trim).
+    skin_ = pictures_.Get(frame_->Skin.picture);
+    const QPixmap& skin = skin_;
     if (skin.isNull())
         return;
     // Most repaints are of a card or a caption inside the table, under which

@@ -88,6 +88,7 @@ class WindowView final : public QWidget {
     const ui::Window& model_;
     const ui::Control* area_;
     PictureCache& pictures_;
+    QPixmap skin_;  // the frame's skin as last drawn
     MouseSink mouse_;
     KeySink keys_;
     WindowSink changes_;

@@ -167,6 +167,16 @@ TEST_F(ScaledView, APictureIsDrawnAtItsScaledPlaceAndFollowsItsChanges) {
     EXPECT_EQ(colourAt(22, 10), QColor(Qt::blue));
     EXPECT_EQ(colourAt(38, 18), QColor(Qt::blue));
 
+    // A repaint of a few pieces (a card moved) draws the picture in each piece.
+    QImage pieces(view.size(), QImage::Format_RGB32);
+    pieces.fill(Qt::black);
+    const QRegion moved = QRegion(origin.x() + 1, origin.y() + 1, 4, 4) +
+                          QRegion(origin.x() + 30, origin.y() + 12, 6, 6);
+    view.render(&pieces, moved.boundingRect().topLeft(), moved);
+    EXPECT_EQ(pieces.pixelColor(origin + QPoint(2, 2)), QColor(Qt::red));
+    EXPECT_EQ(pieces.pixelColor(origin + QPoint(35, 17)), QColor(Qt::blue));
+    EXPECT_EQ(pieces.pixelColor(origin + QPoint(20, 10)), QColor(Qt::black));
+
     // A new picture of the same size is drawn, not the one scaled before it.
     picture.picture.data = TwoColourPicture(Qt::green, Qt::yellow);
     view.Sync();
@@ -178,6 +188,28 @@ TEST_F(ScaledView, APictureIsDrawnAtItsScaledPlaceAndFollowsItsChanges) {
     view.Sync();
     EXPECT_EQ(view.grab(QRect(8 + 100 + 15, 20 + 100 + 5, 1, 1)).toImage().pixelColor(0, 0),
               QColor(Qt::yellow));
+}
+
+// A control drawn scaled holds its picture at that size: the cache may let
+// go of the design-size picture, and repaints do not decode it again.
+TEST_F(ScaledView, AScaledPictureIsDecodedOnceThoughTheCacheLetsGoOfIt) {
+    ui::Control picture;
+    picture.Place(0, 0, 1024, 768);
+    picture.picture.bitmap = "table";
+    view.Add("Pic", 0, picture);
+    view.SetFillWindow(true, nullptr, nullptr);
+    view.Sync();
+    view.resize(2072, 1564);
+    view.Sync();
+    view.grab();
+    ASSERT_EQ(pictures.Decodes(), 1u);
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        pictures.Trim();
+        EXPECT_EQ(pictures.Pictures(), 0u);
+        view.Find("Pic", 0)->repaint();
+        view.grab();
+    }
+    EXPECT_EQ(pictures.Decodes(), 1u);
 }
 
 }  // namespace

@@ -119,6 +119,33 @@ TEST(PictureCache, EverNewPluginPicturesDoNotGrowItWithoutEnd) {
     }
 }
 
+// Pictures nothing draws any more are let go once a megabyte was decoded;
+// what a widget still draws stays, and what shows again decodes again.
+TEST(PictureCache, TrimKeepsWhatIsDrawnAndLetsTheRestGo) {
+    PictureCache cache;
+    ScaledPicture drawn;
+    drawn.Set(cache.Get(BitmapPicture("bottom-bar")), QSize(512, 58), 1.0);
+    cache.Get(BitmapPicture("top-bar"));
+    cache.Trim();  // under a megabyte decoded: all kept
+    EXPECT_EQ(cache.Pictures(), 2u);
+
+    const QPixmap& table = cache.Get(BitmapPicture("table"));  // 3 MB
+    ASSERT_FALSE(table.isNull());
+    const qint64 tableKey = table.cacheKey();
+    ScaledPicture tableDrawn;
+    tableDrawn.Set(table, table.size(), 1.0);  // drawn at its own size: held as it is
+    cache.Trim();
+    // The table is drawn, the bottom bar only scaled: the bar and the top bar go.
+    EXPECT_EQ(cache.Pictures(), 1u);
+    EXPECT_EQ(cache.Get(BitmapPicture("table")).cacheKey(), tableKey);
+    EXPECT_FALSE(cache.Get(BitmapPicture("top-bar")).isNull());
+
+    tableDrawn.Clear();
+    cache.Get(BitmapPicture("table-green"));
+    cache.Trim();
+    EXPECT_EQ(cache.Pictures(), 0u);
+}
+
 }  // namespace
 }  // namespace vantry::qt
 
