@@ -116,7 +116,11 @@ void PictureCache::Trim() {
         return;
     decodedSinceTrim_ = 0;
     // Held only here: no widget draws it.
-    auto unused = [](const auto& entry) { return entry.second.isDetached(); };
+    auto unused = [](const auto& entry) {
+        const QPixmap& p = entry.second;
+        return p.isDetached() &&
+               static_cast<qsizetype>(p.width()) * p.height() * p.depth() / 8 >= kTrimFromBytes;
+    };
     std::erase_if(byId_, unused);
     std::erase_if(byName_, unused);
     std::erase_if(byBytes_, unused);

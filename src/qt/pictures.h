@@ -45,14 +45,15 @@ class PictureCache {
     // picture where there is one, the design's otherwise).
     const QPixmap& Get(const ui::Picture& picture, double devicePixels = 1.0);
 
-    // Lets go of the decoded pictures no widget holds any more, once a
+    // Lets go of the large decoded pictures no widget holds any more, once a
     // megabyte of pictures was decoded since the last trim. Widgets keep a
-    // copy of what they draw (see ScaledPicture), so this drops the cards of
-    // the last deals, the dialogs that closed, and the design-size picture
-    // behind a scaled one; what shows again is decoded again from the
-    // embedded bytes. Small pictures that come and go (clock digits, marks)
-    // stay decoded between trims.
+    // copy of what they draw (see ScaledPicture), so this drops the dialogs
+    // that closed, the table pictures not in use, and the design-size
+    // picture behind a scaled one; what shows again is decoded again from
+    // the embedded bytes. Small pictures (cards, digits, marks) come and go
+    // all through a deal and stay decoded.
     void Trim();
+    static constexpr qsizetype kTrimFromBytes = 64 << 10;
     static constexpr qsizetype kTrimAfterBytes = 1 << 20;
 
     // How many pictures are held decoded: in all, and those handed over at run time.

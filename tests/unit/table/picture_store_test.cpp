@@ -121,13 +121,17 @@ TEST(PictureCache, EverNewPluginPicturesDoNotGrowItWithoutEnd) {
 
 // Pictures nothing draws any more are let go once a megabyte was decoded;
 // what a widget still draws stays, and what shows again decodes again.
-TEST(PictureCache, TrimKeepsWhatIsDrawnAndLetsTheRestGo) {
+// Large pictures nothing draws any more are let go once a megabyte was
+// decoded; what a widget still draws stays, small pictures stay, and what
+// shows again decodes again.
+TEST(PictureCache, TrimKeepsWhatIsDrawnAndSmallPicturesAndLetsTheRestGo) {
     PictureCache cache;
+    cache.Get(ResourcePicture(47));  // small: stays
     ScaledPicture drawn;
     drawn.Set(cache.Get(BitmapPicture("bottom-bar")), QSize(512, 58), 1.0);
     cache.Get(BitmapPicture("top-bar"));
     cache.Trim();  // under a megabyte decoded: all kept
-    EXPECT_EQ(cache.Pictures(), 2u);
+    EXPECT_EQ(cache.Pictures(), 3u);
 
     const QPixmap& table = cache.Get(BitmapPicture("table"));  // 3 MB
     ASSERT_FALSE(table.isNull());
@@ -136,14 +140,18 @@ TEST(PictureCache, TrimKeepsWhatIsDrawnAndLetsTheRestGo) {
     tableDrawn.Set(table, table.size(), 1.0);  // drawn at its own size: held as it is
     cache.Trim();
     // The table is drawn, the bottom bar only scaled: the bar and the top bar go.
-    EXPECT_EQ(cache.Pictures(), 1u);
+    EXPECT_EQ(cache.Pictures(), 2u);
     EXPECT_EQ(cache.Get(BitmapPicture("table")).cacheKey(), tableKey);
+    const std::size_t decodes = cache.Decodes();
     EXPECT_FALSE(cache.Get(BitmapPicture("top-bar")).isNull());
+    EXPECT_EQ(cache.Decodes(), decodes + 1);
 
     tableDrawn.Clear();
     cache.Get(BitmapPicture("table-green"));
     cache.Trim();
-    EXPECT_EQ(cache.Pictures(), 0u);
+    EXPECT_EQ(cache.Pictures(), 1u);
+    cache.Get(ResourcePicture(47));
+    EXPECT_EQ(cache.Decodes(), decodes + 2);
 }
 
 }  // namespace
