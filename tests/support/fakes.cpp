@@ -131,7 +131,17 @@ namespace {
 // What the windows show, named for a message: what a view compares with
 // what it last applied.
 struct Shown {
-    std::vector<std::string> names;
+    // The models' own names, made into text only for a message: the check
+    // runs at every tick of every test.
+    struct Name {
+        const char* window;
+        const char* control;
+        int index;
+        std::string Text() const {
+            return std::string(window) + "." + control + "(" + std::to_string(index) + ")";
+        }
+    };
+    std::vector<Name> names;
     std::vector<ui::Window> windows;
     std::vector<ui::Control> controls;
 
@@ -140,13 +150,12 @@ struct Shown {
             client, [&](const char* window, const ui::Window& w, const auto& model) {
                 windows.push_back(w);
                 model.ForEachControl([&](const char* name, int index, const ui::Control& c) {
-                    names.push_back(std::string(window) + "." + name + "(" + std::to_string(index) +
-                                    ")");
+                    names.push_back({window, name, index});
                     controls.push_back(c);
                 });
             });
         client.table.frame.ForEachControl([&](const char* name, int index, const ui::Control& c) {
-            names.push_back(std::string("frame.") + name + "(" + std::to_string(index) + ")");
+            names.push_back({"frame", name, index});
             controls.push_back(c);
         });
         windows.push_back(client.rules);
@@ -167,7 +176,7 @@ void CheckQuietTick(const Shown& before, const app::Client& client) {
         changed = "a window";
     for (std::size_t i = 0; changed.empty() && i < before.controls.size(); ++i)
         if (!(before.controls[i] == after.controls[i]))
-            changed = before.names[i];
+            changed = before.names[i].Text();
     if (changed.empty() && client.table.frame.drawn == before.frameDrawn)
         return;
     std::fprintf(stderr, "a main-loop tick said it changed nothing but changed %s\n",
