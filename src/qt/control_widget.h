@@ -33,6 +33,9 @@ class ControlWidget final : public QWidget {
     // The control fills its parent from the origin whatever its own place (the
     // table area, placed in the window, holds the table's controls).
     void FillParent() { fillsParent_ = true; }
+    // Lets go of the picture it holds to draw (its window closed); it is
+    // fetched again at the next paint.
+    void ReleasePicture() { picture_.Clear(); }
     // A text box control is edited in a line editor that fills the widget.
     void AttachTextBox(const TextSinks& sinks);
 

@@ -255,8 +255,13 @@ void WindowView::SyncControls(std::vector<Placed>& controls, Stacking& stacked) 
 void WindowView::SyncState() {
     const ui::Window& w = model_;
     if (!w.visible) {
-        if (isVisible())
+        if (isVisible()) {
             hide();
+            // A closed dialog's pictures may be let go (PictureCache::Trim).
+            for (auto* list : {&controls_, &frameControls_})
+                for (Placed& placed : *list)
+                    placed.widget->ReleasePicture();
+        }
     } else if (w.minimized) {
         if (!isMinimized()) {
             stateRequest_.start();

@@ -228,6 +228,31 @@ TEST_F(WindowViewSync, AWindowShownAgainShowsWhatChangedWhileItWasHidden) {
     EXPECT_EQ(Stack().back(), Widget(0));
 }
 
+// A closed dialog's pictures are let go at the next trim (after another
+// megabyte was decoded), and decoded again when it opens.
+TEST_F(WindowViewSync, AClosedWindowLetsGoOfItsPictures) {
+    controls[0].picture.bitmap = "dialog-score";  // 1.2 MB decoded
+    controls[1].picture.bitmap = "dialog-hero";
+    view.Sync();
+    view.grab();
+    pictures.Trim();
+    EXPECT_EQ(pictures.Pictures(), 2u);
+
+    window.visible = false;
+    view.Sync();
+    ui::Picture table;
+    table.bitmap = "table";
+    pictures.Get(table);
+    pictures.Trim();
+    EXPECT_EQ(pictures.Pictures(), 0u);
+
+    window.visible = true;
+    view.Sync();
+    view.grab();
+    EXPECT_EQ(pictures.Pictures(), 2u);
+    EXPECT_EQ(pictures.Decodes(), 5u);
+}
+
 TEST_F(WindowViewSync, GeometryAndVisibilityFollowTheModel) {
     controls[0].Place(5, 150, 80, 20);
     controls[1].visible = false;
