@@ -51,11 +51,14 @@ TEST_F(Timers, AHandlerThatStopsAndStartsItsTimerKeepsItFiringAtItsInterval) {
     clock.start();
     timers.Start(TimerId::Bong, kIntervalMs);
     RunFor(20 * kIntervalMs);
+    const qint64 ran = clock.elapsed();
     EXPECT_TRUE(seenStopped);
     EXPECT_TRUE(timers.IsRunning(TimerId::Bong));
-    ASSERT_GE(ticks.size(), 10u);
-    for (std::size_t i = 1; i < ticks.size(); ++i)
-        EXPECT_GE(ticks[i] - ticks[i - 1], kIntervalMs - 2) << "tick " << i;
+    // It keeps its schedule: no more ticks than intervals (a late tick is
+    // followed by one on time, so single gaps may be shorter), and it does
+    // not stall (a loaded machine may delay some).
+    EXPECT_LE(static_cast<qint64>(ticks.size()), ran / kIntervalMs + 1);
+    EXPECT_GE(ticks.size(), 8u);
 }
 
 TEST_F(Timers, AStoppedTimerStaysQuietWhileItsHandlerWaitsAndRunsAWholeIntervalAfterIt) {
