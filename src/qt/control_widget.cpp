@@ -248,7 +248,7 @@ void ControlWidget::PaintPicture(QPainter& p, const QRect& area, const QRegion& 
         // Drawn piece by piece: a card that moved exposes a few small pieces
         // of a large picture, and Qt fills the whole box around a region at
         // once, spread over threads, when the picture is drawn whole.
-        for (const QRect& piece : exposed& at)
+        for (const QRect& piece : exposed.intersected(at))
             p.drawPixmap(QRectF(piece), *shown,
                          QRectF(QPointF(piece.topLeft() - at.topLeft()) * ratio,
                                 QSizeF(piece.size()) * ratio));
