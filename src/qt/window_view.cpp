@@ -1,5 +1,6 @@
 #include "window_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -271,6 +272,12 @@ void WindowView::SyncState() {
         stateRequest_.start();
         showNormal();
         raise();
+    }
+    // The taskbar flags the window (the urgency hint on X11) until it is
+    // looked at.
+    if (w.attentionStamp != attentionStamp_) {
+        attentionStamp_ = w.attentionStamp;
+        QApplication::alert(this);
     }
     if (w.raiseStamp != raisedStamp_) {
         raisedStamp_ = w.raiseStamp;

@@ -115,6 +115,7 @@ class WindowView final : public QWidget {
     bool syncing_ = false;
     QElapsedTimer stateRequest_;  // since Sync last asked for a window state
     int raisedStamp_ = 0;
+    int attentionStamp_ = 0;
     bool frameShown_ = false;
     ui::Window shown_;      // the window as last applied
     bool applied_ = false;  // nothing applied yet

@@ -424,7 +424,8 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
 
 // The deal log over three deals: the window starts afresh with each deal and
 // shows what the deal's file then holds; after the third, a deal chosen on
-// the records board is replayed trick by trick and the table given back.
+// the records board is replayed trick by trick in the window, on into the
+// next deal.
 TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
     SitAndCheck();
     app::Client& c = s.h.client;
@@ -471,7 +472,8 @@ TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
     EXPECT_EQ(startTitles, (std::vector<std::string>{"第1局", "第2局", "第3局"}));
     EXPECT_FALSE(trickLeftFromBefore) << "each deal's window starts without tricks";
 
-    // Deal 2 from the records board, before the next deal starts.
+    // Deal 2 from the records board, in the deal log's window: its tricks
+    // step by step while the table keeps what it shows.
     const ui::TableWindow before = c.table;
     ui::TableWindow& was = const_cast<ui::TableWindow&>(before);
     c.hero.window.visible = true;
@@ -487,32 +489,31 @@ TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
                 static_cast<int>(play.cards.size());
         for (int p = 0; p < 4; ++p) {
             int shown = 0;
-            for (const ui::Control& card : c.table.CardImages(p))
-                shown += card.visible ? 1 : 0;
+            for (int k = 0; k < ui::DealLogWindow::kReplayCards; ++k)
+                shown += c.dealLogWindow.ReplayCard(p, k).visible ? 1 : 0;
             EXPECT_EQ(shown, std::min(expected[static_cast<std::size_t>(p)], 6))
                 << "trick " << t << ", position " << p;
         }
         app::OnMouse(c, {"dealLog", "next", 0}, {ui::MouseAction::Click});
     }
-    app::OnMouse(c, {"dealLog", "close", 0}, {ui::MouseAction::Click});
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(c.table.CardImages(p), was.CardImages(p)) << "position " << p;
     EXPECT_EQ(c.table.shanImage, before.shanImage);
     EXPECT_EQ(c.table.first, before.first);
 
-    // A replay still running when the next deal starts gives way to it.
-    ASSERT_TRUE(deal_log::StartReplay(c, 3));
-    s.ClickContinue();
+    // The next deal starts by itself after the settlement's countdown; the
+    // replay runs on beside it, and closing it gives the window to that deal.
     ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 30000));
-    EXPECT_FALSE(c.dealLog.replay.active);
-    EXPECT_EQ(c.dealLogWindow.title.caption, "第4局");
+    EXPECT_TRUE(c.dealLog.replay.active);
     int ownCards = 0;
     for (const ui::Control& card : c.table.cardImage0)
         ownCards += card.visible ? 1 : 0;
     EXPECT_EQ(ownCards, 6);
-    for (int p = 1; p < 4; ++p)
-        for (const ui::Control& card : c.table.CardImages(p))
-            EXPECT_FALSE(card.visible) << "position " << p;
+    app::OnMouse(c, {"dealLog", "previous", 0}, {ui::MouseAction::Click});
+    EXPECT_EQ(c.dealLog.replay.trick, std::max(0, static_cast<int>(replayed.tricks.size()) - 2));
+    app::OnMouse(c, {"dealLog", "close", 0}, {ui::MouseAction::Click});
+    EXPECT_FALSE(c.dealLog.replay.active);
+    EXPECT_EQ(c.dealLogWindow.title.caption, "第4局");
     // With three deals played there are exactly their three files.
     EXPECT_TRUE(
         std::filesystem::exists(deal_log::DealFilePath(c.ports.process.ExecutableDir(), 3)));

@@ -348,6 +348,12 @@ void Table::Receive(int seat, const GameFrame& frame) {
             break;
         case MessageType::KeepAlive:
             break;
+        case MessageType::PluginData44:
+        case MessageType::PluginData45:
+            // The props plugin's own traffic for the platform's props service;
+            // the practice table pays props by itself (--props) and has
+            // nothing to answer.
+            break;
         case MessageType::Login:
         case MessageType::Reconnect:
             Complain(Complaint::Unexpected, "a second login on a seated connection");

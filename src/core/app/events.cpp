@@ -18,6 +18,7 @@
 #include "shell/main_frame.h"
 #include "shell/window_messages.h"
 #include "table/action_buttons.h"
+#include "table/auto_play.h"
 #include "table/bottom_bar.h"
 #include "table/declaration_buttons.h"
 #include "table/hand.h"
@@ -54,6 +55,10 @@ ui::Control* FindControl(Client& client, const ui::ControlRef& ref) {
         return FindIn(client.hero, ref);
     if (ref.window == "huifu")
         return FindIn(client.huifu, ref);
+    if (ref.window == "Talk")
+        return FindIn(client.Talk, ref);
+    if (ref.window == "dealLog")
+        return FindIn(client.dealLogWindow, ref);
     return nullptr;
 }
 
@@ -153,6 +158,7 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         table::OnSoundSettingsMouse(client, control, event))
         return;
     if (table::OnActionButton(client, control, event) ||
+        table::OnAutoPlayButton(client, control, event) ||
         props::OnPropsMouse(client, control, event))
         return;
     if (table::OnDeclarationButton(client, control, event) ||

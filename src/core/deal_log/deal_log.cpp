@@ -1,19 +1,16 @@
 #include "deal_log/deal_log.h"
 
-#include <cmath>
+#include <array>
 
 #include "rules/cards.h"
 #include "rules/table_state.h"
-#include "table/hand.h"
+#include "table/pictures.h"
 #include "table/layout.h"
 #include "ui/list_box.h"
 #include "wire/codes.h"
 
 namespace vantry::deal_log {
 namespace {
-
-constexpr int kCardWidth = 80;  // a played card, in design pixels
-constexpr int kCardHeight = 108;
 
 bool On(const app::Client& client) {
     return client.app.options.dealLog;
@@ -46,6 +43,7 @@ void ShowLive(app::Client& client) {
     ui::ScrollListToEnd(w.lines);
     w.previous.visible = w.next.visible = false;
     w.close.caption = "关闭";
+    w.ShowReplayArea(false);
 }
 
 // The window follows the deal in play unless a replay has it.
@@ -59,54 +57,35 @@ std::string Name(const DealRecord& record, int p) {
     return nickname.empty() ? std::to_string(p) + "号位" : nickname;
 }
 
-TableCards Snapshot(ui::TableWindow& t) {
-    TableCards cards;
-    for (int p = 0; p < kSeats; ++p)
-        cards.cards[static_cast<std::size_t>(p)] = t.CardImages(p);
-    cards.fans = t.shanImage;
-    cards.badges = t.first;
-    return cards;
-}
-
-// Each seat's cards of the trick lie where the seat's plays lie, in the
-// order they were played.
+// Each seat's cards of the trick, in the order they were put down, beside
+// the seat's name.
 void DrawTrick(app::Client& client) {
     const Replay& replay = client.dealLog.replay;
-    ui::TableWindow& t = client.table;
+    ui::DealLogWindow& w = client.dealLogWindow;
+    w.ShowReplayArea(true);
     for (int p = 0; p < kSeats; ++p)
-        for (ui::Control& image : t.CardImages(p))
-            image.visible = false;
-    for (ui::Control& fan : t.shanImage)
-        fan.visible = false;
-    for (ui::Control& badge : t.first)
-        badge.visible = false;
+        w.replaySeat[static_cast<std::size_t>(p)].caption = Name(replay.record, p);
+    for (ui::Control& card : w.replayCard)
+        card.visible = false;
     if (replay.trick < 0 || replay.trick >= static_cast<int>(replay.record.tricks.size()))
         return;
-    std::array<std::vector<wire::Card>, kSeats> bySeat;
+    std::array<int, kSeats> shown{};
     for (const LoggedPlay& play :
-         replay.record.tricks[static_cast<std::size_t>(replay.trick)].plays)
-        for (const wire::Card& card : play.cards)
-            if (bySeat[static_cast<std::size_t>(play.position)].size() < rules::kHandSlots)
-                bySeat[static_cast<std::size_t>(play.position)].push_back(card);
-    const double sx = client.app.ScaleX;
-    for (int p = 0; p < kSeats; ++p) {
-        const std::vector<wire::Card>& cards = bySeat[static_cast<std::size_t>(p)];
-        const int n = static_cast<int>(cards.size());
-        const rules::Point16 origin =
-            client.tableState.seats[static_cast<std::size_t>(p)].firstOrigin;
-        const int w = table::ScaledX(client, kCardWidth);
-        // The local player's plays stand left of the first origin, the others' right.
-        const double first = p == 0 ? origin.x - 90 * sx * (0.11 * n + 0.39)
-                                    : origin.x + 90 * sx * (0.39 + 0.11 * n);
-        for (int k = 0; k < n; ++k) {
-            const wire::Card& card = cards[static_cast<std::size_t>(k)];
-            table::SetCardPicture(client, p, k, rules::PictureCode(rules::CardCodeOf(card)));
-            ui::Control& c = t.CardImages(p)[static_cast<std::size_t>(k)];
-            c.Place(static_cast<int>(std::lround(first + 0.22 * k * w * sx)), origin.y, w,
-                    table::ScaledY(client, kCardHeight));
-            c.stretch = true;
+         replay.record.tricks[static_cast<std::size_t>(replay.trick)].plays) {
+        if (play.position < 0 || play.position >= kSeats)
+            continue;
+        int& k = shown[static_cast<std::size_t>(play.position)];
+        for (const wire::Card& card : play.cards) {
+            if (k >= ui::DealLogWindow::kReplayCards)
+                break;
+            const int code = rules::PictureCode(rules::CardCodeOf(card));
+            // A file may name a card no picture shows: it is left out.
+            if (code < 0 || code >= static_cast<int>(client.pictures.card.size()))
+                continue;
+            ui::Control& c = w.ReplayCard(play.position, k++);
+            table::SetResourcePicture(c, client.pictures.card[static_cast<std::size_t>(code)]);
             c.visible = true;
-            t.zorder.BringToFront(c);
+            w.zorder.BringToFront(c);
         }
     }
 }
@@ -145,7 +124,6 @@ void SayWhy(app::Client& client, const std::string& line) {
 void OnDealStart(app::Client& client, const wire::DealStart& deal) {
     if (!On(client))
         return;
-    EndReplay(client);
     DealLogState& log = client.dealLog;
     log.live = {};
     log.live.deal = client.records.DealNumber + 1;
@@ -199,10 +177,6 @@ void OnDealSettled(app::Client& client) {
 bool StartReplay(app::Client& client, int deal) {
     if (!On(client))
         return false;
-    if (client.protocol.dealInProgress) {
-        SayWhy(client, "牌局进行中，不能回放。");
-        return false;
-    }
     ReadResult read = LoadDeal(Folder(client), deal);
     if (!read.record) {
         SayWhy(client, "第" + std::to_string(deal) + "局不能回放：" + read.error + "。");
@@ -210,16 +184,10 @@ bool StartReplay(app::Client& client, int deal) {
     }
     EndReplay(client);
     Replay& replay = client.dealLog.replay;
-    replay.before = Snapshot(client.table);
     replay.windowWasVisible = client.dealLogWindow.visible;
-    replay.heroWasVisible = client.hero.window.visible;
-    replay.scoreWasVisible = client.score.window.visible;
     replay.record = std::move(*read.record);
     replay.trick = 0;
     replay.active = true;
-    // The boards stand over the middle of the table, where the tricks lie.
-    client.hero.window.visible = false;
-    client.score.window.visible = false;
     if (!client.dealLogWindow.visible) {
         PlaceWindow(client);
         client.dealLogWindow.visible = true;
@@ -241,16 +209,9 @@ void EndReplay(app::Client& client) {
     Replay& replay = client.dealLog.replay;
     if (!replay.active)
         return;
-    ui::TableWindow& t = client.table;
-    for (int p = 0; p < kSeats; ++p)
-        t.CardImages(p) = replay.before.cards[static_cast<std::size_t>(p)];
-    t.shanImage = replay.before.fans;
-    t.first = replay.before.badges;
     replay.active = false;
     replay.record = {};
     client.dealLogWindow.visible = replay.windowWasVisible;
-    client.hero.window.visible = replay.heroWasVisible;
-    client.score.window.visible = replay.scoreWasVisible;
     ShowLive(client);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The deal log of the table: the deal recorded from the messages as they are
 // handled, its window, its file once the deal is settled, and the replay of a
-// finished deal on the table. Everything here is off, and costs nothing, when
+// finished deal in that window, beside the deal in play. Everything here is off, and costs nothing, when
 // the option `dealLog` is off.
 //
 // The window opens and closes with the L key on the table (not while the chat
@@ -24,14 +24,14 @@ void OnPlay(app::Client& client, int position, const wire::PlayBroadcast& play);
 // board: the last trick is closed and the deal's file written.
 void OnDealSettled(app::Client& client);
 
-// Replays deal n (a row of the records board) on the table; false, with the
-// reason in the message line, when no deal may be replayed now or its file
-// is refused.
+// Replays deal n (a row of the records board) in the window, also while the
+// next deal runs; false, with the reason in the message line, when the log is
+// off or the deal's file is refused.
 bool StartReplay(app::Client& client, int deal);
 // Moves the replay on (+1) or back (-1) by one trick.
 void StepReplay(app::Client& client, int by);
-// Puts the table back exactly as it was before the replay. Nothing when no
-// replay runs; the table is cleared only after this.
+// The window goes back to the deal in play (and closes if it was opened for
+// the replay). Nothing when no replay runs.
 void EndReplay(app::Client& client);
 
 // Shows or hides the window.

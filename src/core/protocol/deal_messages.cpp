@@ -5,7 +5,9 @@
 #include "props/chest_show.h"
 #include "protocol/handlers.h"
 #include "rules/table_state.h"
+#include "settle/settlement.h"
 #include "shell/lobby.h"
+#include "table/action_buttons.h"
 #include "table/layout.h"
 #include "table/played_cards.h"
 #include "text/gbk.h"
@@ -64,6 +66,8 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     table::ShowDealtHand(client, deal);
 
     client.protocol.dealInProgress = true;
+    table::RestStartButtonForDeal(client);
+    settle::WithdrawContinuePrompt(client);
     state.RevealedSeat = rules::kNoRevealedSeat;
     state.MustLead = false;
     client.tableView.showingCurrentTrick = true;

@@ -14,6 +14,7 @@
 #include "rules/table_state.h"
 #include "sound/sound.h"
 #include "table/declaration_buttons.h"
+#include "table/auto_play.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -261,8 +262,10 @@ void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
     state.DeclareClockOn = true;
     state.DeclareTicks = 0;
     state.DeclareTime = turn->seconds;
-    state.TurnCountdown = state.FastTurn ? 1 : table::DeclarationSeconds(state.DeclareTime);
+    state.TurnCountdown = static_cast<std::int16_t>(
+        table::TurnSeconds(client, table::DeclarationSeconds(state.DeclareTime)));
     table::ShowDeclarationClock(client);
+    table::OnOwnTurnStarted(client);
     // An option set with the high bit set matches no row: no buttons, and the
     // clock still answers the turn with 不说话.
     OfferButtons(client, turn->optionSet);

@@ -9,6 +9,7 @@
 #include "protocol/handlers.h"
 #include "rules/table_state.h"
 #include "sound/sound.h"
+#include "table/auto_play.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -87,7 +88,8 @@ void StartCountdown(app::Client& client, std::uint8_t seconds) {
     rules::TableState& state = client.tableState;
     state.PlayClockOn = true;
     state.PlayTicks = 0;
-    state.TurnCountdown = state.FastTurn ? 1 : seconds < 2 ? state.TurnTime : seconds;
+    state.TurnCountdown =
+        static_cast<std::int16_t>(table::TurnSeconds(client, seconds < 2 ? state.TurnTime : seconds));
     ui::TableWindow& t = client.table;
     t.Number.caption = std::to_string(state.TurnCountdown);
     t.Number.foreColor = ui::kGreen;
@@ -99,13 +101,7 @@ void StartCountdown(app::Client& client, std::uint8_t seconds) {
 // The local player's turn ran out: pass, or play the lowest card when leading.
 void ActAtTimeout(app::Client& client) {
     rules::TableState& state = client.tableState;
-    table::TableViewState& view = client.tableView;
-    if (!view.BossKeyStop) {
-        ++view.timeoutsInARow;
-        const int limit = client.protocol.unattendedLimit;
-        if (limit > 0 && view.timeoutsInARow >= limit)
-            table::BossKey(client, table::KeySource::Pic1);
-    }
+    table::CountTimeout(client);
     if (!state.MustLead) {
         table::SendPass(client);
         return;
@@ -120,7 +116,7 @@ void ActAtTimeout(app::Client& client) {
     if (last < 0 || last >= 6)
         return;
     ui::Control& card = images[static_cast<std::size_t>(last)];
-    card.top = view.handTop - card.height / 5;
+    card.top = client.tableView.handTop - card.height / 5;
     table::SubmitPlay(client);
 }
 
@@ -176,6 +172,8 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
         ShowPassBubble(client, p);
 
     StartCountdown(client, play->seconds);
+    if (q == 0)
+        table::OnOwnTurnStarted(client);
     if (OpensTrick(subCode))
         state.LastPlayCount = 0;
     table::MarkPlayTurn(client, next);

@@ -10,6 +10,7 @@
 #include "settle/settlement_board.h"
 #include "shell/ad_panes.h"
 #include "sound/sound.h"
+#include "table/action_buttons.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -20,6 +21,8 @@ namespace vantry::settle {
 namespace {
 
 constexpr int kTicksPerSecond = 20;
+constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏！";
+constexpr const char* kStartsSoon = "游戏将在15秒内开始";
 constexpr int kContinuePicture = 6;  // bottom-bar list: the continue button, normal
 
 int AvatarPicture(int index) {
@@ -134,11 +137,11 @@ void ShowBoard(app::Client& client) {
     if (!client.tableState.FastTurn)
         ShowCentred(client.table.window, score.window);
 
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], "请点击【继续】按钮继续游戏！");
-    client.buttons.startDisabled = false;  // the continue button answers again
+    ui::TableWindow::SetLine(client.table.Sysmsg[0], kContinuePrompt);
+    table::OfferContinue(client);
     client.protocol.dealInProgress = false;
     settle.TableCleared = false;
-    ui::TableWindow::SetLine(client.table.Sysmsg[1], "游戏将在15秒内开始");
+    ui::TableWindow::SetLine(client.table.Sysmsg[1], kStartsSoon);
     client.net.holdPlayerLeave = false;
 
     StartReadyCountdown(client, kReadySeconds, ui::kGreen);
@@ -208,6 +211,12 @@ bool StepReadyCountdown(app::Client& client) {
         shell::ShowAdPane(client, platform::WebPaneId::Second);
     }
     return true;
+}
+
+void WithdrawContinuePrompt(app::Client& client) {
+    for (ui::Control& line : client.table.Sysmsg)
+        if (line.rows.size() == 1 && (line.rows[0] == kContinuePrompt || line.rows[0] == kStartsSoon))
+            line.rows.clear();
 }
 
 }  // namespace vantry::settle

@@ -20,4 +20,8 @@ void StartReadyCountdown(app::Client& client, int seconds, ui::Color color);
 // True when the clock moved.
 bool StepReadyCountdown(app::Client& client);
 
+// The next deal has started: the settlement's call to continue, if the
+// message lines still show it, would now ask for what has already happened.
+void WithdrawContinuePrompt(app::Client& client);
+
 }  // namespace vantry::settle

@@ -182,6 +182,7 @@ void OnMainWindowRestored(app::Client& client) {
         state.TurnTime = 10;
     }
     client.tableView.timeoutsInARow = 0;
+    client.tableView.hiddenByBossKey = false;
     props::FixBuffPos(client);
 }
 

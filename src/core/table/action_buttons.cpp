@@ -7,6 +7,7 @@
 #include "shell/ad_panes.h"
 #include "sound/sound.h"
 #include "table/hand.h"
+#include "table/hover.h"
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/play_submission.h"
@@ -128,6 +129,16 @@ void OperationClick(app::Client& client, int i) {
 }
 
 }  // namespace
+
+void RestStartButtonForDeal(app::Client& client) {
+    client.buttons.startDisabled = true;
+}
+
+void OfferContinue(app::Client& client) {
+    client.buttons.startDisabled = false;
+    const int pair = BottomBarPair(client, ui::AnNiuStart);
+    SetResourcePicture(client.table.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[2 * pair]);
+}
 
 bool OnActionButton(app::Client& client, const ui::ControlRef& control,
                     const ui::MouseEvent& event) {

@@ -337,6 +337,7 @@ void BossKey(app::Client& client, KeySource source) {
                                  &client.frmExit, &hero, &score, &client.dealLogWindow});
             break;
     }
+    client.tableView.hiddenByBossKey = true;
     client.table.window.minimized = true;
     shell::MinimizeLobby(client);
 }

@@ -37,6 +37,11 @@ struct TableViewState {
     // The automatic boss key: play time-outs in a row, and whether it is stopped.
     bool BossKeyStop = false;
     int timeoutsInARow = 0;
+    // The player put the table away with the boss key (not the desktop, not
+    // the unattended rule): their turns do not call for attention.
+    bool hiddenByBossKey = false;
+    // 托管: the client answers each turn for the player at once.
+    bool autoPlay = false;
 };
 
 }  // namespace vantry::table

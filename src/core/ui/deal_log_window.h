@@ -1,6 +1,9 @@
 #pragma once
 // The deal log: a tool window of ours listing the declarations and tricks of
-// the deal as they happen, and the controls of a replay.
+// the deal as they happen, and a replay of a finished deal in the window
+// itself, so that it runs beside the next deal on the table.
+
+#include <array>
 
 #include "ui/control.h"
 
@@ -14,6 +17,26 @@ struct DealLogWindow : Window {
     Control previous;
     Control next;
     Control close;  // hides the window, or ends a replay
+    // The replay's trick: each seat's name and the cards it put down in it,
+    // six at most (a seat holds six cards).
+    static constexpr int kReplayCards = 6;
+    std::array<Control, 4> replaySeat;
+    std::array<Control, 4 * kReplayCards> replayCard;  // seat p, card k at p * 6 + k
+
+    Control& ReplayCard(int seat, int k) {
+        return replayCard[static_cast<std::size_t>(seat * kReplayCards + k)];
+    }
+
+    // The list fills the window for the live deal; a replay shares it with
+    // the trick below it.
+    void ShowReplayArea(bool shown) {
+        lines.height = shown ? 112 : 260;
+        for (Control& seat : replaySeat)
+            seat.visible = shown;
+        if (!shown)
+            for (Control& card : replayCard)
+                card.visible = false;
+    }
 
     DealLogWindow() {
         caption = "牌局记录";
@@ -46,6 +69,22 @@ struct DealLogWindow : Window {
             b.fontSize = 10;
         }
         previous.visible = next.visible = false;
+        for (int p = 0; p < 4; ++p) {
+            const int top = 148 + 37 * p;
+            Control& seat = replaySeat[static_cast<std::size_t>(p)];
+            seat.kind = ControlKind::Label;
+            seat.Place(8, top + 12, 64, 16);
+            seat.foreColor = kWhite;
+            seat.fontSize = 9;
+            seat.visible = false;
+            for (int k = 0; k < kReplayCards; ++k) {
+                Control& card = ReplayCard(p, k);
+                card.kind = ControlKind::Image;
+                card.Place(74 + 24 * k, top, 26, 35);
+                card.stretch = true;
+                card.visible = false;
+            }
+        }
     }
 
     template <typename Fn>
@@ -56,6 +95,10 @@ struct DealLogWindow : Window {
         fn("previous", 0, previous);
         fn("next", 0, next);
         fn("close", 0, close);
+        for (int p = 0; p < 4; ++p)
+            fn("replaySeat", p, replaySeat[static_cast<std::size_t>(p)]);
+        for (int i = 0; i < static_cast<int>(replayCard.size()); ++i)
+            fn("replayCard", i, replayCard[static_cast<std::size_t>(i)]);
     }
 };
 

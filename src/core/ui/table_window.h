@@ -166,6 +166,8 @@ struct TableWindow {
     Control LbProp;
     // Ours, drawn over the design's table (whose turn, the sides, the keys).
     TableMarks marks;
+    // Ours: 托管, the client answers the player's turns until pressed again.
+    Control autoPlay;
 
     TableWindow();
 
@@ -248,6 +250,7 @@ struct TableWindow {
         array("ImgProp", w.ImgProp);
         fn("LbProp", 0, w.LbProp);
         w.marks.ForEachControl(fn);
+        fn("autoPlay", 0, w.autoPlay);
     }
 
   public:
@@ -296,6 +299,14 @@ inline TableWindow::TableWindow() {
     Number.fontSize = 14;
     Number.bold = true;
     Number.foreColor = kRed;
+
+    autoPlay.kind = ControlKind::Button;
+    autoPlay.caption = "托管";
+    autoPlay.toolTip = "由系统替你出牌，直到再次点击";
+    autoPlay.transparent = false;
+    autoPlay.backColor = 0xE0C070;
+    autoPlay.fontSize = 10;
+    autoPlay.visible = false;
 
     Pic2.picture.bitmap = "table-small";
     Pic2.visible = false;

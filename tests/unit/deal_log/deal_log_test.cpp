@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "frames.h"
 #include "rules/cards.h"
+#include "ui/list_box.h"
 #include "wire/codes.h"
 
 namespace vantry::test {
@@ -234,11 +235,22 @@ class Replay : public Folder {
         h.client.protocol.dealInProgress = false;  // as after the settlement
         ASSERT_TRUE(deal_log::SaveDeal(folder, SampleDeal()));
     }
-    int Shown(int p) {
-        int n = 0;
-        for (const ui::Control& c : h.client.table.CardImages(p))
-            n += c.visible ? 1 : 0;
-        return n;
+    // The cards the replay shows for seat p, as picture resource ids.
+    std::vector<int> Shown(int p) {
+        std::vector<int> ids;
+        for (int k = 0; k < ui::DealLogWindow::kReplayCards; ++k) {
+            const ui::Control& c = h.client.dealLogWindow.ReplayCard(p, k);
+            if (c.visible)
+                ids.push_back(c.picture.resourceId);
+        }
+        return ids;
+    }
+    std::array<std::size_t, 4> Counts() {
+        return {Shown(0).size(), Shown(1).size(), Shown(2).size(), Shown(3).size()};
+    }
+    int Picture(const wire::Card& card) {
+        return h.client.pictures
+            .card[static_cast<std::size_t>(rules::PictureCode(rules::CardCodeOf(card)))];
     }
     void Click(const char* window, const char* name) {
         app::OnMouse(h.client, {window, name, 0}, {ui::MouseAction::Click});
@@ -246,7 +258,7 @@ class Replay : public Folder {
     Harness h;
 };
 
-TEST_F(Replay, StepsTrickByTrickOnTheTableAndGivesTheTableBackExactly) {
+TEST_F(Replay, StepsTrickByTrickInItsWindowAndLeavesTheTableAlone) {
     app::Client& c = h.client;
     const ui::TableWindow before = c.table;
     c.hero.Num.rows = {"           1"};
@@ -254,60 +266,67 @@ TEST_F(Replay, StepsTrickByTrickOnTheTableAndGivesTheTableBackExactly) {
     c.hero.window.visible = true;
     Click("Hero", "replayButton");
     ASSERT_TRUE(c.dealLog.replay.active) << c.table.Sysmsg[0].rows.back();
-    EXPECT_FALSE(c.hero.window.visible) << "the board would cover the tricks";
     EXPECT_TRUE(c.dealLogWindow.visible);
+    EXPECT_TRUE(c.hero.window.visible) << "the replay needs no room on the table";
 
-    // Trick 1: each seat's cards of the trick, none of the hand.
+    // Trick 1: each seat's cards of the trick, beside its name.
     EXPECT_EQ(c.dealLogWindow.title.caption, "回放第1局 第1/2墩 我自己赢");
-    EXPECT_EQ((std::array{Shown(0), Shown(1), Shown(2), Shown(3)}), (std::array{1, 1, 1, 0}));
-    EXPECT_EQ(
-        c.table.cardImage0[0].picture.resourceId,
-        c.pictures
-            .card[static_cast<std::size_t>(rules::PictureCode(rules::CardCodeOf(C(4, 9, 14))))]);
+    EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(Shown(0), std::vector<int>{Picture(C(4, 9, 14))});
+    EXPECT_EQ(c.dealLogWindow.replaySeat[3].caption, "右家丙");
+    EXPECT_TRUE(c.dealLogWindow.replaySeat[3].visible);
     EXPECT_FALSE(c.dealLogWindow.previous.enabled);
     EXPECT_TRUE(c.dealLogWindow.next.enabled);
     EXPECT_EQ(c.dealLogWindow.lines.selectedRow, 3);
 
     Click("dealLog", "next");
     EXPECT_EQ(c.dealLogWindow.title.caption, "回放第1局 第2/2墩 右家丙赢");
-    EXPECT_EQ((std::array{Shown(0), Shown(1), Shown(2), Shown(3)}), (std::array{2, 0, 0, 2}));
-    EXPECT_LT(c.table.cardImage3[0].left, c.table.cardImage3[1].left);
+    EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{2, 0, 0, 2}));
+    EXPECT_LT(c.dealLogWindow.ReplayCard(3, 0).left, c.dealLogWindow.ReplayCard(3, 1).left);
     EXPECT_FALSE(c.dealLogWindow.next.enabled);
     Click("dealLog", "next");  // past the last trick: it stays
     EXPECT_EQ(c.dealLogWindow.title.caption, "回放第1局 第2/2墩 右家丙赢");
     Click("dealLog", "previous");
-    EXPECT_EQ((std::array{Shown(0), Shown(1), Shown(2), Shown(3)}), (std::array{1, 1, 1, 0}));
-
-    Click("dealLog", "close");
-    EXPECT_FALSE(c.dealLog.replay.active);
-    for (int p = 0; p < 4; ++p)
+    EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{1, 1, 1, 0}));
+    for (int p = 0; p < 4; ++p)  // the replay never draws on the table
         EXPECT_EQ(c.table.CardImages(p), const_cast<ui::TableWindow&>(before).CardImages(p)) << p;
     EXPECT_EQ(c.table.shanImage, before.shanImage);
     EXPECT_EQ(c.table.first, before.first);
-    EXPECT_TRUE(c.hero.window.visible);
+
+    Click("dealLog", "close");
+    EXPECT_FALSE(c.dealLog.replay.active);
+    EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{0, 0, 0, 0}));
+    EXPECT_FALSE(c.dealLogWindow.replaySeat[0].visible);
     EXPECT_FALSE(c.dealLogWindow.visible) << "it was opened for the replay";
 }
 
-TEST_F(Replay, ADealStartEndsItAndDealsOnTheTableAsItWas) {
+// The next deal starts 12 seconds after a settlement by itself: a replay
+// runs on beside it while the window's list keeps recording the new deal.
+TEST_F(Replay, RunsOnWhileTheNextDealIsDealtAndRecorded) {
     app::Client& c = h.client;
     ASSERT_TRUE(deal_log::StartReplay(c, 1));
+    Click("dealLog", "next");
     h.Receive(DealOf(1, Hearts({{9, 20}, {10, 21}, {11, 22}, {12, 23}, {13, 24}, {14, 25}})));
-    EXPECT_FALSE(c.dealLog.replay.active);
-    EXPECT_EQ(Shown(0), 6);
-    EXPECT_EQ(Shown(1) + Shown(2) + Shown(3), 0);
-    EXPECT_TRUE(c.table.shanImage[0].visible) << "the new deal's fans";
-    // The window now follows the new deal, from its first line.
-    EXPECT_EQ(c.dealLogWindow.title.caption, "第1局");
+    EXPECT_TRUE(c.dealLog.replay.active);
+    EXPECT_EQ(c.dealLogWindow.title.caption, "回放第1局 第2/2墩 右家丙赢");
+    EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{2, 0, 0, 2}));
+    EXPECT_TRUE(c.dealLog.recording) << "the new deal is still logged";
+    int hand = 0;
+    for (const ui::Control& card : c.table.cardImage0)
+        hand += card.visible ? 1 : 0;
+    EXPECT_EQ(hand, 6) << "the new deal's hand";
+
+    Click("dealLog", "close");
+    EXPECT_EQ(c.dealLogWindow.title.caption, "第1局") << "back to the deal in play";
     EXPECT_TRUE(c.dealLogWindow.lines.rows.empty());
     EXPECT_FALSE(c.dealLogWindow.next.visible);
 }
 
-TEST_F(Replay, IsRefusedDuringADealForAMissingFileAndWithTheOptionOff) {
+TEST_F(Replay, IsRefusedForAMissingFileAndWithTheOptionOff) {
     app::Client& c = h.client;
     c.protocol.dealInProgress = true;
-    EXPECT_FALSE(deal_log::StartReplay(c, 1));
-    EXPECT_EQ(c.table.Sysmsg[0].rows.back(), "牌局进行中，不能回放。");
-    c.protocol.dealInProgress = false;
+    EXPECT_TRUE(deal_log::StartReplay(c, 1)) << "a deal in play does not stop a replay";
+    deal_log::EndReplay(c);
     EXPECT_FALSE(deal_log::StartReplay(c, 2));
     EXPECT_EQ(c.table.Sysmsg[0].rows.back(), "第2局不能回放：找不到记录文件。");
     c.app.options.dealLog = false;
@@ -315,6 +334,18 @@ TEST_F(Replay, IsRefusedDuringADealForAMissingFileAndWithTheOptionOff) {
     app::OnKey(c, {"MainForm", "Pic1", 0}, {deal_log::kDealLogKey, 0});
     EXPECT_FALSE(c.dealLogWindow.visible);
     EXPECT_FALSE(c.dealLog.replay.active);
+}
+
+// A long deal's lines outgrow the list: the wheel and the scroll bar move it.
+TEST_F(Replay, TheListScrolls) {
+    app::Client& c = h.client;
+    ASSERT_TRUE(deal_log::StartReplay(c, 1));
+    ui::Control& lines = c.dealLogWindow.lines;
+    ASSERT_GT(ui::LastTopRow(lines), 1);
+    ui::MouseEvent scroll{ui::MouseAction::Scroll};
+    scroll.scrollTo = 1;
+    app::OnMouse(c, {"dealLog", "lines", 0}, scroll);
+    EXPECT_EQ(ui::ShownTopRow(lines), 1);
 }
 
 TEST_F(Replay, TheKeyOpensTheWindowButNotFromTheChatBox) {

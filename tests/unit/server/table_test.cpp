@@ -89,6 +89,19 @@ TEST_F(PracticeTable, ManyDealsPlayOutWithoutAComplaint) {
     EXPECT_EQ(FramesOfType(1, MessageType::Settlement).size(), 160u);
 }
 
+// The props plugin sends its own frames to the server through the client;
+// the practice table takes them without a word.
+TEST_F(PracticeTable, ThePluginsFramesAreTakenQuietly) {
+    Open();
+    ProtocolPlayer alice("alice", 1);
+    hall->Received(1, alice.Login());
+    Deliver(1, alice);
+    ASSERT_TRUE(alice.LoggedIn());
+    for (const MessageType type : {MessageType::PluginData44, MessageType::PluginData45})
+        hall->Received(1, MakeFrame(type));
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
 TEST_F(PracticeTable, OverSomeDealsEveryOptionRowAndEveryDeclarationComesUp) {
     std::set<std::uint16_t> offered, declared;
     int shown = 0;
