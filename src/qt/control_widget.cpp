@@ -1,6 +1,7 @@
 #include "control_widget.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -288,6 +289,16 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     }
     // Rows are as high as the logic counts them; the scroll bar takes the right edge.
     const int rowHeight = ui::ListRowHeight(shown_);
+    // A row lower than the font's line (the one-line tickers) takes a smaller
+    // font rather than cutting the descenders off its text.
+    if (!shown_.rows.empty() && p.fontMetrics().height() > rowHeight) {
+        QFont fitted = p.font();
+        int pixels = std::max(1, rowHeight);
+        fitted.setPixelSize(pixels);
+        while (pixels > 6 && QFontMetrics(fitted).height() > rowHeight)
+            fitted.setPixelSize(--pixels);
+        p.setFont(fitted);
+    }
     const int barWidth = scrollBar_ && !scrollBar_->isHidden() ? scrollBar_->width() : 0;
     const int rowWidth = area.width() - static_cast<int>(std::ceil(barWidth / shownScale_.scale));
     int y = 0;

@@ -13,6 +13,7 @@
 #include "files/ini_file.h"
 #include "sitting.h"
 #include "table/keyboard_play.h"
+#include "table/picture_catalog.h"
 #include "text/gbk.h"
 #include "ui/list_box.h"
 #include "wire/messages.h"
@@ -210,6 +211,127 @@ TEST_F(SittingTest, TheReadyCountdownContinuesOnceAndClearsTheTable) {
         s.Advance(500);
         EXPECT_EQ(s.ReadyFramesSent(), readyBefore + 1) << "deal " << deal;
     }
+}
+
+// The server starts the first deal by its own clock when nobody presses
+// start. A press in the middle of the deal then does nothing at all, and the
+// settlement offers continue, in its picture and its message line, which the
+// next deal takes away again.
+TEST_F(SittingTest, StartRestsWhileADealRunsAndContinueFollowsEachSettlement) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    const auto& bar = c.pictures.bottomBar;
+    EXPECT_EQ(c.table.AnNiu[ui::AnNiuStart].picture.resourceId, bar[4]) << "start";
+    ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 40000));
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        const int readyBefore = s.ReadyFramesSent();
+        ASSERT_TRUE(s.RunUntil([&] { return c.table.Time_Img.visible; }, 20000));
+        s.ClickContinue();
+        EXPECT_FALSE(c.table.OK[0].visible) << "no ready badge over the hand";
+        EXPECT_TRUE(c.table.Time_Img.visible) << "the turn clock stays";
+        ASSERT_TRUE(s.PlayToSettlement());
+        EXPECT_EQ(s.ReadyFramesSent(), readyBefore);
+        EXPECT_EQ(c.table.AnNiu[ui::AnNiuStart].picture.resourceId, bar[6]) << "continue";
+        EXPECT_EQ(Rows(c.table.Sysmsg[0]), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
+        s.ClickContinue();
+        ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 20000));
+        EXPECT_TRUE(c.table.Sysmsg[0].rows.empty());
+        EXPECT_TRUE(c.table.Sysmsg[1].rows.empty());
+    }
+}
+
+// On the small screen and the full one, across deals and settlements, no
+// control that shows runs past the table's edges, and no picture is cut by a
+// box smaller than itself.
+class ScreenSitting : public SittingTest, public ::testing::WithParamInterface<app::ScreenSize> {};
+
+TEST_P(ScreenSitting, EverythingShownStaysWholeOnTheTable) {
+    s.screen = GetParam();
+    SitAndCheck();
+    const app::Client& c = s.h.client;
+    std::set<std::string> faults;
+    s.observers.push_back([&] {
+        const ui::Control& table = c.table.Pic1;
+        c.table.ForEachControl([&](const char* name, int index, const ui::Control& control) {
+            if (!control.visible || &control == &table || std::string(name) == "Pic2")
+                return;
+            const std::string where = std::string(name) + "(" + std::to_string(index) + ")";
+            if (control.left < 0 || control.top < 0 ||
+                control.left + control.width > table.width ||
+                control.top + control.height > table.height)
+                faults.insert(where + " runs off the table");
+            const auto size = table::ResourcePictureSize(control.picture.resourceId);
+            if (control.kind == ui::ControlKind::Image && !control.stretch && size &&
+                (control.width < size->width || control.height < size->height))
+                faults.insert(where + " cuts its picture");
+        });
+    });
+    s.ClickContinue();
+    for (int deal = 1; deal <= kDeals; ++deal) {
+        ASSERT_TRUE(s.PlayToSettlement()) << "deal " << deal;
+        s.Advance(3000);  // the others say ready
+        s.ClickContinue();
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallAndFull, ScreenSitting,
+                         ::testing::Values(app::ScreenSize{800, 600}, app::ScreenSize{1024, 768}));
+
+// Missed turns: the third in a row hides the table and says why, in the
+// message line and the chat history; the player's next turn then asks the
+// desktop for attention. 托管 answers every turn at once instead, and counts
+// none of them.
+class UnattendedSitting : public SittingTest {
+  protected:
+    static server::TableConfig Config() {
+        server::TableConfig config = QuickTable();
+        config.unattendedLimit = 3;
+        return config;
+    }
+    UnattendedSitting() : SittingTest(Config()) {}
+};
+
+TEST_F(UnattendedSitting, TheTableSaysWhyItHidesAndCallsThePlayerBack) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    s.playTurns = false;
+    s.ClickContinue();
+    ASSERT_TRUE(s.RunUntil([&] { return c.table.window.minimized; }, 120000));
+    const std::string why = "你已连续3次超时，牌桌已隐藏并自动出牌；恢复窗口即可继续。";
+    EXPECT_TRUE(LineStarting(c.table.Sysmsg[0], why) || LineStarting(c.table.Sysmsg[1], why));
+    EXPECT_TRUE(LineStarting(c.Talk.Text1, "你已连续3次超时"));
+    const int stamp = c.table.window.attentionStamp;
+    ASSERT_TRUE(s.RunUntil([&] { return c.table.window.attentionStamp > stamp; }, 60000))
+        << "the next turn asks for the player";
+    EXPECT_TRUE(c.table.window.minimized);
+}
+
+TEST_F(UnattendedSitting, AutoPlayAnswersEachTurnAtOnceWithoutHidingTheTable) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    s.playTurns = false;
+    app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
+    EXPECT_EQ(c.table.autoPlay.caption, "取消托管");
+    s.ClickContinue();
+    int longestTurnMs = 0;
+    int turnMs = 0;
+    s.observers.push_back([&] {
+        const bool mine = c.tableState.PlayClockOn && c.tableState.MyTurn;
+        turnMs = mine ? turnMs + 50 : 0;
+        longestTurnMs = std::max(longestTurnMs, turnMs);
+    });
+    for (int deal = 1; deal <= 2; ++deal) {
+        ASSERT_TRUE(s.PlayToSettlement()) << "deal " << deal;
+        s.ClickContinue();
+    }
+    EXPECT_FALSE(c.table.window.minimized);
+    EXPECT_EQ(c.tableView.timeoutsInARow, 0);
+    // The clock steps every 21 ticks of 50 ms; 托管 answers at the first step.
+    EXPECT_LE(longestTurnMs, 1100) << "each turn answered at the clock's next step";
+    app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
+    EXPECT_EQ(c.table.autoPlay.caption, "托管");
 }
 
 TEST_F(WealthRoomSitting, TheBoardMultipliesBySubtotalsTheRoomsWealth) {

@@ -4,6 +4,7 @@
 #include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
+#include "table/auto_play.h"
 #include "table/pictures.h"
 
 namespace vantry::shell {
@@ -58,6 +59,7 @@ void ResetTable(app::Client& client) {
     t.window.minimized = true;
     client.tableView.timeoutsInARow = 0;
     client.tableView.BossKeyStop = false;
+    table::SetAutoPlay(client, false);
     client.hover.imgword1 = false;
     client.hover.imgword2 = false;
     client.otherExit.window.visible = false;

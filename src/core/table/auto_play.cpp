@@ -8,7 +8,9 @@
 namespace vantry::table {
 
 int TurnSeconds(const app::Client& client, int seconds) {
-    return client.tableState.FastTurn || client.tableView.autoPlay ? 1 : seconds;
+    if (client.tableView.autoPlay)
+        return 0;  // answered at the clock's next step
+    return client.tableState.FastTurn ? 1 : seconds;
 }
 
 void OnOwnTurnStarted(app::Client& client) {
@@ -46,8 +48,8 @@ void SetAutoPlay(app::Client& client, bool on) {
         return;
     // A turn already running is answered at once too.
     rules::TableState& state = client.tableState;
-    if ((state.PlayClockOn || state.DeclareClockOn) && state.TurnCountdown > 1)
-        state.TurnCountdown = 1;
+    if (state.PlayClockOn || state.DeclareClockOn)
+        state.TurnCountdown = 0;
 }
 
 bool OnAutoPlayButton(app::Client& client, const ui::ControlRef& control,

@@ -9,8 +9,9 @@
 
 namespace vantry::table {
 
-// What a turn's countdown starts at: one second while the client answers by
-// itself (the boss key is in force, or 托管 is on), otherwise `seconds`.
+// What a turn's countdown starts at: nothing left under 托管 (the clock's next
+// step answers), one second while the boss key is in force, otherwise
+// `seconds`.
 int TurnSeconds(const app::Client& client, int seconds);
 
 // The local player's turn (a declaration or a play) has started.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "deal_log/deal_log.h"
 #include "rules/table_state.h"
 #include "table/turn_marks.h"
 
@@ -124,6 +123,8 @@ void LayoutTableStep1(app::Client& client) {
             t.Level[i].fontSize = 8;
         }
         Put(client, t.OK[i], kOK[p][0], kOK[p][1], 70, 29);
+        // The small table shrinks the box: the mark shrinks with it, whole.
+        t.OK[i].stretch = true;
         t.OK[i].visible = false;
         t.first[i].visible = false;
     }
@@ -171,7 +172,10 @@ void LayoutTableStep1(app::Client& client) {
     z.BringToFront(t.Location);
     Put(client, t.imgword1, 640, 659, 57, 13);
     Put(client, t.imgword2, 640, 675, 57, 13);
-    Put(client, t.imgLocation, 632, 654, 394, 39);
+    t.imgword1.stretch = t.imgword2.stretch = true;  // whole on the small table too
+    // The panel's design width (394) ends two pixels past the table, which
+    // cut off its rounded end.
+    Put(client, t.imgLocation, 632, 654, 1024 - 632, 39);
     t.imgLocation.stretch = true;
 
     Put(client, t.jiaoPaiImg, 864, 104, 153, 121);
@@ -258,6 +262,9 @@ void LayoutTableStep2(app::Client& client) {
     }
     for (int i = 3; i < 6; ++i)
         Put(client, t.Operation[static_cast<std::size_t>(i)], 960, 650 - 25 * (i - 2), 62, 25);
+    // 托管 tops the column of sort, previous trick and restore.
+    Put(client, t.autoPlay, 960, 545, 62, 25);
+    t.autoPlay.visible = true;
     for (std::size_t i = 0; i < t.Operation.size(); ++i) {
         Control& b = t.Operation[i];
         b.visible = false;
@@ -329,8 +336,6 @@ void PlaceClock(app::Client& client, int position) {
 }
 
 void ClearTable(app::Client& client) {
-    // A replay gives the table back first, so that it is cleared as it was.
-    deal_log::EndReplay(client);
     ui::TableWindow& t = client.table;
     rules::TableState& state = client.tableState;
     const float sx = client.app.ScaleX;

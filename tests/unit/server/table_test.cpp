@@ -298,7 +298,7 @@ TEST_F(PracticeTable, FramesOutOfTurnOrOfUnknownShapeAreLoggedAndChangeNothing) 
     hall->Received(1, BuildLocalPlay({alice.Seat(), local_play::kPass, 0, {}}));  // nobody asked
     hall->Received(1, BuildDeclaration({alice.Seat(), 3, 0, {}}));  // two codes at once
     hall->Received(1, BuildOutOfCoins({0, 0, 9}));                  // a server's table status
-    hall->Received(1, MakeFrame(MessageType::PluginData45));
+    hall->Received(1, MakeFrame(static_cast<MessageType>(200)));    // a type nobody sends
     Deliver(1, alice);
     EXPECT_EQ(complaints.size(), 4u);
     EXPECT_EQ(seen[1].size(), frames);
