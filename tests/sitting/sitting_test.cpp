@@ -233,7 +233,8 @@ TEST_F(SittingTest, StartRestsWhileADealRunsAndContinueFollowsEachSettlement) {
         ASSERT_TRUE(s.PlayToSettlement());
         EXPECT_EQ(s.ReadyFramesSent(), readyBefore);
         EXPECT_EQ(c.table.AnNiu[ui::AnNiuStart].picture.resourceId, bar[6]) << "continue";
-        EXPECT_EQ(Rows(c.table.Sysmsg[0]), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
+        EXPECT_EQ(Rows(c.table.Sysmsg[0]),
+                  std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
         s.ClickContinue();
         ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 20000));
         EXPECT_TRUE(c.table.Sysmsg[0].rows.empty());
@@ -257,8 +258,7 @@ TEST_P(ScreenSitting, EverythingShownStaysWholeOnTheTable) {
             if (!control.visible || &control == &table || std::string(name) == "Pic2")
                 return;
             const std::string where = std::string(name) + "(" + std::to_string(index) + ")";
-            if (control.left < 0 || control.top < 0 ||
-                control.left + control.width > table.width ||
+            if (control.left < 0 || control.top < 0 || control.left + control.width > table.width ||
                 control.top + control.height > table.height)
                 faults.insert(where + " runs off the table");
             const auto size = table::ResourcePictureSize(control.picture.resourceId);

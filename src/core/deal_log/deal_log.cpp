@@ -4,8 +4,8 @@
 
 #include "rules/cards.h"
 #include "rules/table_state.h"
-#include "table/pictures.h"
 #include "table/layout.h"
+#include "table/pictures.h"
 #include "ui/list_box.h"
 #include "wire/codes.h"
 

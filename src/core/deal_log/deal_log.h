@@ -1,8 +1,8 @@
 #pragma once
 // The deal log of the table: the deal recorded from the messages as they are
 // handled, its window, its file once the deal is settled, and the replay of a
-// finished deal in that window, beside the deal in play. Everything here is off, and costs nothing, when
-// the option `dealLog` is off.
+// finished deal in that window, beside the deal in play. Everything here is off, and costs nothing,
+// when the option `dealLog` is off.
 //
 // The window opens and closes with the L key on the table (not while the chat
 // box has the keyboard); a replay starts from the records board's button.

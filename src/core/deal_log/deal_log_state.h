@@ -10,7 +10,7 @@ namespace vantry::deal_log {
 struct Replay {
     bool active = false;
     DealRecord record;
-    int trick = 0;  // the trick shown, from 0
+    int trick = 0;                  // the trick shown, from 0
     bool windowWasVisible = false;  // the window goes when the replay ends, if opened for it
 };
 

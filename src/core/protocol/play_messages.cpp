@@ -88,8 +88,8 @@ void StartCountdown(app::Client& client, std::uint8_t seconds) {
     rules::TableState& state = client.tableState;
     state.PlayClockOn = true;
     state.PlayTicks = 0;
-    state.TurnCountdown =
-        static_cast<std::int16_t>(table::TurnSeconds(client, seconds < 2 ? state.TurnTime : seconds));
+    state.TurnCountdown = static_cast<std::int16_t>(
+        table::TurnSeconds(client, seconds < 2 ? state.TurnTime : seconds));
     ui::TableWindow& t = client.table;
     t.Number.caption = std::to_string(state.TurnCountdown);
     t.Number.foreColor = ui::kGreen;

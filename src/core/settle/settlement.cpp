@@ -215,7 +215,8 @@ bool StepReadyCountdown(app::Client& client) {
 
 void WithdrawContinuePrompt(app::Client& client) {
     for (ui::Control& line : client.table.Sysmsg)
-        if (line.rows.size() == 1 && (line.rows[0] == kContinuePrompt || line.rows[0] == kStartsSoon))
+        if (line.rows.size() == 1 &&
+            (line.rows[0] == kContinuePrompt || line.rows[0] == kStartsSoon))
             line.rows.clear();
 }
 

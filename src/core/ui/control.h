@@ -90,8 +90,8 @@ struct Window {
     bool maximized = false;
     bool topmost = false;
     int opacity = 255;
-    bool framed = false;  // draws its own chrome around the table
-    int raiseStamp = 0;   // each change brings the window to the front once
+    bool framed = false;     // draws its own chrome around the table
+    int raiseStamp = 0;      // each change brings the window to the front once
     int attentionStamp = 0;  // each change asks the desktop to flag the window
     friend bool operator==(const Window&, const Window&) = default;
 };
