@@ -95,11 +95,14 @@ class DemoPlugin final : public PropPlugin {
 
     bool GetBaoInfo(ChestLayout& l) override {
         Log("GetBaoInfo");
-        constexpr int kW = 64, kH = 48;
+        // The rows fill the middle of the table, clear of where the seats'
+        // last cards lie (left up to x 385, right from 695, top down to y
+        // 313, the local player's from y 430, for plays of one or two cards).
+        constexpr int kW = 52, kH = 36;
         for (std::size_t k = 0; k < 15; ++k) {
             const int group = static_cast<int>(k / 5);
-            const int row = 450 - 90 * group;  // the local player's row lowest
-            l.chestPlaces[k] = {312 + 84 * static_cast<int>(k % 5), row};
+            const int row = 392 - 37 * group;  // the local player's row lowest
+            l.chestPlaces[k] = {393 + 58 * static_cast<int>(k % 5), row};
         }
         l.centre = {512, 360};
         l.targets = {512, 880, 512, 140, 620, 330, 110, 330};

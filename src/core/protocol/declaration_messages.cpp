@@ -223,6 +223,7 @@ void ApplyGiveUp(app::Client& client, int p, const std::vector<wire::Card>& card
         client.table.zorder.BringToFront(c);
         c.stretch = true;
     }
+    table::BringDeclarationButtonsToFront(client);
     if (revealed)
         table::RedrawTurnedUpHand(client, p, table::RedrawAfter::GiveUp);
     else

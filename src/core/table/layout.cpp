@@ -29,14 +29,6 @@ std::int16_t Round16(double v) {
     return static_cast<std::int16_t>(std::lround(v));
 }
 
-void BringOperationsToFront(app::Client& client) {
-    for (int i = 0; i < 3; ++i) {
-        Control& b = client.table.Operation[static_cast<std::size_t>(i)];
-        if (b.visible)
-            client.table.zorder.BringToFront(b);
-    }
-}
-
 void ShowTrick(app::Client& client, const rules::TrickCards& show, const rules::TrickCards& hide) {
     for (int p = 0; p < rules::kPositions; ++p) {
         auto& images = client.table.CardImages(p);
@@ -333,6 +325,20 @@ void PlaceClock(app::Client& client, int position) {
     t.Number.Move(clock.left + ScaledX(client, 48), clock.top + ScaledY(client, 5));
     t.zorder.BringToFront(clock);
     t.zorder.BringToFront(t.Number);
+}
+
+void BringOperationsToFront(app::Client& client) {
+    for (int i = 0; i < 3; ++i) {
+        Control& b = client.table.Operation[static_cast<std::size_t>(i)];
+        if (b.visible)
+            client.table.zorder.BringToFront(b);
+    }
+}
+
+void BringDeclarationButtonsToFront(app::Client& client) {
+    for (Control& b : client.table.btnJiaofen)
+        if (b.visible)
+            client.table.zorder.BringToFront(b);
 }
 
 void ClearTable(app::Client& client) {

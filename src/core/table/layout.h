@@ -30,6 +30,11 @@ void LayoutTableStep2(app::Client& client);
 // Puts the countdown clock and its digits beside the seat whose turn it is.
 void PlaceClock(app::Client& client, int position);
 
+// Cards laid on the table never cover the buttons that answer the turn: the
+// shown play buttons, or the shown declaration buttons, come back in front.
+void BringOperationsToFront(app::Client& client);
+void BringDeclarationButtonsToFront(app::Client& client);
+
 // Clears the table for a new deal or a return to the lobby.
 void ClearTable(app::Client& client);
 

@@ -212,6 +212,20 @@ TEST_F(Declarations, AnotherSeatDeclaresAndThenGivesUpTwoCards) {
     EXPECT_EQ(t.shanImage[0].picture.resourceId, h.client.pictures.fan[0][3]);  // 4 cards
 }
 
+// The given-up cards lie where the seat plays; the buttons of a turn that
+// runs meanwhile stay in front of them.
+TEST_F(Declarations, GivenUpCardsNeverCoverTheOfferedButtons) {
+    h.Receive(Turn(kOwn, 257, 8));  // 反揣 offered
+    h.Receive(Broadcast(kLeft, 64, {{4, 9, 40}, {2, 12, 41}}));
+    const ui::TableWindow& t = h.client.table;
+    for (const ui::Control& b : t.btnJiaofen) {
+        if (!b.visible)
+            continue;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_GT(b.z, t.cardImage1[k].z);
+    }
+}
+
 TEST_F(Declarations, AGiveUpWithoutAnEarlierDeclarationShowsTheFirstBubble) {
     h.Receive(Broadcast(kOwn, 4));  // the local declaration does not count
     h.Receive(Broadcast(kRight, 64, {{8, 5, 50}}));
