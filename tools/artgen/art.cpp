@@ -1162,7 +1162,9 @@ QImage DrawResourcePicture(int id, int w, int h) {
                       tails[static_cast<std::size_t>((id - 470) % 3)], BubbleInk(word));
     }
     if (id >= 516 && id <= 519) {
-        const QString label = id % 2 == 0 ? QStringLiteral("常用短语") : QStringLiteral("我的短语");
+        // The first picture opens the player's own phrases (chat.txt), the
+        // second the voiced phrases every player has.
+        const QString label = id % 2 == 0 ? QStringLiteral("我的短语") : QStringLiteral("常用短语");
         return ButtonPicture(w, h, label, kSky, id >= 518 ? State::Hover : State::Normal, 4);
     }
     if (id == 600 || id == 601)

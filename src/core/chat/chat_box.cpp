@@ -151,4 +151,12 @@ void AddressChatTo(app::Client& client, int position) {
     ++box.focusStamp;
 }
 
+void EmptyChatBox(app::Client& client) {
+    ChatState& chat = client.chat;
+    chat.ChatAddressPrefix.clear();
+    chat.ChatAddressee = 0;
+    chat.textBeforeBackspace.clear();
+    SetChatText(client.table.Chat, {});
+}
+
 }  // namespace vantry::chat

@@ -35,6 +35,9 @@ void OnChatFocus(app::Client& client, bool hasFocus);
 // The 800 ms chat timer: sending is allowed again.
 void OnChatTimer(app::Client& client);
 
+// The table is left: what was typed, and to whom, goes with it.
+void EmptyChatBox(app::Client& client);
+
 // Starts a private message to the player at a screen position 1..3: the
 // address prefix goes in front of the chat box text (replacing an earlier
 // one) and the chat box takes the focus. Nothing happens for an empty seat.

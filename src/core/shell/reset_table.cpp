@@ -1,5 +1,6 @@
 #include "shell/reset_table.h"
 
+#include "chat/chat_box.h"
 #include "props/plugin_host.h"
 #include "session/leave.h"
 #include "settle/board_input.h"
@@ -44,6 +45,7 @@ void EmptySeats(app::Client& client) {
     settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));
     client.Talk.Text1.rows.clear();
     client.Talk.Text1.topRow = 0;
+    chat::EmptyChatBox(client);
     client.players.seatedCount = 0;
 }
 

@@ -148,6 +148,7 @@ struct QuickPhraseWindow : Window {
             list->transparent = false;
             list->fontSize = 14;  // 宋体 14.25
         }
+        List1.toolTip = "双击后发送你想说的话；你的短语写在 chat.txt 里";
         List2.toolTip = "双击后发送你想说的话";
         List2.visible = false;
     }

@@ -429,12 +429,16 @@ TEST_F(ChatTest, TheChatButtonAndTheSwitchToggleTheHistoryOverTheTable) {
     EXPECT_FALSE(h.client.Talk.visible);
 }
 
-TEST_F(ChatTest, ResetTableEmptiesTheHistoryAndTheQuickPhraseMarks) {
+TEST_F(ChatTest, ResetTableEmptiesTheHistoryTheChatBoxAndTheQuickPhraseMarks) {
     Receive(2, "北风说道： 再见");
+    chat::AddressChatTo(h.client, 2);
+    chat::OnChatEdited(h.client, h.client.table.Chat.caption + "明天见", 0);
     h.client.hover.imgword1 = true;
     h.client.hover.imgword2 = true;
     shell::ResetTable(h.client);
     EXPECT_TRUE(History().empty());
+    EXPECT_EQ(h.client.table.Chat.caption, "") << "nothing typed follows into the next table";
+    EXPECT_TRUE(h.client.chat.ChatAddressPrefix.empty());
     EXPECT_FALSE(h.client.hover.imgword1);
     EXPECT_FALSE(h.client.hover.imgword2);
 }
