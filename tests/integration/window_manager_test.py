@@ -27,6 +27,8 @@ NAVY = (0x1B, 0x2A, 0x3A)  # the table window's own background
 # inside the frame): the players' bar under the left avatar, and the felt.
 PLAYERS_BAR = ("157", "146")
 FELT = ("200", "500")
+# The deal log's close button (design 156, 298, 68 x 24) in the scaled window.
+DEAL_LOG_CLOSE = ("237", "387")
 
 
 def settlement(seat, won):
@@ -205,6 +207,21 @@ class UnderAWindowManager(unittest.TestCase):
         played = self.next_frame(4.0)
         self.assertIsNotNone(played, "H and Enter play long before the clock runs out")
         self.assertEqual((played[3], played[15]), (7, 2), "a play of cards")
+
+        # The deal log, opened by its key and closed by its button, hands the
+        # keyboard back to the table: P passes the next turn.
+        self.run_tool("xdotool", "key", "l")
+        deal_log = self.find("牌局记录", timeout=5)
+        self.assertIsNotNone(deal_log, "L opens the deal log")
+        self.run_tool("xdotool", "mousemove", "--window", str(deal_log), *DEAL_LOG_CLOSE,
+                      "click", "1")
+        self.assertTrue(harness.wait_until(lambda: self.find("牌局记录", 0.5) is None, 5))
+        self.listener.send(play(8, OWN_SEAT, 2, [(1, 7, 81)], seconds=20))
+        time.sleep(1.0)
+        self.run_tool("xdotool", "key", "p")
+        passed = self.next_frame(4.0)
+        self.assertIsNotNone(passed, "P passes with the deal log closed")
+        self.assertEqual((passed[3], passed[15]), (7, 1), "a pass")
 
         # The window manager's close during the deal asks, as 退出 does.
         close_window(self.xvfb.display, table)
