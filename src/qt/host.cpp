@@ -94,8 +94,8 @@ bool Host::Start(const std::string& argument, app::ScreenSize screen) {
     CreateViews();
     windows_.onStartDrag = [this](std::string_view name) {
         for (auto& view : views_)
-            if (view->Name() == name && view->windowHandle())
-                view->windowHandle()->startSystemMove();
+            if (view->Name() == name)
+                drag_.Arm(view.get());
     };
     app::Startup(client_, argument, screen);
     if (client_.app.ended)

@@ -1,6 +1,8 @@
 #include "window_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,6 +65,40 @@ void Restack(const Stacking& before, const Stacking& after) {
         else
             after[i]->stackUnder(after[i + 1]);
     }
+}
+
+void WindowDrag::Arm(QWidget* window) {
+    if (!window_)
+        qApp->installEventFilter(this);
+    window_ = window;
+    from_ = QCursor::pos();
+}
+
+void WindowDrag::Disarm() {
+    window_ = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+bool WindowDrag::eventFilter(QObject*, QEvent* e) {
+    if (!window_) {
+        Disarm();
+        return false;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        Disarm();
+    } else if (e->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(e);
+        if (!(move->buttons() & Qt::LeftButton)) {
+            Disarm();
+        } else if ((move->globalPosition().toPoint() - from_).manhattanLength() >=
+                   QApplication::startDragDistance()) {
+            QWidget* window = window_;
+            Disarm();
+            if (window->windowHandle())
+                window->windowHandle()->startSystemMove();
+        }
+    }
+    return false;
 }
 
 WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,

@@ -3,6 +3,7 @@
 // holds one ControlWidget per control and keeps them in step with the model.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -24,6 +25,24 @@ void Restack(const Stacking& before, const Stacking& after);
 using WindowSink = std::function<void(const std::string& window, ui::WindowChange)>;
 // The real size of a window that scales its design to fit.
 using ResizeSink = std::function<void(const std::string& window, int width, int height)>;
+
+// Moves a window with the pointer for the window manager, once the pointer
+// has moved with the left button held: a press and release in place (the
+// first half of a double click on the title strip) leaves the window where
+// it is, and the window manager does not take the second click for itself.
+class WindowDrag final : public QObject {
+  public:
+    // The left button went down on the window's drag area.
+    void Arm(QWidget* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void Disarm();
+    QPointer<QWidget> window_;
+    QPoint from_;
+};
 
 class WindowView final : public QWidget {
   public:

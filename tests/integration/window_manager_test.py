@@ -279,6 +279,27 @@ class UnderAWindowManager(unittest.TestCase):
         self.assertTrue(harness.wait_until(
             lambda: self.maximised(table) and self.geometry(table) == (0, 0) + SCREEN, 5),
             "maximised again: %r" % (self.geometry(table),))
+
+        # A double click on the title strip brings it back to that size, a
+        # drag of its right edge widens it, and a double click maximises it.
+        self.run_tool("xdotool", "mousemove", "490", "10", "click", "--repeat", "2", "--delay",
+                      "80", "1")
+        self.assertTrue(harness.wait_until(lambda: self.geometry(table) == (40, 30, 900, 700), 5),
+                        "restored: %r" % (self.geometry(table),))
+        self.assertFalse(self.maximised(table))
+        self.run_tool("xdotool", "mousemove", "937", "380", "mousedown", "1")
+        for x in (980, 1040, 1100):
+            time.sleep(0.2)
+            self.run_tool("xdotool", "mousemove", str(x), "380")
+        time.sleep(0.3)
+        self.run_tool("xdotool", "mouseup", "1")
+        self.assertTrue(harness.wait_until(lambda: self.geometry(table)[2] > 1000, 5),
+                        "widened by its edge: %r" % (self.geometry(table),))
+        self.run_tool("xdotool", "mousemove", "490", "40", "click", "--repeat", "2", "--delay",
+                      "80", "1")
+        self.assertTrue(harness.wait_until(
+            lambda: self.maximised(table) and self.geometry(table) == (0, 0) + SCREEN, 5),
+            "maximised from its strip: %r" % (self.geometry(table),))
         self.assertIsNone(self.lobby.proc.poll())
 
 
