@@ -13,7 +13,7 @@ namespace vantry::qt {
 class RulesView final : public QTextBrowser {
   public:
     // `table`: the table window, which this one stays above.
-    RulesView(const ui::Window& model, WindowSink changes, QWidget* table);
+    RulesView(const ui::Window& model, WindowSink changes, QWidget* table = nullptr);
     void Sync();
 
   protected:
