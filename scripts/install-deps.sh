@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev
   clang-format clang-14 libclang-rt-14-dev
   python3
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils imagemagick xdotool openbox wmctrl
   microsocks dante-server
   fonts-noto-cjk libgif-dev
   sox espeak-ng

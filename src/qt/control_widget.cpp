@@ -328,6 +328,12 @@ int KeyCode(int qtKey) {
             return 27;
         case Qt::Key_Backspace:
             return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Slash:
+        case Qt::Key_Question:
+            return 191;  // the "/ ?" key
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return 13;

@@ -28,7 +28,12 @@ Host::Host()
       client_(app::Ports{socket_, timers_, windows_, messageBoxes_, process_, random_, sound_,
                          plugins_, web_}) {}
 
-Host::~Host() = default;
+// The tool windows are children of the table window: they go before it.
+Host::~Host() {
+    rules_.reset();
+    while (!views_.empty())
+        views_.pop_back();
+}
 
 template <typename Handler>
 void Host::Deliver(Handler&& handler, bool mayBeQuiet) {
@@ -67,17 +72,21 @@ void Host::CreateViews() {
     app::ForEachWindowModel(
         std::as_const(client_), [&](const char* name, const ui::Window& window, const auto& model) {
             // The table is the main window, its picture the area the others sit on.
+            // Every other window belongs to it (transient for it), so that a
+            // window manager keeps them above the table and a click on the
+            // felt does not bury them.
             const bool main = views_.empty();
             auto view = std::make_unique<WindowView>(
                 main ? WindowView::Kind::Main : WindowView::Kind::Tool, name, window,
-                main ? &client_.table.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_);
+                main ? &client_.table.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_,
+                main ? nullptr : views_.front().get());
             model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
                 view->Add(control, index, c);
             });
             views_.push_back(std::move(view));
         });
     views_.front()->SetFrame(client_.table.frame);
-    rules_ = std::make_unique<RulesView>(client_.rules, changes);
+    rules_ = std::make_unique<RulesView>(client_.rules, changes, views_.front().get());
     web_.SetHosts(views_.front()->Find("WebBrowser1"), views_.front()->Find("WebBrowser2"));
 }
 
@@ -85,8 +94,8 @@ bool Host::Start(const std::string& argument, app::ScreenSize screen) {
     CreateViews();
     windows_.onStartDrag = [this](std::string_view name) {
         for (auto& view : views_)
-            if (view->Name() == name && view->windowHandle())
-                view->windowHandle()->startSystemMove();
+            if (view->Name() == name)
+                drag_.Arm(view.get());
     };
     app::Startup(client_, argument, screen);
     if (client_.app.ended)
@@ -95,7 +104,9 @@ bool Host::Start(const std::string& argument, app::ScreenSize screen) {
         Deliver([&] { app::OnWindowResized(client_, window, width, height); });
     };
     for (auto& view : views_)
-        view->SetFillWindow(client_.app.options.fillWindow, views_.front().get(), resized);
+        view->SetFillWindow(client_.app.options.fillWindow,
+                            view == views_.front() ? nullptr : views_.front().get(), resized);
+    views_.front()->SetTableTakesKeyboard(client_.app.options.keyboard);
     SyncViews();
     return true;
 }

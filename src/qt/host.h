@@ -47,6 +47,7 @@ class Host {
     TextSinks texts_;
     std::vector<std::unique_ptr<WindowView>> views_;
     std::unique_ptr<RulesView> rules_;
+    WindowDrag drag_;
 };
 
 }  // namespace vantry::qt

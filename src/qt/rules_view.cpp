@@ -11,8 +11,8 @@ static void RegisterEmbeddedRules() {
 
 namespace vantry::qt {
 
-RulesView::RulesView(const ui::Window& model, WindowSink changes)
-    : model_(model), changes_(std::move(changes)) {
+RulesView::RulesView(const ui::Window& model, WindowSink changes, QWidget* table)
+    : QTextBrowser(table), model_(model), changes_(std::move(changes)) {
     RegisterEmbeddedRules();
     setWindowFlags(Qt::Tool);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -12,7 +12,8 @@ namespace vantry::qt {
 
 class RulesView final : public QTextBrowser {
   public:
-    RulesView(const ui::Window& model, WindowSink changes);
+    // `table`: the table window, which this one stays above.
+    RulesView(const ui::Window& model, WindowSink changes, QWidget* table = nullptr);
     void Sync();
 
   protected:

@@ -80,11 +80,16 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     const int code = KeyCode(e->key());
     if (code != 0)
         sinks_.keys(ref_, {code, ShiftState(e->modifiers())});
-    // Enter is the core's: it sends the text, and the box shows what is left.
-    if (code == 13 || !isVisible())
+    // A key the box does not use must not travel on to the window under it:
+    // nothing typed here acts on the table.
+    e->accept();
+    // Enter, Escape and Tab are the core's: Enter sends the text, and all
+    // three hand the keyboard back to the table.
+    if (code == 13 || code == 27 || code == 9 || !isVisible())
         return;
     WakeCaret();
     QLineEdit::keyPressEvent(e);
+    e->accept();
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,10 +67,45 @@ void Restack(const Stacking& before, const Stacking& after) {
     }
 }
 
+void WindowDrag::Arm(QWidget* window) {
+    if (!window_)
+        qApp->installEventFilter(this);
+    window_ = window;
+    from_ = QCursor::pos();
+}
+
+void WindowDrag::Disarm() {
+    window_ = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+bool WindowDrag::eventFilter(QObject*, QEvent* e) {
+    if (!window_) {
+        Disarm();
+        return false;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        Disarm();
+    } else if (e->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(e);
+        if (!(move->buttons() & Qt::LeftButton)) {
+            Disarm();
+        } else if ((move->globalPosition().toPoint() - from_).manhattanLength() >=
+                   QApplication::startDragDistance()) {
+            QWidget* window = window_;
+            Disarm();
+            if (window->windowHandle())
+                window->windowHandle()->startSystemMove();
+        }
+    }
+    return false;
+}
+
 WindowView::WindowView(Kind kind, std::string name, const ui::Window& model,
                        const ui::Control* area, PictureCache& pictures, MouseSink mouse,
-                       KeySink keys, WindowSink changes, const TextSinks& texts)
-    : kind_(kind),
+                       KeySink keys, WindowSink changes, const TextSinks& texts, QWidget* owner)
+    : QWidget(owner),
+      kind_(kind),
       name_(std::move(name)),
       model_(model),
       area_(area),
@@ -130,6 +166,30 @@ void WindowView::keyPressEvent(QKeyEvent* e) {
     keys_(ui::ControlRef{name_, focus, 0}, {code, ShiftState(e->modifiers())});
 }
 
+// Tab is a key of the table's own (it hands the keyboard to the chat box and
+// back), not a walk through the widgets.
+bool WindowView::focusNextPrevChild(bool next) {
+    if (kind_ == Kind::Main)
+        return false;
+    return QWidget::focusNextPrevChild(next);
+}
+
+// The table takes the keyboard with its window, so that the play keys work
+// from the first turn without a click on the felt; the chat box gets it back
+// only while it holds a line the player was writing.
+void WindowView::TakeKeyboardOnActivation() {
+    const Placed* box = nullptr;
+    for (const Placed& placed : controls_)
+        if (placed.widget == firstTextBox_)
+            box = &placed;
+    const bool boxWaits = box && firstTextBox_->isVisible() && box->control->enabled &&
+                          (!tableTakesKeyboard_ || !box->control->caption.empty());
+    if (boxWaits)
+        firstTextBox_->setFocus(Qt::ActiveWindowFocusReason);
+    else if (tableTakesKeyboard_)
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void WindowView::ReportMouse(ui::MouseAction action, QMouseEvent* e) {
     const Qt::MouseButtons buttons = action == ui::MouseAction::Move ? e->buttons() : e->button();
     const int button = (buttons & Qt::LeftButton)     ? ui::kLeftButton
@@ -177,7 +237,7 @@ void WindowView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 Qt::Edges WindowView::ResizeEdges(QPointF at) const {
-    if (!frame_ || !frame_->drawn || !area_ || maximizedShown_)
+    if (!frame_ || !frame_->drawn || !area_ || isMaximized())
         return {};
     // The frame's sides and bottom, and the top few pixels of its strip
     // (the rest of the strip drags the window).
@@ -196,17 +256,18 @@ Qt::Edges WindowView::ResizeEdges(QPointF at) const {
     return edges;
 }
 
-// The player (or the window system) minimised or restored the window: the
-// core hears of it, so that the next Sync does not undo it.
+// The player (or the window system) minimised, maximised or restored the
+// window: the core hears of it, so that the next Sync does not undo it.
 void WindowView::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    // The window gaining the keyboard gives it to its text box (the chat box).
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && firstTextBox_ &&
-        firstTextBox_->isVisible())
-        firstTextBox_->setFocus(Qt::ActiveWindowFocusReason);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        TakeKeyboardOnActivation();
     if (e->type() != QEvent::WindowStateChange || syncing_)
         return;
-    const bool disagrees = isMinimized() != model_.minimized;
+    const bool maximized = windowState().testFlag(Qt::WindowMaximized);
+    const bool maximizes = kind_ == Kind::Main && fill_;
+    const bool disagrees = isMinimized() != model_.minimized ||
+                           (maximizes && !isMinimized() && maximized != model_.maximized);
     // The window system confirms a state we asked for a little later, and a
     // confirmation may arrive after we already asked for the next state: a
     // change so soon after our own request is its echo, and the model is
@@ -220,6 +281,10 @@ void WindowView::changeEvent(QEvent* e) {
         changes_(name_, ui::WindowChange::Minimized);
     else if (!isMinimized() && model_.minimized)
         changes_(name_, ui::WindowChange::Restored);
+    // Maximised or brought back to its size by the window manager (its
+    // maximise button or key, a double click on its title, wmctrl).
+    if (maximizes && !isMinimized() && maximized != model_.maximized)
+        changes_(name_, maximized ? ui::WindowChange::Maximized : ui::WindowChange::NormalSize);
 }
 
 // Closing is the core's decision: the window stays until the model says otherwise.
@@ -253,6 +318,18 @@ void WindowView::SyncControls(std::vector<Placed>& controls, Stacking& stacked) 
     stacked = std::move(order);
 }
 
+Qt::WindowStates WindowView::WantedState() const {
+    Qt::WindowStates wanted;
+    if (model_.minimized)
+        wanted |= Qt::WindowMinimized;
+    if (kind_ == Kind::Main && fill_ && model_.maximized)
+        wanted |= Qt::WindowMaximized;
+    return wanted;
+}
+
+// Minimised and maximised are asked of the window manager, which keeps its
+// own record of them (and of the size to come back to), so that what it and
+// the player do afterwards starts from the truth.
 void WindowView::SyncState() {
     const ui::Window& w = model_;
     if (!w.visible) {
@@ -263,15 +340,23 @@ void WindowView::SyncState() {
                 for (Placed& placed : *list)
                     placed.widget->ReleasePicture();
         }
-    } else if (w.minimized) {
-        if (!isMinimized()) {
+    } else {
+        const Qt::WindowStates wanted = WantedState();
+        const Qt::WindowStates shown = windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+        if (!isVisible() || shown != wanted) {
+            const bool comesBack = !wanted.testFlag(Qt::WindowMinimized) &&
+                                   (!isVisible() || shown.testFlag(Qt::WindowMinimized));
+            if (wanted.testFlag(Qt::WindowMaximized) && !shown.testFlag(Qt::WindowMaximized))
+                normalGeometry_ = geometry();
             stateRequest_.start();
-            showMinimized();
+            setWindowState(wanted);
+            if (!isVisible())
+                setVisible(true);
+            if (comesBack)
+                raise();
+            if (kind_ == Kind::Main && fill_)
+                QTimer::singleShot(kEchoMs, this, [this] { SizeWithoutWindowManager(); });
         }
-    } else if (!isVisible() || isMinimized()) {
-        stateRequest_.start();
-        showNormal();
-        raise();
     }
     // The taskbar flags the window (the urgency hint on X11) until it is
     // looked at.
@@ -286,6 +371,20 @@ void WindowView::SyncState() {
             activateWindow();
         }
     }
+}
+
+// Without a window manager (a bare X server) nobody answers a request to
+// maximise or to come back from it: once its time has passed, the window
+// takes the work area, or its earlier size, itself.
+void WindowView::SizeWithoutWindowManager() {
+    if (!isVisible() || isMinimized() || !screen())
+        return;
+    const QRect room = screen()->availableGeometry();
+    if (model_.maximized && geometry() != room)
+        setGeometry(room);
+    else if (!model_.maximized && geometry() == room && normalGeometry_.isValid() &&
+             normalGeometry_ != room)
+        setGeometry(normalGeometry_);
 }
 
 void WindowView::SetFillWindow(bool fill, const WindowView* table, ResizeSink resized) {
@@ -358,16 +457,6 @@ void WindowView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (!fill_ || kind_ != Kind::Main || !applied_)
         return;
-    // The window system may report the size the window was shown at after
-    // we maximised it: that late echo is answered with the work area again.
-    if (maximizedShown_ && maximizeRequest_.isValid() && maximizeRequest_.elapsed() < kEchoMs &&
-        screen() && geometry() != screen()->availableGeometry()) {
-        QTimer::singleShot(0, this, [this] {
-            if (maximizedShown_ && screen())
-                setGeometry(screen()->availableGeometry());
-        });
-        return;
-    }
     if (UpdateScale()) {
         SyncControls(controls_, stacked_);
         update();
@@ -380,24 +469,6 @@ void WindowView::resizeEvent(QResizeEvent* e) {
         if (resized_)
             resized_(name_, width(), height());
     });
-}
-
-// Maximised is the screen's work area, set by the view itself: the window
-// has no system frame, and not every window manager maximises such a window.
-void WindowView::SyncMaximized() {
-    // A minimised window is maximised when it comes back.
-    if (kind_ != Kind::Main || !fill_ || model_.maximized == maximizedShown_ || !isVisible() ||
-        isMinimized())
-        return;
-    maximizedShown_ = model_.maximized;
-    if (maximizedShown_) {
-        normalGeometry_ = geometry();
-        maximizeRequest_.start();
-        if (const QScreen* s = screen())
-            setGeometry(s->availableGeometry());
-    } else if (normalGeometry_.isValid()) {
-        setGeometry(normalGeometry_);
-    }
 }
 
 // Sets only what differs from what was last applied: the host calls this
@@ -413,7 +484,10 @@ void WindowView::Sync() {
     applied_ = true;
     if (first || w.caption != shown_.caption)
         setWindowTitle(ToQString(w.caption));
-    const bool rescaled = table_ && fill_ && table_->DesignScale() != placedBy_;
+    // A tool window follows the table's scale; the table window itself keeps
+    // the size the window manager or the player gave it.
+    const bool rescaled =
+        kind_ == Kind::Tool && table_ && fill_ && table_->DesignScale() != placedBy_;
     if (first || rescaled || w.left != shown_.left || w.top != shown_.top ||
         w.width != shown_.width || w.height != shown_.height) {
         const QRect placed = PlacedGeometry();
@@ -434,13 +508,21 @@ void WindowView::Sync() {
         SyncControls(controls_, stacked_);
         SyncControls(frameControls_, frameStacked_);
     }
+    // The frame is cut again for every new size: painted again, whole, or
+    // the edges of the earlier size would stay where the window grew.
     const bool frameDrawn = frame_ && frame_->drawn;
-    if (frameDrawn != frameShown_) {
+    if (frameDrawn != frameShown_ || (frameDrawn && frame_->pieces != framePainted_)) {
         frameShown_ = frameDrawn;
+        framePainted_ = frameDrawn ? frame_->pieces : std::vector<ui::FramePiece>{};
         update();
     }
+    // The core hands the keyboard back to the table (the chat box's Enter,
+    // Escape or Tab).
+    if (area_ && area_->focusStamp != tableFocusStamp_) {
+        tableFocusStamp_ = area_->focusStamp;
+        setFocus(Qt::OtherFocusReason);
+    }
     SyncState();
-    SyncMaximized();
     syncing_ = false;
 }
 

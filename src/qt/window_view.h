@@ -3,6 +3,7 @@
 // holds one ControlWidget per control and keeps them in step with the model.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -25,15 +26,34 @@ using WindowSink = std::function<void(const std::string& window, ui::WindowChang
 // The real size of a window that scales its design to fit.
 using ResizeSink = std::function<void(const std::string& window, int width, int height)>;
 
+// Moves a window with the pointer for the window manager, once the pointer
+// has moved with the left button held: a press and release in place (the
+// first half of a double click on the title strip) leaves the window where
+// it is, and the window manager does not take the second click for itself.
+class WindowDrag final : public QObject {
+  public:
+    // The left button went down on the window's drag area.
+    void Arm(QWidget* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void Disarm();
+    QPointer<QWidget> window_;
+    QPoint from_;
+};
+
 class WindowView final : public QWidget {
   public:
     enum class Kind { Main, Tool };
 
     // `area`, when given, is the control whose rectangle holds all the others
-    // (the table area of the main window).
+    // (the table area of the main window). `owner` is the window a tool
+    // window belongs to: the window system keeps it above its owner.
     WindowView(Kind kind, std::string name, const ui::Window& model, const ui::Control* area,
                PictureCache& pictures, MouseSink mouse, KeySink keys, WindowSink changes,
-               const TextSinks& texts = NoTextSinks());
+               const TextSinks& texts = NoTextSinks(), QWidget* owner = nullptr);
 
     // Adds a control of this window.
     void Add(const char* name, int index, const ui::Control& control);
@@ -44,6 +64,9 @@ class WindowView final : public QWidget {
     // maximise; tool windows scale alike and sit where the scaled table puts
     // them. `table` is the table window's view (for tool windows).
     void SetFillWindow(bool fill, const WindowView* table, ResizeSink resized);
+    // The table takes the keyboard with its window (keyboard play); without
+    // it the window's text box (the chat box) does.
+    void SetTableTakesKeyboard(bool takes) { tableTakesKeyboard_ = takes; }
     // Design pixels to this window's pixels: the table in the letterbox of
     // the main window, a tool window's own design scaled like the table.
     const ui::ViewScale& DesignScale() const { return scale_; }
@@ -61,6 +84,7 @@ class WindowView final : public QWidget {
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     // The window's rectangle on screen as the model and the scale place it.
@@ -72,7 +96,11 @@ class WindowView final : public QWidget {
     bool UpdateScale();
     // The edges of a resizable window a press at this point would drag.
     Qt::Edges ResizeEdges(QPointF at) const;
-    void SyncMaximized();
+    // Minimised and maximised as the model has them.
+    Qt::WindowStates WantedState() const;
+    void SizeWithoutWindowManager();
+    // The window became the active one: the keyboard goes where play needs it.
+    void TakeKeyboardOnActivation();
     void ReportMouse(ui::MouseAction action, QMouseEvent* e);
     // A control and its widget, with the z-order stamp it was stacked by.
     struct Placed {
@@ -103,9 +131,7 @@ class WindowView final : public QWidget {
     ui::ViewScale scale_;         // design -> window
     ui::ViewScale surfaceScale_;  // design -> the surface holding the controls
     ui::ViewScale placedBy_;      // the table's scale when this tool window was placed
-    bool maximizedShown_ = false;
-    QRect normalGeometry_;           // to come back to from maximised
-    QElapsedTimer maximizeRequest_;  // since the view last maximised the window
+    QRect normalGeometry_;        // to come back to from maximised, without a window manager
     const ui::MainFrame* frame_ = nullptr;
     std::vector<Placed> frameControls_;
     Stacking stacked_;       // the controls as last stacked
@@ -116,9 +142,12 @@ class WindowView final : public QWidget {
     QElapsedTimer stateRequest_;  // since Sync last asked for a window state
     int raisedStamp_ = 0;
     int attentionStamp_ = 0;
+    int tableFocusStamp_ = 0;
+    bool tableTakesKeyboard_ = false;  // the table area's keyboard requests applied
     bool frameShown_ = false;
-    ui::Window shown_;      // the window as last applied
-    bool applied_ = false;  // nothing applied yet
+    std::vector<ui::FramePiece> framePainted_;  // the frame as last painted
+    ui::Window shown_;                          // the window as last applied
+    bool applied_ = false;                      // nothing applied yet
 };
 
 }  // namespace vantry::qt

@@ -1,7 +1,8 @@
 """The window shell of the real client: the stand-in lobby's messages (status
 query, close request in its three states, leave, connect again), a burst of
 posts to a lobby that reads only once a second, and the ways out of the table
-tried on an X server: the exit button, Escape and the window manager's close."""
+tried on an X server: the exit button, Escape and the window manager's close
+(which asks first during a deal)."""
 
 import ctypes
 import os
@@ -219,14 +220,19 @@ class ExitPaths(OnXServer):
         self.assertTrue(t.lobby.wait_client_exit(2.0), "the client ends within two seconds")
         self.assertLess(time.monotonic() - since, 2.0)
 
-    def test_the_window_managers_close(self):
-        since = time.monotonic()
+    def test_the_window_managers_close_during_a_deal_asks_first(self):
         close_window(self.xvfb.display, int(self.window))
+        self.find("退出")
+        self.assertEqual(self.t.leave_frames(1.0), [], "nothing is left before the answer")
+        self.assertFalse(self.t.lobby.exited.is_set())
+        # Without its lobby the client has nowhere to wait, so it ends.
+        self.t.lobby.command("close-window")
+        since = time.monotonic()
+        self.confirm()
         self.assert_left_and_ended(since)
         # A new client starts and connects at once.
         again = Seated(self, env=harness.client_env(), client=self.client_script)
         again.seat()
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -149,6 +149,8 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
         return;
     if (event.action == ui::MouseAction::Scroll)
         return ScrollList(client, control, event.scrollTo);
+    if (event.action == ui::MouseAction::Down && control.window == "MainForm")
+        table::HideKeyHelp(client);
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;
@@ -176,6 +178,8 @@ void OnKey(Client& client, const ui::ControlRef& focus, const ui::KeyEvent& even
         return;
     if (focus.Is("MainForm", "Chat"))
         chat::OnChatKey(client, event.keyCode);
+    if (table::OnKeyboardShareKey(client, focus, event))
+        return;
     table::OnTableKey(client, focus, event);
     table::OnPlayKey(client, focus, event);
     deal_log::OnDealLogKey(client, focus, event);
@@ -216,6 +220,10 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
             case ui::WindowChange::Minimized:
                 client.table.window.minimized = true;
                 return;
+            case ui::WindowChange::Maximized:
+            case ui::WindowChange::NormalSize:
+                client.table.window.maximized = change == ui::WindowChange::Maximized;
+                return;
             case ui::WindowChange::CloseRequested:
                 return shell::CloseMainWindow(client);
         }
@@ -239,7 +247,7 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
         return;
     if (change == ui::WindowChange::CloseRequested)
         tool->visible = false;
-    else
+    else if (change == ui::WindowChange::Minimized || change == ui::WindowChange::Restored)
         tool->minimized = change == ui::WindowChange::Minimized;
 }
 

@@ -4,8 +4,10 @@
 #include "seats/players.h"
 #include "session/leave.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "shell/reset_table.h"
 #include "sound/sound.h"
+#include "table/hand.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
 
@@ -78,6 +80,18 @@ void AcknowledgeOtherExit(app::Client& client) {
 void CloseMainWindow(app::Client& client) {
     if (client.app.ended)
         return;
+    // Leaving a deal costs the player: a close then asks, like the exit
+    // button, on a table brought back into view if it was minimised.
+    if (client.protocol.dealInProgress) {
+        if (client.table.window.minimized) {
+            OnMainWindowRestored(client);
+            if (client.app.ended)
+                return;
+        }
+        if (!client.frmExit.visible)
+            table::ToggleExitConfirmation(client);
+        return;
+    }
     client.ports.windows.StopListening();
     // Closing the window is leaving the table: the server hears it from the
     // player rather than from a dropped connection.

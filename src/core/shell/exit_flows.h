@@ -22,9 +22,11 @@ void ConfirmExit(app::Client& client);
 // frmOtherExit's OK: empties the table and hands control back to the lobby
 // (or ends when it has gone). Sends nothing.
 void AcknowledgeOtherExit(app::Client& client);
-// The window system closes the table window (its close button, logoff):
-// the server is told that the player left, the lobby gets its window back
-// and the client ends.
+// The window system closes the table window (Alt+F4, the window manager's
+// close, logoff). During a deal it asks first, as the exit button does
+// (frmExit). Between deals the server is told that the player left (the
+// leave frame: the seat is given up, not held for a reconnection), the lobby
+// gets its window back and the client ends.
 void CloseMainWindow(app::Client& client);
 // Clicks on the buttons of the two exit windows; false for other controls.
 bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/table_state.h"
@@ -89,7 +91,125 @@ void ClickOperation(app::Client& client, int index) {
     OnActionButton(client, {"MainForm", "Operation", index}, {ui::MouseAction::Click});
 }
 
+// The key help's two columns, a line each (the keys, what they do).
+struct HelpLine {
+    const char* keys;
+    const char* does;
+};
+constexpr HelpLine kHelpLines[] = {
+    {"← →", "在手牌上移动焦点（牌下的金条）"},
+    {"空格", "提起或放下焦点处的牌"},
+    {"回车", "出牌"},
+    {"H", "提示"},
+    {"P", "不出"},
+    {"Tab", "键盘交给聊天框 / 交回牌桌"},
+    {"聊天框中回车", "发送，键盘交回牌桌"},
+    {"聊天框中 Esc", "键盘交回牌桌"},
+    {"Esc", "退出"},
+    {"Alt+C", "聊天记录"},
+    {"L", "牌局记录"},
+    {"F1", "老板键"},
+    {"?", "显示或关闭本帮助"},
+};
+constexpr int kHelpLineHeight = 20;
+constexpr int kHelpKeysWidth = 120;
+constexpr int kHelpTextWidth = 280;
+constexpr int kHelpMargin = 12;
+
+void GiveKeyboardToTable(app::Client& client) {
+    ++client.table.Pic1.focusStamp;
+}
+
+void GiveKeyboardToChatBox(app::Client& client) {
+    ui::Control& box = client.table.Chat;
+    if (box.visible && box.enabled)
+        ++box.focusStamp;
+}
+
+void ShowKeyHelp(app::Client& client) {
+    ui::TableWindow& t = client.table;
+    ui::TableMarks& m = t.marks;
+    std::string keys;
+    std::string does;
+    for (const HelpLine& line : kHelpLines) {
+        // The deal log's key only where there is a deal log.
+        if (std::string_view(line.keys) == "L" && !client.app.options.dealLog)
+            continue;
+        keys += std::string(keys.empty() ? "" : "\r\n") + line.keys;
+        does += std::string(does.empty() ? "" : "\r\n") + line.does;
+    }
+    const int lines = static_cast<int>(std::count(keys.begin(), keys.end(), '\n')) + 1;
+    const int width = kHelpKeysWidth + kHelpTextWidth + 2 * kHelpMargin;
+    const int height = lines * kHelpLineHeight + 2 * kHelpMargin;
+    // Over the middle of the table, above the hand.
+    const ui::Control& area = t.Pic1;
+    const int left = area.left + (area.width - width) / 2;
+    const int top = area.top + std::max(0, (area.height - height) / 2 - area.height / 10);
+    m.keyHelp.Place(left, top, width, height);
+    m.keyHelpKeys.Place(left + kHelpMargin, top + kHelpMargin, kHelpKeysWidth,
+                        lines * kHelpLineHeight);
+    m.keyHelpText.Place(left + kHelpMargin + kHelpKeysWidth, top + kHelpMargin, kHelpTextWidth,
+                        lines * kHelpLineHeight);
+    m.keyHelpKeys.caption = keys;
+    m.keyHelpText.caption = does;
+    for (ui::Control* c : {&m.keyHelp, &m.keyHelpKeys, &m.keyHelpText}) {
+        c->visible = true;
+        t.zorder.BringToFront(*c);
+    }
+}
+
+bool IsTable(const ui::ControlRef& focus) {
+    return focus.Is("MainForm", "Pic1") || focus.Is("MainForm", "Pic2");
+}
+
 }  // namespace
+
+void HideKeyHelp(app::Client& client) {
+    ui::TableMarks& m = client.table.marks;
+    for (ui::Control* c : {&m.keyHelp, &m.keyHelpKeys, &m.keyHelpText})
+        c->visible = false;
+}
+
+bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
+                        const ui::KeyEvent& event) {
+    if (!client.app.options.keyboard || (event.shift & kCtrlOrAlt) != 0)
+        return false;
+    if (focus.Is("MainForm", "Chat")) {
+        switch (event.keyCode) {
+            case kKeyEnter:  // the chat box has sent its line already
+                GiveKeyboardToTable(client);
+                return false;
+            case kKeyTab:
+            case kKeyEscape:
+                GiveKeyboardToTable(client);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (!IsTable(focus))
+        return false;
+    const bool helpShown = client.table.marks.keyHelp.visible;
+    switch (event.keyCode) {
+        case kKeyTab:
+            GiveKeyboardToChatBox(client);
+            return true;
+        case kKeyHelp:
+            if (helpShown)
+                HideKeyHelp(client);
+            else
+                ShowKeyHelp(client);
+            return true;
+        case kKeyEscape:
+            // Escape puts the help away before it opens the exit confirmation.
+            if (!helpShown)
+                return false;
+            HideKeyHelp(client);
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool OnPlayKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
     if (!client.app.options.keyboard || !client.protocol.loginAccepted)

@@ -44,11 +44,13 @@ inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
 // Key codes as the table handles them: 27 Escape, 112..117 F1..F6, 18 Alt,
-// 65..90 letters, 48..57 digits, 13 Enter.
+// 65..90 letters, 48..57 digits, 13 Enter, 9 Tab, 191 the "/ ?" key.
 // What the window system did to a window, or asks of it.
 enum class WindowChange {
     Restored,       // back from the task bar
     Minimized,      // sent to the task bar
+    Maximized,      // made to fill the screen by the window manager
+    NormalSize,     // back from maximised by the window manager
     CloseRequested  // its close command (window manager, logoff)
 };
 

@@ -20,6 +20,11 @@ struct TableMarks {
     Control multiplier;                // "倍数 ×N", the header of the list below
     Control declarations;              // every declaration of the deal, in order
     Control handFocus;                 // the bar under the card the keys work on
+    // The help of the keys ("?" on the table): a panel with the keys in one
+    // column and what they do in the other, a line each.
+    Control keyHelp;
+    Control keyHelpKeys;
+    Control keyHelpText;
 
     TableMarks() {
         for (Control& edge : turnFrame) {
@@ -53,8 +58,19 @@ struct TableMarks {
         handFocus.kind = ControlKind::Label;
         handFocus.transparent = false;
         handFocus.backColor = 0xFFD54A;
+        keyHelp.kind = ControlKind::Label;
+        keyHelp.transparent = false;
+        keyHelp.backColor = 0x1B2A3A;
+        for (Control* column : {&keyHelpKeys, &keyHelpText}) {
+            column->kind = ControlKind::Label;
+            column->foreColor = kWhite;
+            column->fontSize = 10;
+        }
+        keyHelpKeys.foreColor = 0xFFD54A;
+        keyHelpKeys.bold = true;
         for (Control* c : {&turnFrame[0], &turnFrame[1], &turnFrame[2], &turnFrame[3],
-                           &declarerMark, &friendMark, &multiplier, &declarations, &handFocus})
+                           &declarerMark, &friendMark, &multiplier, &declarations, &handFocus,
+                           &keyHelp, &keyHelpKeys, &keyHelpText})
             c->visible = false;
     }
 
@@ -77,6 +93,9 @@ struct TableMarks {
         fn("marksMultiplier", 0, m.multiplier);
         fn("marksDeclarations", 0, m.declarations);
         fn("handFocus", 0, m.handFocus);
+        fn("keyHelp", 0, m.keyHelp);
+        fn("keyHelpKeys", 0, m.keyHelpKeys);
+        fn("keyHelpText", 0, m.keyHelpText);
     }
 };
 

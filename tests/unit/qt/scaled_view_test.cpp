@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <vector>
 
 #include "window_view.h"
@@ -132,6 +135,39 @@ TEST_F(ScaledView, AResizeRescalesTheControlsWithoutTheModelChanging) {
     EXPECT_DOUBLE_EQ(view.DesignScale().scale, 1.0);
     EXPECT_EQ(ButtonWidget()->geometry(), QRect(573, 730, 50, 30));
     EXPECT_EQ(button, before);
+}
+
+// Maximised is the window system's state: the view asks for it and for its
+// end, keeps the size it is given, and reports what the window manager did
+// of its own accord.
+TEST_F(ScaledView, MaximisedIsAskedOfTheWindowSystemAndItsOwnChangesAreReported) {
+    std::vector<ui::WindowChange> reported;
+    changes = [&](const std::string&, ui::WindowChange c) { reported.push_back(c); };
+    WindowView table(WindowView::Kind::Main, "MainForm", window, &area, pictures, mouse, keys,
+                     changes);
+    table.Add("Pic1", 0, area);
+    table.SetFillWindow(true, nullptr, nullptr);
+    window.maximized = true;
+    table.Sync();
+    QApplication::processEvents();
+    EXPECT_TRUE(table.isMaximized());
+    EXPECT_EQ(table.geometry(), table.screen()->availableGeometry());
+    EXPECT_TRUE(reported.empty()) << "its own request is not news";
+
+    // The window manager takes it back to a size of its choosing, later on:
+    // the size stays through the next sync, and the core hears of it.
+    QEventLoop later;  // past the time in which a change is taken for an echo
+    QTimer::singleShot(600, &later, &QEventLoop::quit);
+    later.exec();
+    table.setWindowState(Qt::WindowNoState);
+    table.setGeometry(30, 40, 900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(reported, std::vector<ui::WindowChange>{ui::WindowChange::NormalSize});
+    window.maximized = false;
+    window.caption = "Vantry 2";
+    table.Sync();
+    QApplication::processEvents();
+    EXPECT_EQ(table.geometry(), QRect(30, 40, 900, 700));
 }
 
 // PNG bytes of a picture whose left half is `left` and right half `right`.

@@ -13,6 +13,9 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "window_view.h"
 
@@ -288,6 +291,52 @@ TEST(TextBoxSync, ThePlayersEditIsPutBackWhenTheModelDidNotTakeIt) {
     widget.Sync(box);  // the model is as it was at the last sync
     EXPECT_EQ(editor->text(), QString::fromUtf8("你好"));
     EXPECT_EQ(editor->cursorPosition(), 2);
+}
+
+// Keys typed into the chat box are the chat box's: none travels on to the
+// table under it (an Escape there must not ask to leave, an F-key must not
+// reach the table twice), and Tab reaches the core instead of moving the
+// focus through the widgets.
+TEST(TextBoxKeys, NoKeyOfTheChatBoxReachesTheTable) {
+    std::vector<std::pair<std::string, int>> heard;
+    TextSinks texts{[&](const ui::ControlRef& c, const ui::KeyEvent& e) {
+                        heard.emplace_back(c.name, e.keyCode);
+                    },
+                    [](const ui::ControlRef&, const std::string&, std::size_t) {},
+                    [](const ui::ControlRef&, bool) {}};
+    const KeySink keys = texts.keys;
+    ui::Window window;
+    window.width = 400;
+    window.height = 300;
+    window.visible = true;
+    ui::Control area;
+    area.Place(0, 0, 400, 300);
+    ui::Control chat;
+    chat.kind = ui::ControlKind::TextBox;
+    chat.Place(10, 250, 200, 20);
+    PictureCache pictures;
+    WindowView view(
+        WindowView::Kind::Main, "MainForm", window, &area, pictures,
+        [](const ui::ControlRef&, const ui::MouseEvent&) {}, keys,
+        [](const std::string&, ui::WindowChange) {}, texts);
+    view.Add("Pic1", 0, area);
+    view.Add("Chat", 0, chat);
+    view.Sync();
+    auto* editor = view.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F2, Qt::Key_Tab, Qt::Key_H, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_H ? QStringLiteral("h") : QString());
+        QApplication::sendEvent(editor, &press);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Chat", 27}, {"Chat", 113}, {"Chat", 9}, {"Chat", 72}, {"Chat", 13}};
+    EXPECT_EQ(heard, expected);
+    // Keys on the window itself are the table's.
+    heard.clear();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(&view, &tab);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{{"Pic1", 9}}));
 }
 
 // A table left open with the chat box focused would repaint the caret twice

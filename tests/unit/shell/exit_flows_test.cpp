@@ -96,8 +96,7 @@ TEST_F(ShellTest, TheOtherExitNoticesOkResetsWithoutSendingAndRestoresTheLobby) 
     EXPECT_TRUE(t.h.client.app.ended);
 }
 
-TEST_F(ShellTest, ClosingTheWindowLeavesTheTableAndEndsTheClient) {
-    h.client.protocol.dealInProgress = true;
+TEST_F(ShellTest, ClosingTheWindowBetweenDealsLeavesTheTableAndEndsTheClient) {
     app::OnWindowChange(h.client, "MainForm", WindowChange::CloseRequested);
     EXPECT_EQ(LeaveFrames(), 1);
     EXPECT_TRUE(h.windows.listeningAs.empty());  // the lobby's messages no longer arrive
@@ -107,6 +106,29 @@ TEST_F(ShellTest, ClosingTheWindowLeavesTheTableAndEndsTheClient) {
     // Nothing runs after the end, not even a second close.
     app::OnWindowChange(h.client, "MainForm", WindowChange::CloseRequested);
     EXPECT_EQ(LeaveFrames(), 1);
+}
+
+// Alt+F4 or the window manager's close during a deal asks, as the exit
+// button does, on the table brought back if it was minimised.
+TEST_F(ShellTest, ClosingTheWindowDuringADealAsksFirst) {
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "shown");
+        SeatedClient t;
+        t.h.client.protocol.dealInProgress = true;
+        t.h.client.table.window.minimized = minimised;
+        for (int close = 0; close < 2; ++close)
+            app::OnWindowChange(t.h.client, "MainForm", WindowChange::CloseRequested);
+        EXPECT_TRUE(t.h.client.frmExit.visible) << "a second close leaves it open";
+        EXPECT_TRUE(t.h.client.frmExit.Label2.visible);
+        EXPECT_FALSE(t.h.client.table.window.minimized);
+        EXPECT_EQ(t.LeaveFrames(), 0);
+        EXPECT_FALSE(t.h.client.app.ended);
+        EXPECT_TRUE(t.h.client.protocol.dealInProgress);
+        t.Click("frmExit", "pbCloseMe");
+        EXPECT_EQ(t.LeaveFrames(), 1);
+        EXPECT_TRUE(t.TableEmptied());
+        EXPECT_FALSE(t.h.client.app.ended) << "back to the lobby, as the exit button does";
+    }
 }
 
 TEST_F(ShellTest, AWindowThePlayerRestoredOrMinimisedStaysSo) {
@@ -124,6 +146,12 @@ TEST_F(ShellTest, AWindowThePlayerRestoredOrMinimisedStaysSo) {
     EXPECT_EQ(h.client.tableState.TurnTime, 10);
     EXPECT_EQ(h.client.tableView.timeoutsInARow, 0);
     EXPECT_EQ(ToLobby(), std::vector<WindowMessage>{kMinimize});
+    // The window manager maximises the table and brings it back; a double
+    // click on the strip then starts from what it did.
+    app::OnWindowChange(h.client, "MainForm", WindowChange::Maximized);
+    EXPECT_TRUE(h.client.table.window.maximized);
+    app::OnWindowChange(h.client, "MainForm", WindowChange::NormalSize);
+    EXPECT_FALSE(h.client.table.window.maximized);
     // A tool window closed by the window system is hidden.
     h.client.score.window.visible = true;
     app::OnWindowChange(h.client, "Score", WindowChange::CloseRequested);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/events.h"
@@ -177,13 +179,81 @@ TEST(KeyboardPlay, TheTablesOwnKeysStillWork) {
     EXPECT_TRUE(t.h.client.frmExit.visible) << "Escape asks to leave";
 }
 
+// The table and the chat box share the keyboard; the Qt view moves the real
+// focus when a control's focus stamp rises.
+TEST(KeyboardPlay, TabEscapeAndEnterMoveTheKeyboardBetweenTableAndChatBox) {
+    Table t;
+    ui::TableWindow& w = t.h.client.table;
+    const int table = w.Pic1.focusStamp;
+    const int chat = w.Chat.focusStamp;
+    t.Key(table::kKeyTab);
+    EXPECT_EQ(w.Chat.focusStamp, chat + 1) << "Tab on the table: to the chat box";
+    EXPECT_EQ(w.Pic1.focusStamp, table);
+    t.Key(table::kKeyEscape, 0, "Chat");
+    EXPECT_EQ(w.Pic1.focusStamp, table + 1) << "Escape in the chat box: back to the table";
+    EXPECT_FALSE(t.h.client.frmExit.visible) << "and it does not ask to leave";
+    t.Key(table::kKeyTab, 0, "Chat");
+    EXPECT_EQ(w.Pic1.focusStamp, table + 2);
+
+    // A card raised on the table, then a line sent from the chat box: Enter
+    // sends the line and hands the keyboard back, and plays nothing.
+    t.Key(table::kKeyRight);
+    t.Key(table::kKeySpace);
+    ASSERT_EQ(t.Raised().size(), 1u);
+    app::OnTextEdited(t.h.client, {"MainForm", "Chat", 0}, "hp", 2);
+    t.Key(table::kKeyEnter, 0, "Chat");
+    EXPECT_EQ(w.Pic1.focusStamp, table + 3);
+    const std::vector<GameFrame> sent = t.h.socket.SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], 19) << "a chat line, not a play";
+    EXPECT_EQ(t.Raised().size(), 1u);
+}
+
+TEST(KeyboardPlay, QuestionMarkShowsTheKeyHelpUntilItIsPutAway) {
+    Table t;
+    const ui::TableMarks& m = t.h.client.table.marks;
+    auto shown = [&] {
+        return m.keyHelp.visible && m.keyHelpKeys.visible && m.keyHelpText.visible;
+    };
+    auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n') + 1; };
+    t.Key(table::kKeyHelp, 1);  // Shift+/ is "?"
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(lines(m.keyHelpKeys.caption), lines(m.keyHelpText.caption)) << "a key per line";
+    EXPECT_NE(m.keyHelpKeys.caption.find("Tab"), std::string::npos);
+    EXPECT_NE(m.keyHelpText.caption.find("出牌"), std::string::npos);
+    // Inside the table, in front of the cards.
+    const ui::Control& area = t.h.client.table.Pic1;
+    EXPECT_GE(m.keyHelp.left, area.left);
+    EXPECT_LE(m.keyHelp.left + m.keyHelp.width, area.left + area.width);
+    EXPECT_GT(m.keyHelp.z, t.Card(t.Hand().front()).z);
+    t.Key(table::kKeyEscape);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(t.h.client.frmExit.visible) << "the first Escape only puts the help away";
+    t.Key(table::kKeyHelp);
+    t.Key(table::kKeyHelp);
+    EXPECT_FALSE(shown()) << "the key toggles it";
+    t.Key(table::kKeyHelp);
+    app::OnMouse(t.h.client, {"MainForm", "Pic1", 0}, {ui::MouseAction::Down});
+    EXPECT_FALSE(shown()) << "a press on the table puts it away";
+    // Typed into the chat box, the key is text.
+    t.Key(table::kKeyHelp, 1, "Chat");
+    EXPECT_FALSE(shown());
+    // Without a deal log, its key is not listed.
+    t.h.client.app.options.dealLog = false;
+    t.Key(table::kKeyHelp);
+    EXPECT_EQ(lines(m.keyHelpKeys.caption), 12);
+}
+
 TEST(KeyboardPlay, WithTheOptionOffNoKeyIsHandled) {
     Table t;
     t.h.client.app.options.keyboard = false;
-    for (int key :
-         {table::kKeyRight, table::kKeySpace, table::kKeyHint, table::kKeyEnter, table::kKeyPass})
+    const int chat = t.h.client.table.Chat.focusStamp;
+    for (int key : {table::kKeyRight, table::kKeySpace, table::kKeyHint, table::kKeyEnter,
+                    table::kKeyPass, table::kKeyHelp, table::kKeyTab})
         t.Key(key);
     EXPECT_EQ(t.FocusUnder(), -1);
+    EXPECT_FALSE(t.h.client.table.marks.keyHelp.visible);
+    EXPECT_EQ(t.h.client.table.Chat.focusStamp, chat);
     EXPECT_TRUE(t.Raised().empty());
     EXPECT_TRUE(t.h.socket.sent.empty());
 }
