@@ -287,7 +287,8 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
         p.drawText(area, align,
                    ToQString(shown_.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
-    // Rows are as high as the logic counts them; the scroll bar takes the right edge.
+    // Rows are as high as the logic counts them, and only whole rows show (the
+    // scroll bar tells of the rest); the scroll bar takes the right edge.
     const int rowHeight = ui::ListRowHeight(shown_);
     // A row lower than the font's line (the one-line tickers) takes a smaller
     // font rather than cutting the descenders off its text.
@@ -303,7 +304,8 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     const int rowWidth = area.width() - static_cast<int>(std::ceil(barWidth / shownScale_.scale));
     int y = 0;
     for (std::size_t i = static_cast<std::size_t>(ui::ShownTopRow(shown_));
-         i < shown_.rows.size() && y < area.height(); ++i, y += rowHeight) {
+         i < shown_.rows.size() && y + rowHeight <= std::max(area.height(), rowHeight);
+         ++i, y += rowHeight) {
         const QRect line(0, y, rowWidth, rowHeight);
         if (static_cast<int>(i) == shown_.selectedRow) {
             p.fillRect(line, QColor(0x33, 0x66, 0xCC));

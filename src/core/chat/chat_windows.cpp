@@ -14,8 +14,12 @@ int Round(double v) {
     return static_cast<int>(std::lround(v));
 }
 
-bool FullSize(const app::Client& client) {
-    return client.app.ScaleX == 1.0f;
+// Both chat windows stand in the lower left corner of the table, on the felt
+// just above the bottom bar (which starts 643/768 of the way down): the
+// design's places, a third of the way across, covered the player's hand.
+void PlaceLeftOfTheHand(const ui::Window& main, ui::Window& w) {
+    w.left = main.left + Round(0.01 * main.width);
+    w.top = main.top + Round(643.0 / 768.0 * main.height) - w.height;
 }
 
 }  // namespace
@@ -26,18 +30,8 @@ void ToggleChatHistory(app::Client& client) {
         talk.visible = false;
         return;
     }
-    const ui::Window& main = client.table.window;
-    const ui::Control& table = client.table.Pic1;
     talk.topmost = true;
-    const int left = main.left + table.left;
-    const int top = main.top + table.top;
-    if (FullSize(client)) {
-        talk.left = left + Round(0.3 * table.width);
-        talk.top = top + Round(0.66 * table.height);
-    } else {
-        talk.left = left + Round(0.27 * main.width);
-        talk.top = top + Round(0.6 * main.height);
-    }
+    PlaceLeftOfTheHand(client.table.window, talk);
     talk.visible = true;
 }
 
@@ -46,17 +40,7 @@ void ToggleQuickPhrases(app::Client& client, int list) {
     client.Talk.visible = false;
     if (!phrases.visible) {
         LoadQuickPhrases(client);
-        const ui::Window& main = client.table.window;
-        const ui::Control& table = client.table.Pic1;
-        const int left = main.left + table.left;
-        const int top = main.top + table.top;
-        if (FullSize(client)) {
-            phrases.top = top + Round(0.66 * table.height);
-            phrases.left = left + Round(list == 1 ? 0.27 * main.width : 0.3 * table.width);
-        } else {
-            phrases.top = top + Round(0.6 * main.height);
-            phrases.left = left + Round(0.27 * main.width);
-        }
+        PlaceLeftOfTheHand(client.table.window, phrases);
         phrases.ShowList(list);
         phrases.visible = true;
     } else if (phrases.ShownList() == list) {

@@ -413,18 +413,30 @@ TEST_F(ChatTest, AltCInTheHistoryHidesItOnTheFirstC) {
     EXPECT_FALSE(h.client.Talk.visible);
 }
 
-TEST_F(ChatTest, TheChatButtonAndTheSwitchToggleTheHistoryOverTheTable) {
+// The history and the quick phrases open in the lower left corner of the
+// felt: clear of the hand (from x 400 of the 1024 x 768 design) and of the
+// bottom bar (from y 643).
+TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
     ui::Window& w = h.client.table.window;
     w.left = 100;
     w.top = 50;
-    h.client.table.Pic1.Place(3, 5, 1000, 700);
+    w.width = 1024;
+    w.height = 768;
     Click("MainForm", "AnNiu", 1);
     EXPECT_TRUE(h.client.Talk.visible);
     EXPECT_TRUE(h.client.Talk.topmost);
-    EXPECT_EQ(h.client.Talk.left, 100 + 3 + 300);
-    EXPECT_EQ(h.client.Talk.top, 50 + 5 + 462);
     EXPECT_EQ(h.client.Talk.width, 319);
     EXPECT_EQ(h.client.Talk.height, 181);
+    Click("MainForm", "imgword2");
+    EXPECT_FALSE(h.client.Talk.visible) << "the phrases take its place";
+    for (const ui::Window* shown : {static_cast<const ui::Window*>(&h.client.Talk),
+                                    static_cast<const ui::Window*>(&h.client.huifu)}) {
+        EXPECT_GE(shown->left, w.left);
+        EXPECT_LE(shown->left + shown->width, w.left + 400);
+        EXPECT_LE(shown->top + shown->height, w.top + 643);
+    }
+    Click("MainForm", "imgword2");
+    Click("MainForm", "AnNiu", 1);
     Click("MainForm", "Lbchat");
     EXPECT_FALSE(h.client.Talk.visible);
 }
