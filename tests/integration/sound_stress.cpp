@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -120,9 +121,9 @@ class Stress : public QWidget {
     void Report() const {
         std::printf(
             "sounds %d stops %d replaced %d music-starts %d resizes %d dialogs %d modal %d "
-            "device-failures %d seconds %.1f\n",
+            "device-failures %d longest-play-ms %.1f seconds %.1f\n",
             started_, stops_, replaced_, musicStarts_, resizes_, dialogs_, modal_, deviceFailures_,
-            clock_.elapsed() / 1000.0);
+            longestPlayUs_ / 1000.0, clock_.elapsed() / 1000.0);
         std::fflush(stdout);
     }
 
@@ -155,8 +156,11 @@ class Stress : public QWidget {
         if (output_.HasSound())
             ++replaced_;
         ++started_;
+        QElapsedTimer took;
+        took.start();
         sound::PlaySoundFile(state_, output_, path, looping);
         sound::SetSoundVolume(state_, output_, sound::kFullVolume);
+        longestPlayUs_ = std::max(longestPlayUs_, took.nsecsElapsed() / 1000);
         if (!state_.functionSoundsOn)
             ++deviceFailures_;
     }
@@ -196,9 +200,12 @@ class Stress : public QWidget {
         const int burst = Chance(5) ? 2 + Below(4) : 1;
         for (int i = 0; i < burst; ++i)
             RandomSound();
-        // Mostly quick: 0..30 ms, now and then a pause long enough for a
-        // sound to end by itself.
-        soundTimer_.start(Chance(8) ? 200 + Below(800) : Below(30));
+        // Mostly quick: 0..30 ms; now and then a pause long enough for a
+        // sound to end by itself, rarely one that lets the output fall idle.
+        if (Chance(300))
+            soundTimer_.start(2100 + Below(600));
+        else
+            soundTimer_.start(Chance(20) ? 200 + Below(800) : Below(30));
     }
 
     void ResizeStep() {
@@ -246,6 +253,7 @@ class Stress : public QWidget {
     QElapsedTimer clock_;
     QTimer soundTimer_, resizeTimer_, dialogTimer_;
     bool finishing_ = false;
+    qint64 longestPlayUs_ = 0;
     int started_ = 0, stops_ = 0, replaced_ = 0, musicStarts_ = 0, resizes_ = 0, dialogs_ = 0,
         modal_ = 0, deviceFailures_ = 0;
 };
