@@ -34,11 +34,8 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QIODevice>
-#include <QObject>
 #include <QString>
 #include <QThread>
-#include <atomic>
-#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -101,8 +98,7 @@ class SoundChannel final : public QIODevice {
 
 class SoundStream;
 
-class QtSound final : public QObject, public platform::SoundOutput {
-    Q_OBJECT
+class QtSound final : public platform::SoundOutput {
   public:
     QtSound();
     ~QtSound() override;
