@@ -225,6 +225,9 @@ class SoundStream final : public QObject {
 
     // From the table's thread: true when the caller should post Open.
     bool OpenWanted() { return !open_ && !opening_.exchange(true); }
+    // From the table's thread: the last attempt found no device or could not
+    // open the stream, or the server broke it.
+    bool Failed() const { return failed_; }
 
     // Opens the stream (the sink is made once and kept), or does nothing
     // when it is open or the client is ending.
@@ -234,17 +237,21 @@ class SoundStream final : public QObject {
             return;
         if (!sink_) {
             const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-            if (device.isNull())
+            if (device.isNull()) {
+                failed_ = true;
                 return;
+            }
             sink_ = new QAudioSink(device, SoundChannel::OutputFormat(), this);
             sink_->setBufferSize(
                 SoundChannel::OutputFormat().bytesForDuration(kBufferMicroseconds));
             // Idle is a feed that came late; the next one resumes. Stopped
             // with an error is a stream the server broke: the next sound
-            // opens it again.
+            // tries to open it again.
             connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-                if (state == QAudio::StoppedState)
+                if (state == QAudio::StoppedState) {
                     open_ = false;
+                    failed_ = failed_ || sink_->error() != QAudio::NoError;
+                }
             });
             idle_.setInterval(kIdleCloseMs / 4);
             connect(&idle_, &QTimer::timeout, this, [this] { CloseWhenQuiet(); });
@@ -253,6 +260,7 @@ class SoundStream final : public QObject {
         // client runs.
         sink_->start(channel_);
         open_ = sink_->state() != QAudio::StoppedState;
+        failed_ = !open_;
         quietChecks_ = 0;
         if (open_)
             idle_.start();
@@ -290,6 +298,7 @@ class SoundStream final : public QObject {
     bool closing_ = false;
     std::atomic<bool> open_{false};
     std::atomic<bool> opening_{false};
+    std::atomic<bool> failed_{false};
 };
 
 // --- the port ---------------------------------------------------------------------
@@ -353,13 +362,21 @@ platform::SoundResult QtSound::Play(const std::string& path, bool looping) {
         return platform::SoundResult::FileFailed;
     channel_.Start(std::move(*wav), looping);
     OpenStream();
+    if (!StreamUsable()) {
+        channel_.Stop();
+        return platform::SoundResult::DeviceFailed;
+    }
     return platform::SoundResult::Played;
 }
 
 bool QtSound::Stop() {
     // The next play of the channel always starts a sound from its beginning.
     channel_.Stop();
-    return HaveOutputDevice();
+    return HaveOutputDevice() && StreamUsable();
+}
+
+bool QtSound::StreamUsable() const {
+    return !stream_ || !stream_->Failed();
 }
 
 void QtSound::SetAttenuation(int hundredthsOfDecibel) {

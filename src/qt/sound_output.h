@@ -26,8 +26,11 @@
 // - without a sound server there is no default output device: Open and Play
 //   report the device failure and no stream is made;
 // - a missing, damaged or unsupported file is refused before anything plays;
-// - a stream that breaks (the sound server went away) is opened again by the
-//   next sound once the server is back;
+// - a stream that breaks (the sound server went away) reports the device
+//   failure, and every later sound tries to open it again. Qt's backend
+//   reconnects to the server once, three seconds after losing it: a server
+//   that is back by then is heard again; one that comes back later leaves the
+//   client silent (and alive) until it starts again;
 // - at the end the stream is closed on its thread; a thread that does not
 //   finish within two seconds does not hold the client: it ends at once.
 
@@ -114,6 +117,9 @@ class QtSound final : public platform::SoundOutput {
   private:
     // Opens the output stream on its thread unless it is open.
     void OpenStream();
+    // False when the last attempt to open the stream failed or the server
+    // broke it (a new attempt is made with every sound).
+    bool StreamUsable() const;
     void CloseStream();
 
     SoundChannel channel_;

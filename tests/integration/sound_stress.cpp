@@ -161,8 +161,11 @@ class Stress : public QWidget {
         sound::PlaySoundFile(state_, output_, path, looping);
         sound::SetSoundVolume(state_, output_, sound::kFullVolume);
         longestPlayUs_ = std::max(longestPlayUs_, took.nsecsElapsed() / 1000);
+        // The table keeps the flag cleared after a device failure; here it
+        // is switched on again so that every failed sound is counted.
         if (!state_.functionSoundsOn)
             ++deviceFailures_;
+        state_.functionSoundsOn = true;
     }
 
     void RandomSound() {
