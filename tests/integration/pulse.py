@@ -35,7 +35,15 @@ class PulseServer:
             PULSE_SERVER="unix:" + socket_path,
         )
         self.env.pop("DISPLAY", None)
+        self.socket_path = socket_path
         self.log = open(os.path.join(self.dir, "pulseaudio.log"), "w+")
+        if not self._start():
+            self.log.seek(0)
+            reason = self.log.read()[-2000:]
+            self.stop()
+            raise unittest.SkipTest("PULSEAUDIO UNAVAILABLE: the server did not start:\n" + reason)
+
+    def _start(self):
         self.server = subprocess.Popen(
             [
                 "pulseaudio",
@@ -46,7 +54,7 @@ class PulseServer:
                 "--use-pid-file=no",
                 "--disable-shm=yes",
                 "--load=module-null-sink sink_name=%s rate=%d channels=1" % (SINK, RATE),
-                "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % socket_path,
+                "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket_path,
             ],
             env=self.env,
             stdout=self.log,
@@ -55,17 +63,14 @@ class PulseServer:
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
             if self.server.poll() is not None:
-                break
+                return False
             info = subprocess.run(["pactl", "info"], env=self.env, capture_output=True, text=True)
             if info.returncode == 0 and SINK in info.stdout:
-                return
+                return True
             time.sleep(0.2)
-        self.log.seek(0)
-        reason = self.log.read()[-2000:]
-        self.stop()
-        raise unittest.SkipTest("PULSEAUDIO UNAVAILABLE: the server did not start:\n" + reason)
+        return False
 
-    def stop(self):
+    def _end(self):
         if self.server.poll() is None:
             self.server.terminate()
             try:
@@ -73,8 +78,24 @@ class PulseServer:
             except subprocess.TimeoutExpired:
                 self.server.kill()
                 self.server.wait()
+
+    def restart(self, away):
+        """The server goes away for `away` seconds and comes back."""
+        self._end()
+        time.sleep(away)
+        if not self._start():
+            raise AssertionError("PulseAudio did not start again")
+
+    def stop(self):
+        self._end()
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+    def streams(self):
+        """The number of playback streams the server has."""
+        inputs = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self.env,
+                                capture_output=True, text=True)
+        return len(inputs.stdout.splitlines())
 
     def wait_for_recorder(self):
         """Waits until parec is connected to the monitor. Until then the null

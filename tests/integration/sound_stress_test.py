@@ -3,7 +3,8 @@
 - The stress executable starts, stops and replaces sounds for a while (music
   looping on and off, effects over each other, volumes, missing files) while
   its window is resized and dialogs open; it must end by itself, cleanly, and
-  its sounds must have reached the sink.
+  its sounds must have reached the sink. The same with the sound server
+  going away for a second and coming back: heard again afterwards.
 - The real client sits down at a practice table, plays (music, the deal, the
   bots' plays, its own countdown) and is ended at a random moment of the deal,
   cycle after cycle; every cycle must end cleanly and leave the info file
@@ -121,24 +122,13 @@ class SoundUnderLoad(unittest.TestCase):
         cls.pulse.stop()
 
     def test_sounds_replaced_while_the_window_resizes_and_dialogs_open(self):
-        if not os.path.exists(STRESS):
-            self.fail("no stress executable at %s" % STRESS)
-        env = dict(self.pulse.env, QT_QPA_PLATFORM="offscreen")
-        if STRESS_DISPLAY:  # a real X server, with a window manager when one runs there
-            env.update(QT_QPA_PLATFORM="xcb", DISPLAY=STRESS_DISPLAY)
         recorder = Recorder(self.pulse, os.path.join(self.pulse.dir, "stress.raw"))
         with recorder:
             done = subprocess.run(
                 [STRESS, "--seconds", str(STRESS_SECONDS), "--sounds", str(STRESS_SOUNDS)],
-                env=env, capture_output=True, text=True, timeout=STRESS_SECONDS * 3 + 60)
-        output = done.stdout + done.stderr
-        self.assertEqual(done.returncode, 0, output[-3000:])
-        self.assertIsNone(SOUND_FAULTS.search(output), output[-3000:])
-        report = [line for line in done.stdout.splitlines() if line.startswith("sounds ")]
-        self.assertEqual(len(report), 1, output[-3000:])
-        print("\nstress:", done.stdout.splitlines()[0], report[0], file=sys.stderr)
-        words = report[0].split()
-        figures = {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+                env=self.stress_env(), capture_output=True, text=True,
+                timeout=STRESS_SECONDS * 3 + 60)
+        figures = self.stress_report(done.returncode, done.stdout, done.stderr)
         self.assertGreater(figures["sounds"], 10 * STRESS_SECONDS)
         self.assertGreater(figures["modal"], 0)
         self.assertEqual(figures["device-failures"], 0)
@@ -147,10 +137,42 @@ class SoundUnderLoad(unittest.TestCase):
         recording = Recording(recorder.samples())
         self.assertGreater(recording.seconds_of_signal(), STRESS_SECONDS / 4)
 
-    def client_stream(self):
-        inputs = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self.pulse.env,
-                                capture_output=True, text=True)
-        return bool(inputs.stdout.strip())
+    def stress_env(self):
+        if not os.path.exists(STRESS):
+            self.fail("no stress executable at %s" % STRESS)
+        env = dict(self.pulse.env, QT_QPA_PLATFORM="offscreen")
+        if STRESS_DISPLAY:  # a real X server, with a window manager when one runs there
+            env.update(QT_QPA_PLATFORM="xcb", DISPLAY=STRESS_DISPLAY)
+        return env
+
+    def stress_report(self, returncode, stdout, stderr):
+        """Checks that the stress run ended cleanly; its figures."""
+        output = stdout + stderr
+        self.assertEqual(returncode, 0, output[-3000:])
+        self.assertIsNone(SOUND_FAULTS.search(output), output[-3000:])
+        report = [line for line in stdout.splitlines() if line.startswith("sounds ")]
+        self.assertEqual(len(report), 1, output[-3000:])
+        print("\nstress:", stdout.splitlines()[0], report[0], file=sys.stderr)
+        words = report[0].split()
+        return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+
+    def test_a_sound_server_that_restarts_is_heard_again(self):
+        stress = subprocess.Popen([STRESS, "--seconds", "16"], env=self.stress_env(),
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            self.assertTrue(harness.wait_until(lambda: self.pulse.streams() > 0, 8),
+                            "the sounds reach the server")
+            time.sleep(1)
+            self.pulse.restart(away=1.0)
+            # Qt's backend reconnects three seconds after the loss; the next
+            # sound then opens the stream again.
+            self.assertTrue(harness.wait_until(lambda: self.pulse.streams() > 0, 8),
+                            "the sounds reach the server that came back")
+        finally:
+            stdout, stderr = stress.communicate(timeout=60)
+        figures = self.stress_report(stress.returncode, stdout, stderr)
+        self.assertGreater(figures["device-failures"], 0, "sounds while it was away failed")
+        self.assertLess(figures["device-failures"], figures["sounds"] / 2)
 
     def test_the_client_ends_cleanly_cycle_after_cycle(self):
         folder = tempfile.mkdtemp(prefix="vantry-exit-cycles-")
@@ -186,7 +208,7 @@ class SoundUnderLoad(unittest.TestCase):
             what = "cycle %d: " % cycle
             self.assertTrue(lobby.wait_for(lambda: lobby.count(DEAL_START) >= 1, 30),
                             what + "the deal starts\n" + "\n".join(lobby.all_lines[-20:]))
-            self.assertTrue(harness.wait_until(self.client_stream, 5, 0.1),
+            self.assertTrue(harness.wait_until(lambda: self.pulse.streams() > 0, 5, 0.1),
                             what + "the client's sound reaches the server")
             if settle:
                 settlements = server.log().count("out type 9 ")
