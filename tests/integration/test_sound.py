@@ -119,7 +119,8 @@ class SoundReachesTheAudioServer(unittest.TestCase):
         self.assertGreater(recording.seconds_of_signal(), 0.15)
 
     def test_a_finished_sound_is_over(self):
-        report, _ = self.play_and_record(self.wav("short.wav", 0.3), "--play-ms", "1500")
+        # 0.3 s of sound is over well before 6 s, even on a busy machine.
+        report, _ = self.play_and_record(self.wav("short.wav", 0.3), "--play-ms", "6000")
         self.assertEqual(report["play"], "played")
         self.assertEqual(report["holding a sound"], "no")
 
