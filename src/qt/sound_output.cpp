@@ -126,6 +126,8 @@ SoundChannel::SoundChannel() {
 }
 
 void SoundChannel::Start(WavData wav, bool looping) {
+    if (wav.format.bytesPerFrame() <= 0 || wav.format.sampleRate() <= 0)
+        return Stop();
     const qint64 frames = wav.samples.size() / wav.format.bytesPerFrame();
     const double step = static_cast<double>(wav.format.sampleRate()) / OutputFormat().sampleRate();
     // The old sound is let go outside the lock: the reader never waits for

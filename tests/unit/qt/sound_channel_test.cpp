@@ -154,6 +154,14 @@ TEST(SoundChannel, OtherEncodingsComeOutAs44kStereo16Bit) {
     }
 }
 
+TEST(SoundChannel, ASoundWithoutAFormatIsSilence) {
+    SoundChannel channel;
+    channel.Start(Mono({1000, 1000}), true);
+    channel.Start(WavData{{}, QByteArray(8, '\x7f')}, true);
+    EXPECT_FALSE(channel.Playing());
+    EXPECT_EQ(Read(channel, 2), Both({0, 0}));
+}
+
 TEST(SoundChannel, ALoopAtAnotherRateRunsOnAcrossItsEnd) {
     // 11025 Hz: four output frames per frame of the sound; the frames
     // between the last and the first are interpolated towards the first.
