@@ -1,32 +1,48 @@
 #pragma once
-// The sound port on Qt Multimedia: one QAudioSink is the one channel.
+// The sound port on Qt Multimedia.
 //
-// Why not QSoundEffect: with the PulseAudio backend of the Qt 6 we build on,
-// QSoundEffect stops its stream as soon as the last sample is handed over,
-// and the server drops what was still buffered, about the last 150 ms; a short
-// card click is not heard at all. QMediaPlayer needs a full media backend
-// (GStreamer with its WAV parser, or FFmpeg) and decodes asynchronously. A WAV
-// file is simple enough to read into memory at once, so the channel plays the
-// samples through a QAudioSink and follows them with silence long enough for
-// every buffer between us and the speaker to drain before the stream closes.
+// One output stream is opened with the first sound and kept until the client
+// ends. It runs on a thread of its own and pulls its samples from the channel
+// (SoundChannel), which serves the sound of the moment or silence. Starting,
+// stopping, replacing and looping a sound and its attenuation are operations
+// on the channel, under its lock; none of them touches the audio system.
+//
+// Why: the PulseAudio backend of the Qt 6 we build on cannot take a stream
+// being made and destroyed for every sound. Destroying an audio sink runs the
+// event loop from inside its destructor; when that nested loop reaches another
+// sink's pending feed, or a click that replaces the sound again, the backend
+// asks a stream that is already gone for its free space and PulseAudio aborts
+// the process ("Assertion 's' failed ... pa_stream_writable_size()"). A sink
+// that lives as long as the client, on a thread where no event of the table
+// runs, never gets there. The thread also keeps the stream fed while the table
+// paints or a dialog opens, and keeps a backend that stops answering (it waits
+// for PulseAudio without a time limit) away from the window.
+//
+// Why not QSoundEffect or QMediaPlayer: QSoundEffect cuts off the last 150 ms
+// of every sound with this backend, QMediaPlayer needs a full media backend.
+// A WAV file is simple enough to read into memory at once.
 //
 // Failure handling, none of which ever waits for the audio system:
 // - without a sound server there is no default output device: Open and Play
-//   report the device failure and no stream is created;
-// - a missing, damaged or unsupported file is refused before a stream is made
-//   (reading is synchronous, so nothing can stay "loading");
-// - a stream that fails while playing (server gone) is released.
+//   report the device failure and no stream is made;
+// - a missing, damaged or unsupported file is refused before anything plays;
+// - a stream that breaks (the sound server went away) reports the device
+//   failure, and every later sound tries to open it again. Qt's backend
+//   reconnects to the server once, three seconds after losing it: a server
+//   that is back by then is heard again; one that comes back later leaves the
+//   client silent (and alive) until it starts again;
+// - at the end the stream is closed on its thread; a thread that does not
+//   finish within two seconds does not hold the client: it ends at once.
 
 #include <QAudioFormat>
 #include <QByteArray>
-#include <QObject>
+#include <QIODevice>
 #include <QString>
-#include <memory>
+#include <QThread>
+#include <mutex>
 #include <optional>
 
 #include "platform/ports.h"
-
-class QAudioSink;
 
 namespace vantry::qt {
 
@@ -41,8 +57,51 @@ struct WavData {
 // by the end of the file gives the samples that are there.
 std::optional<WavData> ReadWav(const QString& path);
 
-class QtSound final : public QObject, public platform::SoundOutput {
-    Q_OBJECT
+// The one channel: the source the output stream reads from. It serves the
+// current sound converted to the output format (44.1 kHz, stereo, 16 bit;
+// other rates are interpolated, mono is put on both sides, more than two
+// channels give their first two), once or in a loop, at its gain, and silence
+// when nothing plays, so that every read is answered in full and the stream
+// never runs dry or ends. Start, Stop and SetGain may be called from any
+// thread.
+class SoundChannel final : public QIODevice {
+  public:
+    static QAudioFormat OutputFormat();
+
+    SoundChannel();
+
+    // Replaces the current sound; it plays from its start at full volume.
+    void Start(WavData wav, bool looping);
+    // Silence until the next Start; the sound is let go.
+    void Stop();
+    // Linear gain of the current sound (1 = as recorded).
+    void SetGain(float gain);
+    // A sound is still being served (a loop until it is stopped).
+    bool Playing() const;
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; }
+    qint64 bytesAvailable() const override;
+
+  protected:
+    qint64 readData(char* out, qint64 max) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    float Sample(qint64 frame, int channel) const;
+
+    mutable std::mutex mutex_;
+    WavData wav_;
+    qint64 frames_ = 0;    // frames of the current sound; 0 when none
+    double position_ = 0;  // in frames of the sound, fractional between two
+    double step_ = 1;      // frames of the sound per output frame
+    bool looping_ = false;
+    float gain_ = 1;
+};
+
+class SoundStream;
+
+class QtSound final : public platform::SoundOutput {
   public:
     QtSound();
     ~QtSound() override;
@@ -52,14 +111,20 @@ class QtSound final : public QObject, public platform::SoundOutput {
     bool Stop() override;
     void SetAttenuation(int hundredthsOfDecibel) override;
 
-    // For tests and diagnostics: the channel has an open stream.
-    bool HasSound() const { return sink_ != nullptr; }
+    // For tests and diagnostics: a sound is playing.
+    bool HasSound() const { return channel_.Playing(); }
 
   private:
-    void Release();
+    // Opens the output stream on its thread unless it is open.
+    void OpenStream();
+    // False when the last attempt to open the stream failed or the server
+    // broke it (a new attempt is made with every sound).
+    bool StreamUsable() const;
+    void CloseStream();
 
-    // The stream of the channel; it owns the source of its samples.
-    std::unique_ptr<QAudioSink> sink_;
+    SoundChannel channel_;
+    QThread thread_;
+    SoundStream* stream_ = nullptr;  // lives on thread_
 };
 
 }  // namespace vantry::qt

@@ -1,7 +1,7 @@
 // Plays one WAV file through the client's sound adapter and reports what the
 // adapter said, for the sound integration test:
 //   vantry-sound-probe FILE [--loop] [--attenuation N] [--play-ms N] [--after-ms N]
-// It plays for --play-ms, stops, keeps running for --after-ms (300) and exits.
+// It plays for --play-ms, stops, keeps running for --after-ms (0) and exits.
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -34,10 +34,7 @@ int main(int argc, char** argv) {
     bool looping = false;
     int attenuation = 0;
     int playMs = 1500;
-    // Qt 6.4's PulseAudio backend can crash while it shuts down if a stream
-    // was closed just before; the probe gives the server's events time to
-    // settle before it exits.
-    int afterMs = 300;
+    int afterMs = 0;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();

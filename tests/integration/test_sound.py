@@ -1,28 +1,20 @@
-"""The client's sound adapter against a real PulseAudio server.
+"""The client's sound adapter against a real PulseAudio server (pulse.py).
 
-A private PulseAudio server with one null sink is started for the test (its own
-runtime folder and socket, so nothing else on the machine is touched). The
-probe executable plays WAV files through the adapter while parec records the
-sink's monitor; the recording shows what really reached the sink.
-
-Only when PulseAudio itself cannot be started is the test skipped; the skip
-message contains "PULSEAUDIO UNAVAILABLE".
+The probe executable plays WAV files through the adapter while parec records
+the sink's monitor; the recording shows what really reached the sink.
 """
 
 import array
 import math
 import os
-import shutil
-import signal
 import subprocess
-import tempfile
 import time
 import unittest
 import wave
 
+from pulse import RATE, PulseServer, Recorder
+
 PROBE = os.environ.get("VANTRY_SOUND_PROBE", "")
-SINK = "vantry_test_sink"
-RATE = 44100
 FULL_SCALE = 32767
 
 
@@ -67,63 +59,13 @@ class SoundReachesTheAudioServer(unittest.TestCase):
     def setUpClass(cls):
         if not PROBE or not os.path.exists(PROBE):
             raise RuntimeError("VANTRY_SOUND_PROBE does not name the probe executable")
-        for tool in ("pulseaudio", "pactl", "parec"):
-            if shutil.which(tool) is None:
-                raise unittest.SkipTest("PULSEAUDIO UNAVAILABLE: %s is not installed" % tool)
-        cls.dir = tempfile.mkdtemp(prefix="vantry-sound-")
-        runtime = os.path.join(cls.dir, "run")
-        os.makedirs(runtime, mode=0o700)
-        socket_path = os.path.join(cls.dir, "native")
-        cls.env = dict(os.environ)
-        cls.env.update(
-            HOME=cls.dir,
-            XDG_RUNTIME_DIR=runtime,
-            PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"),
-            PULSE_SERVER="unix:" + socket_path,
-        )
-        cls.env.pop("DISPLAY", None)
-        cls.log = open(os.path.join(cls.dir, "pulseaudio.log"), "w+")
-        cls.server = subprocess.Popen(
-            [
-                "pulseaudio",
-                "-n",
-                "--daemonize=no",
-                "--system=false",
-                "--exit-idle-time=-1",
-                "--use-pid-file=no",
-                "--disable-shm=yes",
-                "--load=module-null-sink sink_name=%s rate=%d channels=1" % (SINK, RATE),
-                "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % socket_path,
-            ],
-            env=cls.env,
-            stdout=cls.log,
-            stderr=subprocess.STDOUT,
-        )
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            if cls.server.poll() is not None:
-                break
-            info = subprocess.run(["pactl", "info"], env=cls.env, capture_output=True, text=True)
-            if info.returncode == 0 and SINK in info.stdout:
-                return
-            time.sleep(0.2)
-        cls.log.seek(0)
-        reason = cls.log.read()[-2000:]
-        cls.tearDownClass()
-        raise unittest.SkipTest("PULSEAUDIO UNAVAILABLE: the server did not start:\n" + reason)
+        cls.pulse = PulseServer()
+        cls.env = cls.pulse.env
+        cls.dir = cls.pulse.dir
 
     @classmethod
     def tearDownClass(cls):
-        server = getattr(cls, "server", None)
-        if server is not None and server.poll() is None:
-            server.terminate()
-            try:
-                server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
-        cls.log.close()
-        shutil.rmtree(cls.dir, ignore_errors=True)
+        cls.pulse.stop()
 
     def probe(self, *args, env=None, timeout=30):
         """Runs the probe; returns its report as a dict ("play" -> "played", ...)."""
@@ -137,54 +79,12 @@ class SoundReachesTheAudioServer(unittest.TestCase):
             report[key] = value
         return report
 
-    def wait_for_recorder(self):
-        """Waits until parec is connected to the monitor. Until then the null
-        sink runs with a latency of a second or more, which would hold back
-        the start of the sound."""
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            outputs = subprocess.run(
-                ["pactl", "list", "short", "source-outputs"],
-                env=self.env,
-                capture_output=True,
-                text=True,
-            )
-            if outputs.stdout.strip():
-                time.sleep(0.2)
-                return
-            time.sleep(0.1)
-        self.fail("parec did not connect to the sink's monitor")
-
     def play_and_record(self, *args):
-        raw_path = os.path.join(self.dir, "recording.raw")
-        with open(raw_path, "wb") as raw:
-            recorder = subprocess.Popen(
-                [
-                    "parec",
-                    "--device=%s.monitor" % SINK,
-                    "--format=s16le",
-                    "--rate=%d" % RATE,
-                    "--channels=1",
-                    "--raw",
-                    "--latency-msec=200",
-                ],
-                env=self.env,
-                stdout=raw,
-            )
-            try:
-                self.wait_for_recorder()
-                report = self.probe(*args)
-                time.sleep(0.3)
-            finally:
-                recorder.send_signal(signal.SIGINT)
-                try:
-                    recorder.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    recorder.kill()
-                    recorder.wait()
-        with open(raw_path, "rb") as raw:
-            data = raw.read()
-        return report, Recording(data[: len(data) // 2 * 2])
+        recorder = Recorder(self.pulse, os.path.join(self.dir, "recording.raw"))
+        with recorder:
+            report = self.probe(*args)
+            time.sleep(0.3)
+        return report, Recording(recorder.samples())
 
     def play_and_hear(self, enough, *args):
         """Like play_and_record, but the null sink's monitor now and then
@@ -218,9 +118,8 @@ class SoundReachesTheAudioServer(unittest.TestCase):
         self.assertEqual(report["play"], "played")
         self.assertGreater(recording.seconds_of_signal(), 0.15)
 
-    def test_a_finished_sound_lets_go_of_its_stream(self):
-        # 0.3 s of sound and 2 s of drain silence are over well before 6 s,
-        # even behind the two seconds a sound server may buffer.
+    def test_a_finished_sound_is_over(self):
+        # 0.3 s of sound is over well before 6 s, even on a busy machine.
         report, _ = self.play_and_record(self.wav("short.wav", 0.3), "--play-ms", "6000")
         self.assertEqual(report["play"], "played")
         self.assertEqual(report["holding a sound"], "no")
