@@ -1330,21 +1330,23 @@ QImage Panel(int w, int h, QColor top, QColor bottom, double radius, QColor bord
 }
 
 // A dialog: a dark panel with a gold border and a title strip.
-QImage Dialog(int w, int h, const QString& title) {
+// `compact`: the window's controls start 16 pixels down (the chat windows),
+// so the title keeps to a thin strip above them.
+QImage Dialog(int w, int h, const QString& title, bool compact = false) {
     QImage image = Panel(w, h, QColor(0x2e, 0x4a, 0x6e), QColor(0x16, 0x24, 0x3a), 10,
                          QColor(0xe8, 0xc0, 0x4a));
     QPainter p(&image);
     Smooth(p);
     if (!title.isEmpty()) {
-        QRectF strip(4, 4, w - 8, 22);
+        const QRectF strip = compact ? QRectF(4, 1, w - 8, 15) : QRectF(4, 4, w - 8, 22);
         QLinearGradient g(strip.topLeft(), strip.bottomLeft());
         g.setColorAt(0, QColor(0x5a, 0x7e, 0xaa));
         g.setColorAt(1, QColor(0x2a, 0x44, 0x66));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRoundedRect(strip, 7, 7);
-        CenteredText(p, strip, title, Font(kSans, 13, QFont::Bold), QColor(0xff, 0xf0, 0xc0),
-                     QColor(0x10, 0x1c, 0x2c), 2);
+        CenteredText(p, strip, title, Font(kSans, compact ? 11 : 13, QFont::Bold),
+                     QColor(0xff, 0xf0, 0xc0), QColor(0x10, 0x1c, 0x2c), compact ? 1 : 2);
     }
     return image;
 }
@@ -1467,9 +1469,9 @@ QImage DrawWindowBitmap(std::string_view name, int w, int h) {
     if (name == "dialog-hero")
         return Dialog(w, h, QStringLiteral("历史战绩"));
     if (name == "dialog-reply")
-        return Dialog(w, h, QStringLiteral("快捷短语"));
+        return Dialog(w, h, QStringLiteral("快捷短语"), true);
     if (name == "dialog-talk")
-        return Dialog(w, h, QStringLiteral("聊天"));
+        return Dialog(w, h, QStringLiteral("聊天"), true);
     if (name == "dialog-info")
         return Dialog(w, h, QStringLiteral("玩家信息"));
     throw std::runtime_error("no artwork for bitmap " + std::string(name));
