@@ -45,6 +45,12 @@ void Table::SendTo(int seat, GameFrame frame) {
     if (!At(seat).IsPerson())
         return;
     SetLinkToken(frame, linkToken_);
+    if (InDeal() && !frame.Is(MessageType::Chat)) {
+        if (person.dealSoFar.size() < kHeldLimit)
+            person.dealSoFar.push_back(frame);
+        else
+            person.dealSoFarOverflow = true;
+    }
     if (!person.away) {
         person.send(frame);
         return;
@@ -533,6 +539,8 @@ void Table::StartDeal() {
     rng_.Shuffle(pack);
     for (int s = 0; s < 4; ++s) {
         SeatState& seat = At(s);
+        seat.person.dealSoFar.clear();
+        seat.person.dealSoFarOverflow = false;
         seat.hand.assign(pack.begin() + 6 * s, pack.begin() + 6 * s + 6);
         SortHand(seat.hand);
         seat.place = 0;
@@ -983,6 +991,56 @@ void Table::Reattach(int seat, Send send) {
     // A turn of the person that was running gets its full time again.
     if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
         (phase_ == Phase::Playing && trick_.turn == seat))
+        ArmTurn();
+}
+
+std::optional<int> Table::SeatOf(const std::string& account) const {
+    if (phase_ == Phase::Ended)
+        return std::nullopt;
+    for (int s = 0; s < 4; ++s) {
+        const SeatState& seat = At(s);
+        if (seat.IsPerson() && seat.info.account == account)
+            return InDeal() && seat.person.dealSoFarOverflow ? std::nullopt : std::optional<int>(s);
+    }
+    return std::nullopt;
+}
+
+void Table::Resit(int seat, Send send) {
+    Person& p = At(seat).person;
+    p.send = std::move(send);
+    p.away = false;
+    p.awayFor = Millis(0);
+    p.held.clear();
+    p.heldOverflow = false;
+    // What goes out now is the table as it stands, not part of the deal.
+    std::vector<GameFrame> deal = std::exchange(p.dealSoFar, {});
+
+    LoginResult result;
+    result.unattendedLimit = static_cast<std::uint8_t>(config_.unattendedLimit);
+    result.turnSeconds = static_cast<std::uint8_t>(config_.turnSeconds);
+    result.adAddress = config_.adAddress;
+    SendTo(seat, BuildLoginResult(result));
+    for (int k = 0; k < 4; ++k)
+        if (At((seat + k) % 4).occupant != Occupant::Empty)
+            SendJoinTo(seat, (seat + k) % 4);
+    AnnounceTableStatus(seat);
+    p.dealSoFar = deal;
+    if (!InDeal())
+        return;
+    // Offers already answered are left out: the client would answer them
+    // again. The one still open is made afresh below.
+    for (const GameFrame& f : deal)
+        if (!f.Is(MessageType::Options))
+            p.send(f);
+    const bool declaring =
+        phase_ == Phase::Declaring && round_.current && round_.current->seat == seat;
+    if (declaring && round_.stage != Stage::GiveUp) {
+        GameFrame offer = BuildDeclarationTurn({SeatBit(seat), round_.current->options,
+                                                static_cast<std::uint8_t>(config_.turnSeconds)});
+        SetLinkToken(offer, linkToken_);
+        p.send(offer);
+    }
+    if (declaring || (phase_ == Phase::Playing && trick_.turn == seat))
         ArmTurn();
 }
 

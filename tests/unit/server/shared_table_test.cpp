@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include <nlohmann/json.hpp>
 
@@ -151,7 +152,7 @@ TEST_F(SharedTable, EveryoneReadyStartsAtOnceAndLaterComersAreRefusedUntilTheDea
     ASSERT_TRUE(RunUntil(
         people, [&] { return P(1).InDeal(); }, 5s));
 
-    // In a deal, full, or the same account again: refused as a start failure.
+    // In a deal, or full: refused as a start failure.
     ProtocolPlayer late("late", 3);
     hall->Received(3, late.Login("table:friends"));
     ASSERT_FALSE(inbox[3].empty());
@@ -171,10 +172,59 @@ TEST_F(SharedTable, EveryoneReadyStartsAtOnceAndLaterComersAreRefusedUntilTheDea
         people, [&] { return late.DealsFinished() >= 1; }, 600s));
     EXPECT_EQ(P(1).Accounts().at(late.Seat()), "late");
     EXPECT_FALSE(FramesOfType(1, MessageType::PlayerLeave).empty());
+}
 
-    ProtocolPlayer again("p1", 5);
-    hall->Received(5, again.Login("table:friends"));
-    EXPECT_EQ(ReadLoginResult(inbox[5].at(0))->outcome, LoginOutcome::StartRefused);
+// A person whose client ended (killed: the connection closes; a power cut:
+// it stays open on the server's side) logs in again in the middle of a deal.
+struct SittingAgain {
+    const char* key;
+    int people;  // the last one's client ends
+    bool powerCut;
+};
+
+class SitAgain : public SharedTable, public ::testing::WithParamInterface<SittingAgain> {};
+
+INSTANTIATE_TEST_SUITE_P(LoneOrShared, SitAgain,
+                         ::testing::Values(SittingAgain{"practice", 1, false},
+                                           SittingAgain{"table:friends", 2, false},
+                                           SittingAgain{"table:friends", 2, true}));
+
+TEST_P(SitAgain, TheSameSeatComesBackWithItsHandAndCoinsAndTheDealGoesOn) {
+    const SittingAgain c = GetParam();
+    SitDown(c.people, c.key);
+    const ConnectionId old = static_cast<ConnectionId>(c.people);
+    ProtocolPlayer& before = P(c.people);
+    // Until the person has played a card of this deal.
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return before.InDeal() && before.Hand().size() < 6; }, 300s));
+    const std::uint8_t seat = before.Seat();
+    const std::vector<Card> hand = before.Hand();
+    if (!c.powerCut)
+        hall->Closed(old);
+    people.pop_back();
+
+    ProtocolPlayer after(before.Account(), 99);
+    after.active = false;  // it reads the deal so far before it answers
+    hall->Received(9, after.Login(c.key));
+    Deliver(9, after);
+    EXPECT_EQ(ReadLoginResult(seen[9].at(0))->outcome, LoginOutcome::Accepted);
+    EXPECT_EQ(after.Seat(), seat);
+    EXPECT_EQ(after.Hand(), hand);
+    EXPECT_EQ(after.DealKey(), before.DealKey());
+    const int index = std::countr_zero(seat);
+    const auto ownJoin = ReadPlayerJoin(FramesOfType(9, MessageType::PlayerJoin).at(0));
+    EXPECT_EQ(ownJoin->player.coins, hall->TableOf(9)->Coins(index));
+    EXPECT_EQ(c.powerCut, closed.count(old) == 1) << "the open old connection is let go";
+
+    after.active = true;
+    people.emplace_back(9, &after);
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return after.DealsFinished() >= 1; }, 600s));
+    // The settlement lists exactly the cards it still held, and no bot came.
+    EXPECT_TRUE(after.Errors().empty()) << after.Errors().front();
+    EXPECT_EQ(after.Accounts().at(seat), before.Account());
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(hall->TableCount(), 1u);
 }
 
 TEST_F(SharedTable, APersonLeavingMidDealIsReplacedByABotAndTheDealGoesOn) {
