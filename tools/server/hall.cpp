@@ -253,7 +253,8 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
             break;
         }
         ConnectionId& held = seating.connections[static_cast<std::size_t>(*seat)];
-        if (held != 0) {
+        const bool takeover = held != 0;
+        if (takeover) {
             // The old connection is still open on this side: the new one takes over.
             seated_.erase(held);
             callbacks_.close(held);
@@ -261,7 +262,7 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
         }
         held = connection;
         seated_[connection] = {it->first, *seat};
-        seating.table->Reattach(*seat, SenderFor(connection));
+        seating.table->Reattach(*seat, SenderFor(connection), takeover);
         Settle(it);
         return;
     }

@@ -531,6 +531,7 @@ void Table::StartDeal() {
     phase_ = Phase::Declaring;
     ++dealNumber_;
     ++turnSerial_;
+    previousDealKey_ = dealKey_;
     dealKey_ = static_cast<std::uint32_t>(1 + rng_.Below(0xFFFFFFFEu));
     terms_ = {};
     terms_.leader = dealNumber_ % 4;
@@ -971,7 +972,10 @@ void Table::Detach(int seat) {
 }
 
 std::optional<int> Table::Matches(const ReconnectRequest& request) const {
-    if (phase_ == Phase::Ended || request.dealKey != dealKey_)
+    // The key of the deal before also counts: a client whose link broke
+    // as a deal started never saw the new key.
+    if (phase_ == Phase::Ended || request.dealKey == 0 ||
+        (request.dealKey != dealKey_ && request.dealKey != previousDealKey_))
         return std::nullopt;
     for (int s = 0; s < 4; ++s) {
         const SeatState& seat = At(s);
@@ -981,17 +985,42 @@ std::optional<int> Table::Matches(const ReconnectRequest& request) const {
     return std::nullopt;
 }
 
-void Table::Reattach(int seat, Send send) {
+void Table::Reattach(int seat, Send send, bool framesLost) {
     Person& p = At(seat).person;
     p.send = std::move(send);
     p.away = false;
+    std::vector<GameFrame> deal = std::exchange(p.dealSoFar, {});
     SendTo(seat, BuildReconnectResult({true}));
-    for (const GameFrame& f : std::exchange(p.held, {}))
-        p.send(f);
+    p.dealSoFar = std::move(deal);
+    if (framesLost) {
+        p.held.clear();
+        ReplayDeal(seat);
+    } else {
+        for (const GameFrame& f : std::exchange(p.held, {}))
+            p.send(f);
+    }
     // A turn of the person that was running gets its full time again.
     if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
         (phase_ == Phase::Playing && trick_.turn == seat))
         ArmTurn();
+}
+
+void Table::ReplayDeal(int seat) {
+    if (!InDeal())
+        return;
+    Person& p = At(seat).person;
+    // Offers already answered are left out: the client would answer them
+    // again. The one still open is made afresh.
+    for (const GameFrame& f : p.dealSoFar)
+        if (!f.Is(MessageType::Options))
+            p.send(f);
+    if (phase_ == Phase::Declaring && round_.current && round_.current->seat == seat &&
+        round_.stage != Stage::GiveUp) {
+        GameFrame offer = BuildDeclarationTurn({SeatBit(seat), round_.current->options,
+                                                static_cast<std::uint8_t>(config_.turnSeconds)});
+        SetLinkToken(offer, linkToken_);
+        p.send(offer);
+    }
 }
 
 std::optional<int> Table::SeatOf(const std::string& account) const {
@@ -1024,23 +1053,10 @@ void Table::Resit(int seat, Send send) {
         if (At((seat + k) % 4).occupant != Occupant::Empty)
             SendJoinTo(seat, (seat + k) % 4);
     AnnounceTableStatus(seat);
-    p.dealSoFar = deal;
-    if (!InDeal())
-        return;
-    // Offers already answered are left out: the client would answer them
-    // again. The one still open is made afresh below.
-    for (const GameFrame& f : deal)
-        if (!f.Is(MessageType::Options))
-            p.send(f);
-    const bool declaring =
-        phase_ == Phase::Declaring && round_.current && round_.current->seat == seat;
-    if (declaring && round_.stage != Stage::GiveUp) {
-        GameFrame offer = BuildDeclarationTurn({SeatBit(seat), round_.current->options,
-                                                static_cast<std::uint8_t>(config_.turnSeconds)});
-        SetLinkToken(offer, linkToken_);
-        p.send(offer);
-    }
-    if (declaring || (phase_ == Phase::Playing && trick_.turn == seat))
+    p.dealSoFar = std::move(deal);
+    ReplayDeal(seat);
+    if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
+        (phase_ == Phase::Playing && trick_.turn == seat))
         ArmTurn();
 }
 

@@ -97,7 +97,10 @@ class Table {
     void Detach(int seat);
     // The seat of an away person this reconnection names (account and deal key).
     std::optional<int> Matches(const ReconnectRequest& request) const;
-    void Reattach(int seat, Send send);
+    // `framesLost`: the old connection was still open (half-open, as after a
+    // router dropped the client's side), so what was sent meanwhile may never
+    // have arrived; the deal so far is sent again instead of the kept frames.
+    void Reattach(int seat, Send send, bool framesLost = false);
     // The seat a person with this account holds, connected or away, when a
     // client starting afresh could take it back: not while more of the deal
     // has passed than could be replayed to it.
@@ -244,6 +247,9 @@ class Table {
     void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
     void RevealHand(int seat);
+    // Sends a client that lost track of the deal the deal so far as it was
+    // sent to the seat, and the offer still open to it.
+    void ReplayDeal(int seat);
 
     void BeginPlay();
     void StartTurn(int seat);
@@ -273,6 +279,7 @@ class Table {
     int dealNumber_ = 0;
     std::array<std::uint32_t, 4> propsBonus_{};  // by seat, paid at the next deal start
     std::uint32_t dealKey_ = 0;
+    std::uint32_t previousDealKey_ = 0;
     DealTerms terms_;  // what the declarations have settled so far
     DeclarationRound round_;
     TrickState trick_;

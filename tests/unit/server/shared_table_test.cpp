@@ -278,6 +278,47 @@ TEST_F(SharedTable, ADroppedPersonReconnectsIntoTheSameDealWhileTheOthersPlayOn)
     EXPECT_TRUE(P(2).Errors().empty()) << P(2).Errors().front();
 }
 
+TEST_F(SharedTable, AHalfOpenConnectionIsTakenOverAndTheDealSoFarIsSentAgain) {
+    SitDown(2);
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return PlayStarted(1); }, 300s));
+    // p2's side of the link is gone but the server's is not: what it is
+    // sent is lost, and the server plays for it after each turn, until the
+    // next deal has started.
+    people.pop_back();
+    const std::uint32_t key = P(1).DealKey();
+    ASSERT_TRUE(RunUntil(
+        people,
+        [&] {
+            inbox[2].clear();
+            return P(1).InDeal() && P(1).DealKey() != key && PlayStarted(1);
+        },
+        600s));
+
+    // It comes back with the key of the deal it knows.
+    ProtocolPlayer& p2 = P(2);
+    ASSERT_EQ(p2.DealKey(), key);
+    p2.active = false;
+    hall->Received(3, p2.Reconnect());
+    EXPECT_TRUE(closed.count(2)) << "the old connection is let go";
+    Deliver(3, p2);
+    EXPECT_TRUE(ReadReconnectResult(seen[3].at(0)).value().accepted);
+    EXPECT_EQ(p2.DealKey(), P(1).DealKey());
+    std::vector<Card> held = hall->TableOf(3)->Hand(std::countr_zero(p2.Seat()));
+    std::vector<Card> mine = p2.Hand();
+    const auto byId = [](const Card& a, const Card& b) { return a.id < b.id; };
+    std::sort(held.begin(), held.end(), byId);
+    std::sort(mine.begin(), mine.end(), byId);
+    EXPECT_EQ(mine, held);
+
+    p2.active = true;
+    people.emplace_back(3, &p2);
+    const int finished = p2.DealsFinished();
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return p2.DealsFinished() > finished; }, 600s));
+    EXPECT_TRUE(p2.Errors().empty()) << p2.Errors().front();
+}
+
 TEST_F(SharedTable, APersonAwayPastTheWaitGivesTheSeatToABot) {
     config.reconnectSeconds = 5;
     SitDown(2);
