@@ -18,7 +18,8 @@ By default a short run (3 deals, the seed drawn and printed). The long run:
     python3 -m unittest -v faulty_link_test     # in tests/integration, VANTRY_BIN set
 
 VANTRY_FAULTY_SEED repeats a schedule; VANTRY_FAULTY_GAP=MIN,MAX sets the
-seconds between faults (default 20,60).
+seconds between faults (default 20,60) and VANTRY_FAULTY_COUNT how many there
+are in all (default: no end).
 """
 
 import os
@@ -94,7 +95,9 @@ class FaultyLinkSitting(unittest.TestCase):
         print("faulty link seed %d, kinds %s, a fault every %g-%g s, %d deals"
               % (self.seed, kinds, gap[0], gap[1], self.deals), file=sys.stderr)
         # Stalls shorter than the turn, so that a stalled play still comes in time.
-        schedule = faulty_link.Schedule(self.seed, kinds.split(","), gap, stall=(0.5, 2.5))
+        count = os.environ.get("VANTRY_FAULTY_COUNT")
+        schedule = faulty_link.Schedule(self.seed, kinds.split(","), gap, stall=(0.5, 2.5),
+                                        count=int(count) if count else None)
         # The seat is kept longer than the watchdog takes to notice a half-open link.
         self.server = harness.PracticeServer(
             "faulty", "--turn-time", str(TURN_S), "--grace", str(GRACE_S), "--bot-delay", "100",
@@ -123,12 +126,13 @@ class FaultyLinkSitting(unittest.TestCase):
         sat_again = 0
         restores_before = restores()
         while log.count(r"out type 9 .*settlement seat") < 4 * self.deals:
-            self.assertLess(time.monotonic(), deadline, "the deals did not finish in time")
+            halfopen = sum(1 for f in list(self.link.faults) if f[1] == "halfopen")
+            self.assertLess(time.monotonic(), deadline + halfopen * WATCHDOG_LIMIT_S,
+                            "the deals did not finish in time")
             self.assertFalse(lobby.exited.is_set(),
                              "the client ended: " + "\n".join(lobby.all_lines[-20:]))
             # After its watchdog gave a half-open table up, the client restores
             # the lobby, and the player sits down again from there.
-            halfopen = sum(1 for f in list(self.link.faults) if f[1] == "halfopen")
             if halfopen <= sat_again:
                 restores_before = restores()
             elif restores() > restores_before:

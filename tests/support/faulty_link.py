@@ -38,8 +38,9 @@ class Schedule:
     between the two bounds), each of a kind drawn from `kinds`."""
 
     def __init__(self, seed, kinds=KINDS, gap=(20.0, 60.0), stall=(1.0, 3.0),
-                 trickle=(3.0, 8.0), refuse=(2.0, 6.0)):
+                 trickle=(3.0, 8.0), refuse=(2.0, 6.0), count=None):
         self.rng = random.Random(seed)
+        self.count = count  # faults in all; None: no end
         self.kinds = list(kinds)
         self.gap = gap
         self.lengths = {"stall": stall, "trickle": trickle, "refuse": refuse}
@@ -177,7 +178,7 @@ class FaultyLink:
                              Pipe(self, server[0], writer, "down").run(c))
 
     async def run_schedule(self):
-        while True:
+        while self.schedule.count is None or len(self.faults) < self.schedule.count:
             wait, kind, direction, length = self.schedule.next()
             await asyncio.sleep(wait)
             self.inject(kind, direction, length)
