@@ -60,7 +60,6 @@ TableConfig Config() {
     c.readySeconds = 2;
     c.gatherSeconds = 3;
     c.reconnectSeconds = 5;
-    c.maxDeals = 0;
     return c;
 }
 
