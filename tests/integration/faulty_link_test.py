@@ -43,7 +43,9 @@ RECONNECT_LIMIT_S = 3 * 21
 # and then the lobby seats the client again.
 WATCHDOG_LIMIT_S = 500 + 30
 TURN_S = 2
-GRACE_S = 4
+# The client acts about a second after its turn time; a stalled play must
+# still come in before the server acts in its place, on a busy machine too.
+GRACE_S = 6
 LINK_FAULTS = ("cut", "halfopen", "deafserver", "refuse")
 
 
@@ -94,7 +96,7 @@ class FaultyLinkSitting(unittest.TestCase):
         gap = tuple(float(x) for x in os.environ.get("VANTRY_FAULTY_GAP", "20,60").split(","))
         print("faulty link seed %d, kinds %s, a fault every %g-%g s, %d deals"
               % (self.seed, kinds, gap[0], gap[1], self.deals), file=sys.stderr)
-        # Stalls shorter than the turn, so that a stalled play still comes in time.
+        # Stalls shorter than the grace, so that a stalled play still comes in time.
         count = os.environ.get("VANTRY_FAULTY_COUNT")
         schedule = faulty_link.Schedule(self.seed, kinds.split(","), gap, stall=(0.5, 2.5),
                                         count=int(count) if count else None)
@@ -144,9 +146,10 @@ class FaultyLinkSitting(unittest.TestCase):
         lines = [line for _, line in list(log.lines)]
         text = "\n".join(lines)
 
-        deal_starts = sum(1 for line in lines if re.search(r"out type 1 .*deal start seat", line))
+        # A deal start may go out again to a client that lost track of the deal.
+        deals_dealt = set(re.findall(r"out type 1 .*: deal start seat .* key (\d+)", text))
         settled = log.count(r"out type 9 .*settlement seat") // 4
-        self.assertGreaterEqual(settled, deal_starts - 1, "a deal dealt was not settled")
+        self.assertGreaterEqual(settled, len(deals_dealt) - 1, "a deal dealt was not settled")
         self.assertIsNone(re.search(r"leave %s|reconnection refused|login refused" % ACCOUNT, text),
                           "the client's seat was given up")
         complaints = [line for line in lines if re.search(r"rejected|malformed|unexpected", line)]
