@@ -243,7 +243,8 @@ def run_in_thread(server_port, schedule, listen_port=0, log=None):
 
 def stop_in_thread(link, loop):
     loop.call_soon_threadsafe(link.stop)
-    loop.call_soon_threadsafe(loop.stop)
+    # One more turn of the loop lets the cancelled schedule finish.
+    loop.call_soon_threadsafe(lambda: loop.call_soon(loop.stop))
 
 
 def main():
