@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Soak: the client plays the practice game for a long time with short turns,
 started by the stand-in lobby, with no input (its own countdowns play for it).
+With --table NAME it sits at a shared table with three protocol players of the
+load tester (build/bin/server_load), one of whom chats every few seconds.
 
 The client logs how late each 50 ms tick of its main loop ran
 (VANTRY_TICK_LOG); the server's log, read as it is written, marks the end of
 each deal. The report gives the deals played, the largest tick lateness of
-each deal, the client's RSS every 30 s and every sanitizer or error line.
+each deal, the RSS of the client and the server every minute and every
+sanitizer or error line.
 
 Goals: no tick later than 50 ms after the first deal, RSS flat after the first
 five deals (within 5%), no error line. The exit status is 1 when one is missed.
@@ -60,6 +63,10 @@ def main():
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--turn-time", default="2")
     parser.add_argument("--out", default=None, help="folder for the logs (default: a new one)")
+    parser.add_argument("--table", default=None,
+                        help="sit at this shared table with three protocol players")
+    parser.add_argument("--chat-every", type=float, default=3,
+                        help="with --table: seconds between the players' chat lines")
     args = parser.parse_args()
 
     out = args.out or tempfile.mkdtemp(prefix="vantry-soak-")
@@ -74,15 +81,21 @@ def main():
     deal_ends = []   # monotonic seconds at which the fourth settlement record went out
     errors = []
     settlements = [0]
+    watched = [None]  # the connection whose settlement records are counted
     server_log = open(os.path.join(out, "server.log"), "w")
     client_log = open(os.path.join(out, "client.log"), "w")
 
     def on_server(t, line):
         server_log.write(line + "\n")
-        if " out type 9 " in line:
-            settlements[0] += 1
-            if settlements[0] % 4 == 0:
-                deal_ends.append(t)
+        m = re.match(r"connection (\d+): out type 9 ", line)
+        if m:
+            # Every person gets the four records; one connection's count them.
+            if watched[0] is None:
+                watched[0] = m.group(1)
+            if m.group(1) == watched[0]:
+                settlements[0] += 1
+                if settlements[0] % 4 == 0:
+                    deal_ends.append(t)
         elif re.search(r"rejected|malformed", line):
             errors.append("server: " + line)
 
@@ -117,34 +130,46 @@ def main():
     server = subprocess.Popen(
         [os.path.join(args.bin, "vantry-server"), "--port", str(port), "--turn-time",
          args.turn_time, "--grace", "3", "--bot-delay", "150", "--ready-time", "3",
-         "--unattended-limit", "0", "--seed", "5", "--verbose"],
+         "--unattended-limit", "0", "--seed", "5", "--gather-time", "120", "--verbose"],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace", env=env)
     Reader(server.stdout, on_server)
+    players = None
+    players_log = open(os.path.join(out, "players.log"), "w")
+    if args.table:
+        players = subprocess.Popen(
+            [os.path.join(args.bin, "server_load"), "--connect", str(port), "--players", "3",
+             "--table", args.table, "--deals", "1000000",
+             "--seconds", str(int(args.minutes * 60 + 60)),
+             "--chat-every", str(int(args.chat_every * 1000))],
+            stdout=players_log, stderr=subprocess.STDOUT, env=env)
+        time.sleep(2)  # the players open the table; the client sits down with them
     title = "soak lobby %d" % os.getpid()
     lobby = subprocess.Popen(
         [os.path.join(args.bin, "vantry-lobby"), "--headless", "--title", title, "--caption",
          title + " table", "--server", "127.0.0.1", "--port", str(port), "--account", "soak",
-         "--client", os.path.join(args.bin, "vantry")],
+         "--client", os.path.join(args.bin, "vantry")]
+        + (["--table", args.table] if args.table else []),
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
         errors="replace", env=env)
     Reader(lobby.stdout, on_client)
 
     start = time.monotonic()
     end = start + args.minutes * 60
-    rss = []  # (seconds since start, kB)
+    rss = []  # (seconds since start, client kB, server kB)
     next_sample = start
     try:
         while time.monotonic() < end:
-            if lobby.poll() is not None or server.poll() is not None:
-                errors.append("a process ended early (lobby %s, server %s)"
-                              % (lobby.poll(), server.poll()))
+            ended = [p for p in (lobby, server, players) if p is not None and p.poll() is not None]
+            if ended:
+                errors.append("a process ended early (lobby %s, server %s, players %s)"
+                              % (lobby.poll(), server.poll(), players and players.poll()))
                 break
             now = time.monotonic()
             if now >= next_sample and client_pid[0]:
                 kb = rss_kb(client_pid[0])
                 if kb is not None:
-                    rss.append((now - start, kb))
-                next_sample = now + 30
+                    rss.append((now - start, kb, rss_kb(server.pid)))
+                next_sample = now + 60
             time.sleep(0.5)
     finally:
         if client_pid[0]:
@@ -152,12 +177,17 @@ def main():
                 os.kill(client_pid[0], 9)
             except ProcessLookupError:
                 pass
-        for p in (lobby, server):
-            p.kill()
-            p.wait()
+        for p in (lobby, server, players):
+            if p is not None:
+                p.kill()
+                p.wait()
         time.sleep(0.2)
         server_log.close()
         client_log.close()
+        players_log.close()
+    with open(players_log.name, errors="replace") as f:
+        errors.extend("players: " + line.rstrip() for line in f
+                      if ERROR.search(line) or "connection lost" in line)
 
     ticks = []
     with open(tick_log) if os.path.exists(tick_log) else open(os.devnull) as f:
@@ -181,7 +211,10 @@ def main():
         print("  deal %d: largest tick lateness %s ms" % (k, ms))
     print("  largest lateness after the first deal: %s ms"
           % (max(after_first) if after_first else "-"))
-    print("  RSS every 30 s (kB): " + " ".join("%d:%d" % (int(t), kb) for t, kb in rss))
+    print("  RSS every minute, client (kB): "
+          + " ".join("%d:%d" % (int(t), kb) for t, kb, _ in rss))
+    print("  RSS every minute, server (kB): "
+          + " ".join("%d:%s" % (int(t), kb) for t, _, kb in rss))
     for line in errors:
         print("  error: " + line)
     if not errors:
@@ -193,11 +226,12 @@ def main():
         failed = True
     if len(deal_ends) >= 6:
         fifth = deal_ends[4] - start
-        base = [kb for t, kb in rss if t >= fifth]
-        if base and max(base) > base[0] * 1.05:
-            print("  GOAL MISSED: RSS grew from %d kB to %d kB after the fifth deal"
-                  % (base[0], max(base)))
-            failed = True
+        for who, column in (("client", 1), ("server", 2)):
+            base = [row[column] for row in rss if row[0] >= fifth and row[column]]
+            if base and max(base) > base[0] * 1.05:
+                print("  GOAL MISSED: the %s's RSS grew from %d kB to %d kB after the fifth deal"
+                      % (who, base[0], max(base)))
+                failed = True
     else:
         print("  (fewer than six deals: RSS flatness after the fifth deal not judged)")
     return 1 if failed else 0

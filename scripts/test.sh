@@ -41,7 +41,10 @@ build-fuzz/bin/dispatch_fuzz_seeds build-fuzz/corpus-dispatch
 fuzz dispatch_fuzz -max_len=2740 build-fuzz/corpus-dispatch
 # The first folder collects what the run finds; the seeds in fuzz/seeds are
 # only read.
-for target in launch_argument settings_file lobby_link socks5; do
+for target in launch_argument settings_file lobby_link socks5 status_query; do
   mkdir -p "build-fuzz/corpus-$target"
   fuzz "${target}_fuzz" "build-fuzz/corpus-$target" "fuzz/seeds/$target"
 done
+# What the practice server's connections may send, in scripts of up to 2 KB.
+mkdir -p build-fuzz/corpus-server_hall
+fuzz server_hall_fuzz -max_len=2048 build-fuzz/corpus-server_hall fuzz/seeds/server_hall

@@ -1,8 +1,11 @@
 """The practice server's limits on what one connection may cost: queued output,
-time before the login, the number of connections. Each closes the connection
-with a line in the server's log, and the server goes on serving others."""
+time before the login, the number of connections, and what one address may
+open. Each closes the connection with a line in the server's log, and the
+server goes on serving others."""
 
 import os
+import re
+import resource
 import socket
 import subprocess
 import time
@@ -132,9 +135,47 @@ class ServerLimits(unittest.TestCase):
         time.sleep(0.3)
         self.assertTrue(logs_in(server.port))
 
+    def test_one_address_opening_a_thousand_connections_does_not_lock_another_out(self):
+        server = self.server("--ready-time", "2")
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_NOFILE, (soft, hard))
+        # One device (127.0.0.2) opens 1,000 connections and logs in on each.
+        flood = []
+        self.addCleanup(lambda: [s.close() for s in flood])
+        for i in range(1000):
+            s = socket.socket()
+            s.bind(("127.0.0.2", 0))
+            try:
+                s.connect(("127.0.0.1", server.port))
+                s.sendall(harness.login_frame("dev%d" % i, "k3y"))
+            except OSError:
+                pass  # closed by the server before the login went out
+            flood.append(s)
+        self.assertTrue(self.wait_log(server, "closed: too many connections"))
+        self.assertTrue(self.wait_log(server, "closed: too many logins"))
+        # One line for each limit, not one per connection closed.
+        closings = re.findall(r"closed: too many .* from 127.0.0.2", server.log())
+        self.assertLessEqual(len(closings), 3)
+
+        # Another device still sits down and is dealt a hand.
+        with socket.socket() as player:
+            player.connect(("127.0.0.1", server.port))
+            player.sendall(harness.login_frame("bob", "k3y"))
+            player.settimeout(10)
+            got = b""
+            dealt = False
+            while not dealt:
+                chunk = player.recv(65536)
+                self.assertTrue(chunk, "the server closed the other device's connection")
+                got += chunk
+                frames = [got[i:i + FRAME] for i in range(0, len(got) - FRAME + 1, FRAME)]
+                dealt = any(f[3] == 1 and f[11] == 0 for f in frames)
+
     def test_limits_out_of_range_are_refused(self):
         for option, value in [("--max-output", "100"), ("--login-timeout", "0"),
-                              ("--max-connections", "0")]:
+                              ("--max-connections", "0"), ("--max-per-address", "0"),
+                              ("--logins-per-minute", "0")]:
             result = subprocess.run([os.path.join(harness.BIN, "vantry-server"), "--port", "0",
                                      option, value], capture_output=True, timeout=10)
             self.assertEqual(result.returncode, 2, option)

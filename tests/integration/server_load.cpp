@@ -187,7 +187,7 @@ class ProbeThread : public QThread {
 // has finished `deals` deals (or `seconds` ran out). They say ready once the
 // table is full, so a person who comes later still finds their seat.
 int JoinRunningServer(QCoreApplication& app, quint16 port, int players, const std::string& table,
-                      int deals, int seconds) {
+                      int deals, int seconds, int chatEveryMs) {
     std::vector<Seat> seats(static_cast<std::size_t>(std::clamp(players, 1, 4)));
     for (std::size_t i = 0; i < seats.size(); ++i) {
         seats[i].player = std::make_unique<ProtocolPlayer>("friend" + std::to_string(i + 1), i + 1);
@@ -205,6 +205,21 @@ int JoinRunningServer(QCoreApplication& app, quint16 port, int players, const st
             QCoreApplication::quit();
     });
     check.start(100);
+    // The first player talks now and then, so that a client beside them
+    // receives chat all sitting long.
+    QTimer chatter;
+    int lines = 0;
+    QObject::connect(&chatter, &QTimer::timeout, [&] {
+        Seat& seat = seats.front();
+        if (!seat.player->LoggedIn() || seat.player->Closed() || seat.lost)
+            return;
+        wire::Chat chat;
+        chat.seat = seat.player->Seat();
+        chat.text = "chat line " + std::to_string(++lines);
+        Write(seat.socket, wire::BuildChat(chat));
+    });
+    if (chatEveryMs > 0)
+        chatter.start(chatEveryMs);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
     int failures = 0;
@@ -247,6 +262,8 @@ int main(int argc, char** argv) {
         {"connect", "join the server running on this loopback port (no measurements)", "port"},
         {"table", "with --connect: the shared table to sit at", "name", "friends"},
         {"deals", "with --connect: end once every player has finished this many deals", "n", "1"},
+        {"chat-every", "with --connect: ms between the first player's chat lines; 0: none", "ms",
+         "0"},
     });
     parser.process(app);
     const int players = parser.value("players").toInt();
@@ -258,13 +275,17 @@ int main(int argc, char** argv) {
     if (parser.isSet("connect"))
         return JoinRunningServer(app, static_cast<quint16>(parser.value("connect").toUInt()),
                                  players, parser.value("table").toStdString(),
-                                 parser.value("deals").toInt(), seconds);
+                                 parser.value("deals").toInt(), seconds,
+                                 parser.value("chat-every").toInt());
 
     QProcess server;
     QByteArray serverErrors;
     server.setProgram(parser.value("server"));
     server.setArguments({"--port", "0", "--seed", "1", "--bot-delay", parser.value("bot-delay"),
-                         "--turn-time", "15", "--gather-time", "30"});
+                         "--turn-time", "15", "--gather-time", "30",
+                         // Every player comes from this one address.
+                         "--max-per-address", "1000000", "--connections-per-minute", "1000000",
+                         "--logins-per-minute", "1000000"});
     QObject::connect(&server, &QProcess::readyReadStandardError,
                      [&] { serverErrors += server.readAllStandardError(); });
     server.start();

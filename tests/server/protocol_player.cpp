@@ -89,8 +89,9 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
                 ++handsShown_;
                 break;
             }
-            if (inDeal_)
+            if (inDeal_ && !reconnected_)
                 Error("a deal start during a deal");
+            reconnected_ = false;
             readyWanted_ = false;
             if (d->seat != seat_)
                 Error("the hand of another seat");
@@ -209,6 +210,8 @@ std::vector<GameFrame> ProtocolPlayer::Receive(const GameFrame& f) {
         case MessageType::ReconnectResult:
             if (!ReadReconnectResult(f).value_or(ReconnectResult{}).accepted)
                 refused_ = true;
+            else
+                reconnected_ = true;  // what follows may start the deal over
             break;
         case MessageType::Chat:
             if (const auto chat = ReadChat(f))

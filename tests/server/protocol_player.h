@@ -72,6 +72,7 @@ class ProtocolPlayer {
     bool refused_ = false;
     bool closed_ = false;
     bool inDeal_ = false;
+    bool reconnected_ = false;  // a reconnection was accepted: the deal may start over
     bool readyWanted_ = false;  // the table waits for this player's ready
     std::uint8_t seat_ = 0;
     std::uint16_t linkToken_ = 0;

@@ -85,6 +85,10 @@ struct Headless {
     std::string caption;
     std::optional<quint16> statusPort;
     vantry::lobby::StatusQuery status;
+    // Started by "sit": the lobby stays when the client ends, so that the
+    // player can sit down again, as in the lobby window.
+    bool waitForSit = false;
+    bool inputEnded = false;  // then it ends with the client after all
 };
 
 void StartClient(Headless& h, const std::string& argument) {
@@ -148,9 +152,10 @@ int RunHeadless(Headless& h, const std::optional<std::string>& argument, const s
     QObject::connect(&session, &vantry::lobby::LobbySession::ClientStarted,
                      [](qint64 pid) { Print("client pid %lld\n", static_cast<long long>(pid)); });
     QObject::connect(&session, &vantry::lobby::LobbySession::ClientExited,
-                     [](int code, bool crashed) {
+                     [&h](int code, bool crashed) {
                          Print("client exited %d%s\n", code, crashed ? " (crashed)" : "");
-                         QCoreApplication::exit(crashed ? 3 : 0);
+                         if (!h.waitForSit || h.inputEnded)
+                             QCoreApplication::exit(crashed ? 3 : 0);
                      });
     QObject::connect(&session, &vantry::lobby::LobbySession::ClientFailedToStart, [&] {
         Print("lobby: cannot start %s\n", program.toLocal8Bit().constData());
@@ -163,6 +168,9 @@ int RunHeadless(Headless& h, const std::optional<std::string>& argument, const s
         const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) {
             input.setEnabled(false);  // end of input: the lobby keeps watching the client
+            h.inputEnded = true;
+            if (h.waitForSit && !session.ClientRunning())
+                QCoreApplication::exit(0);
             return;
         }
         pending.append(buf, n);
@@ -212,7 +220,9 @@ int main(int argc, char** argv) {
     parser.addOption({"status-port", "the server's status port: list its shared tables", "port"});
     parser.addOption(
         {"table", "sit at the shared table of this name (login key table:NAME)", "name"});
-    parser.addOption({"wait", "headless: start the client only on the sit command"});
+    parser.addOption({"wait",
+                      "headless: start the client only on the sit command, and stay when it "
+                      "ends (sit starts it again)"});
     parser.process(*app);
 
     Seating seating;
@@ -252,7 +262,7 @@ int main(int argc, char** argv) {
         else if (!parser.isSet("wait"))
             argument = vantry::lobby::BuildLaunchArgument(seating);
         session.SetReadInterval(parser.value("read-every").toInt());
-        Headless h{session, program, seating, caption, statusPort, {}};
+        Headless h{session, program, seating, caption, statusPort, {}, parser.isSet("wait")};
         return RunHeadless(h, argument, title);
     }
 

@@ -51,6 +51,12 @@ const Table* Hall::TableOf(ConnectionId connection) const {
     return it == seated_.end() ? nullptr : tables_.at(it->second.table).table.get();
 }
 
+void Hall::ForEachTable(
+    const std::function<void(const Table&, const std::array<ConnectionId, 4>&)>& visit) const {
+    for (const auto& [number, seating] : tables_)
+        visit(*seating.table, seating.connections);
+}
+
 std::vector<TableListing> Hall::SharedTables() const {
     std::vector<TableListing> out;
     for (const auto& [name, number] : names_) {
@@ -90,6 +96,9 @@ void Hall::Settle(Tables::iterator it) {
         }
         if (!seating.name.empty())
             names_.erase(seating.name);
+        if (const auto lone = lone_.find(seating.account);
+            lone != lone_.end() && lone->second == it->first)
+            lone_.erase(lone);
         tables_.erase(it);
         return;
     }
@@ -152,6 +161,8 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
         return;
     }
     const std::optional<std::string> name = TableNameFromKey(login.key);
+    if (ResitIfSeated(connection, login, name))
+        return;
     auto it = name ? tables_.find(names_.count(*name) ? names_[*name] : 0) : tables_.end();
     if (it != tables_.end()) {
         CatchUp(it->second);
@@ -175,15 +186,55 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
         const std::uint64_t seed = config_.seed + number * 0x9E3779B97F4A7C15ull;
         auto table = std::make_unique<Table>(config_, seed, Logger(),
                                              name ? Table::Kind::Shared : Table::Kind::Lone);
-        it = tables_.emplace(number, Seating{std::move(table), {}, name.value_or(""), now_, {}})
+        it = tables_
+                 .emplace(number, Seating{std::move(table),
+                                          {},
+                                          name.value_or(""),
+                                          name ? "" : login.account,
+                                          now_,
+                                          {}})
                  .first;
         if (name)
             names_[*name] = number;
+        else
+            lone_[login.account] = number;
     }
     const int seat = it->second.table->Login(login, SenderFor(connection));
     it->second.connections[static_cast<std::size_t>(seat)] = connection;
     seated_[connection] = {it->first, seat};
     Settle(it);
+}
+
+bool Hall::ResitIfSeated(ConnectionId connection, const LoginRequest& login,
+                         const std::optional<std::string>& name) {
+    // The table that would hold the account: the one the key names, or the
+    // person's own lone table.
+    const auto& index = name ? names_ : lone_;
+    const auto found = index.find(name ? *name : login.account);
+    if (found == index.end())
+        return false;
+    const auto it = tables_.find(found->second);
+    if (it == tables_.end())
+        return false;
+    Seating& seating = it->second;
+    CatchUp(seating);
+    const std::optional<int> seat = seating.table->SeatOf(login.account);
+    if (!seat) {
+        Settle(it);
+        return false;
+    }
+    ConnectionId& held = seating.connections[static_cast<std::size_t>(*seat)];
+    if (held != 0) {
+        // The old connection is still open on this side (a power cut leaves
+        // it so): the new one takes over.
+        seated_.erase(held);
+        callbacks_.close(held);
+    }
+    held = connection;
+    seated_[connection] = {it->first, *seat};
+    seating.table->Resit(*seat, SenderFor(connection));
+    Settle(it);
+    return true;
 }
 
 void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
@@ -202,7 +253,8 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
             break;
         }
         ConnectionId& held = seating.connections[static_cast<std::size_t>(*seat)];
-        if (held != 0) {
+        const bool takeover = held != 0;
+        if (takeover) {
             // The old connection is still open on this side: the new one takes over.
             seated_.erase(held);
             callbacks_.close(held);
@@ -210,7 +262,7 @@ void Hall::OnReconnect(ConnectionId connection, const GameFrame& frame) {
         }
         held = connection;
         seated_[connection] = {it->first, *seat};
-        seating.table->Reattach(*seat, SenderFor(connection));
+        seating.table->Reattach(*seat, SenderFor(connection), takeover);
         Settle(it);
         return;
     }

@@ -63,12 +63,17 @@ class Hall {
     std::size_t LoneTables() const { return tables_.size() - names_.size(); }
     // The table of a connection, for tests; null when it has none.
     const Table* TableOf(ConnectionId connection) const;
+    // Every table with the connections of its seats (0 for none), for the
+    // checks of tests and fuzzing.
+    void ForEachTable(
+        const std::function<void(const Table&, const std::array<ConnectionId, 4>&)>& visit) const;
 
   private:
     struct Seating {
         std::unique_ptr<Table> table;
         std::array<ConnectionId, 4> connections{};  // by seat; 0 for a bot or a person away
         std::string name;                           // empty for a lone table
+        std::string account;                        // a lone table's person
         Millis clock{0};                            // the hall time the table's clock has reached
         std::optional<Millis> wake;  // when the hall wakes the table next; none: idle
     };
@@ -83,6 +88,11 @@ class Hall {
     void OnLogin(ConnectionId connection, const GameFrame& frame);
     void Refuse(ConnectionId connection, const GameFrame& answer, const std::string& why);
     void OnReconnect(ConnectionId connection, const GameFrame& frame);
+    // A login of a person who holds a seat already (their client ended and
+    // they sat down again): the new connection takes the seat over. False
+    // when the account holds no seat that a fresh client could take back.
+    bool ResitIfSeated(ConnectionId connection, const LoginRequest& login,
+                       const std::optional<std::string>& name);
     // Brings the table's clock up to the hall's, running what fell due.
     void CatchUp(Seating& seating);
     // After anything happened at a table: lets go of the connections of the
@@ -97,6 +107,7 @@ class Hall {
     Tables tables_;  // by table number
     std::unordered_map<ConnectionId, Place> seated_;
     std::unordered_map<std::string, std::uint64_t> names_;  // shared tables by name
+    std::unordered_map<std::string, std::uint64_t> lone_;   // lone tables by account
     // Connections whose person has been told the table is closed or their
     // coins ran out: they stay open until the person leaves or hangs up.
     std::set<ConnectionId> departing_;

@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
          "bytes"},
         {"login-timeout", "seconds a connection may stay without a login. Default 30.", "seconds"},
         {"max-connections", "connections at a time; more are closed. Default 10000.", "n"},
+        {"max-per-address", "connections open at a time from one address. Default 64.", "n"},
+        {"connections-per-minute", "new connections a minute from one address. Default 120.", "n"},
+        {"logins-per-minute", "logins and reconnections a minute from one address. Default 30.",
+         "n"},
         {"props",
          "play with the props plugin: joins allow it, each deal ends with props results "
          "(type 46) and the next starts with the coin changes (types 91 and 92)."},
@@ -108,15 +112,25 @@ int main(int argc, char** argv) {
                     ReadNumber(parser, "status-port", 0, 65535, statusPort);
     vantry::server::TransportLimits limits;
     long long maxOutput = limits.maxQueuedBytes, loginTimeout = limits.loginTimeoutMs / 1000,
-              maxConnections = static_cast<long long>(limits.maxConnections);
-    const bool limitsOk = ReadNumber(parser, "max-output", 4096, 1ll << 30, maxOutput) &&
-                          ReadNumber(parser, "login-timeout", 1, 3600, loginTimeout) &&
-                          ReadNumber(parser, "max-connections", 1, 1'000'000, maxConnections);
+              maxConnections = static_cast<long long>(limits.maxConnections),
+              perAddress = static_cast<long long>(limits.maxConnectionsPerAddress),
+              connectionsPerMinute = limits.connectionsPerMinute,
+              loginsPerMinute = limits.loginsPerMinute;
+    const bool limitsOk =
+        ReadNumber(parser, "max-output", 4096, 1ll << 30, maxOutput) &&
+        ReadNumber(parser, "login-timeout", 1, 3600, loginTimeout) &&
+        ReadNumber(parser, "max-connections", 1, 1'000'000, maxConnections) &&
+        ReadNumber(parser, "max-per-address", 1, 1'000'000, perAddress) &&
+        ReadNumber(parser, "connections-per-minute", 1, 1'000'000, connectionsPerMinute) &&
+        ReadNumber(parser, "logins-per-minute", 1, 1'000'000, loginsPerMinute);
     if (!ok || !limitsOk)
         return 2;
     limits.maxQueuedBytes = maxOutput;
     limits.loginTimeoutMs = static_cast<int>(loginTimeout * 1000);
     limits.maxConnections = static_cast<std::size_t>(maxConnections);
+    limits.maxConnectionsPerAddress = static_cast<std::size_t>(perAddress);
+    limits.connectionsPerMinute = static_cast<int>(connectionsPerMinute);
+    limits.loginsPerMinute = static_cast<int>(loginsPerMinute);
     config.seed = static_cast<std::uint64_t>(seed);
     config.turnSeconds = static_cast<int>(turn);
     config.botDelayMs = static_cast<int>(botDelay);

@@ -48,4 +48,21 @@ std::string StatusJson(const Hall& hall) {
     return status.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+StatusReply AnswerStatus(std::string_view received, const Hall& hall) {
+    const std::size_t end = received.find('\n');
+    if (end == std::string_view::npos)
+        return {received.size() >= kStatusLineMax ? StatusReply::Action::Refuse
+                                                  : StatusReply::Action::Wait,
+                {}};
+    if (end + 1 > kStatusLineMax)
+        return {StatusReply::Action::Refuse, {}};
+    const std::string body = StatusJson(hall) + "\n";
+    if (!received.starts_with("GET "))
+        return {StatusReply::Action::Answer, body};
+    return {StatusReply::Action::Answer,
+            "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n"
+            "Cache-Control: no-store\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body};
+}
+
 }  // namespace vantry::server

@@ -45,6 +45,12 @@ void Table::SendTo(int seat, GameFrame frame) {
     if (!At(seat).IsPerson())
         return;
     SetLinkToken(frame, linkToken_);
+    if (InDeal() && !frame.Is(MessageType::Chat)) {
+        if (person.dealSoFar.size() < kHeldLimit)
+            person.dealSoFar.push_back(frame);
+        else
+            person.dealSoFarOverflow = true;
+    }
     if (!person.away) {
         person.send(frame);
         return;
@@ -531,6 +537,7 @@ void Table::StartDeal() {
     phase_ = Phase::Declaring;
     ++dealNumber_;
     ++turnSerial_;
+    previousDealKey_ = dealKey_;
     dealKey_ = static_cast<std::uint32_t>(1 + rng_.Below(0xFFFFFFFEu));
     terms_ = {};
     terms_.leader = dealNumber_ % 4;
@@ -539,6 +546,8 @@ void Table::StartDeal() {
     rng_.Shuffle(pack);
     for (int s = 0; s < 4; ++s) {
         SeatState& seat = At(s);
+        seat.person.dealSoFar.clear();
+        seat.person.dealSoFarOverflow = false;
         seat.hand.assign(pack.begin() + 6 * s, pack.begin() + 6 * s + 6);
         SortHand(seat.hand);
         seat.place = 0;
@@ -969,7 +978,10 @@ void Table::Detach(int seat) {
 }
 
 std::optional<int> Table::Matches(const ReconnectRequest& request) const {
-    if (phase_ == Phase::Ended || request.dealKey != dealKey_)
+    // The key of the deal before also counts: a client whose link broke
+    // as a deal started never saw the new key.
+    if (phase_ == Phase::Ended || request.dealKey == 0 ||
+        (request.dealKey != dealKey_ && request.dealKey != previousDealKey_))
         return std::nullopt;
     for (int s = 0; s < 4; ++s) {
         const SeatState& seat = At(s);
@@ -979,14 +991,76 @@ std::optional<int> Table::Matches(const ReconnectRequest& request) const {
     return std::nullopt;
 }
 
-void Table::Reattach(int seat, Send send) {
+void Table::Reattach(int seat, Send send, bool framesLost) {
     Person& p = At(seat).person;
     p.send = std::move(send);
     p.away = false;
+    std::vector<GameFrame> deal = std::exchange(p.dealSoFar, {});
     SendTo(seat, BuildReconnectResult({true}));
-    for (const GameFrame& f : std::exchange(p.held, {}))
-        p.send(f);
+    p.dealSoFar = std::move(deal);
+    if (framesLost) {
+        p.held.clear();
+        ReplayDeal(seat);
+    } else {
+        for (const GameFrame& f : std::exchange(p.held, {}))
+            p.send(f);
+    }
     // A turn of the person that was running gets its full time again.
+    if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
+        (phase_ == Phase::Playing && trick_.turn == seat))
+        ArmTurn();
+}
+
+void Table::ReplayDeal(int seat) {
+    if (!InDeal())
+        return;
+    Person& p = At(seat).person;
+    // Offers already answered are left out: the client would answer them
+    // again. The one still open is made afresh.
+    for (const GameFrame& f : p.dealSoFar)
+        if (!f.Is(MessageType::Options))
+            p.send(f);
+    if (phase_ == Phase::Declaring && round_.current && round_.current->seat == seat &&
+        round_.stage != Stage::GiveUp) {
+        GameFrame offer = BuildDeclarationTurn({SeatBit(seat), round_.current->options,
+                                                static_cast<std::uint8_t>(config_.turnSeconds)});
+        SetLinkToken(offer, linkToken_);
+        p.send(offer);
+    }
+}
+
+std::optional<int> Table::SeatOf(const std::string& account) const {
+    if (phase_ == Phase::Ended)
+        return std::nullopt;
+    for (int s = 0; s < 4; ++s) {
+        const SeatState& seat = At(s);
+        if (seat.IsPerson() && seat.info.account == account)
+            return InDeal() && seat.person.dealSoFarOverflow ? std::nullopt : std::optional<int>(s);
+    }
+    return std::nullopt;
+}
+
+void Table::Resit(int seat, Send send) {
+    Person& p = At(seat).person;
+    p.send = std::move(send);
+    p.away = false;
+    p.awayFor = Millis(0);
+    p.held.clear();
+    p.heldOverflow = false;
+    // What goes out now is the table as it stands, not part of the deal.
+    std::vector<GameFrame> deal = std::exchange(p.dealSoFar, {});
+
+    LoginResult result;
+    result.unattendedLimit = static_cast<std::uint8_t>(config_.unattendedLimit);
+    result.turnSeconds = static_cast<std::uint8_t>(config_.turnSeconds);
+    result.adAddress = config_.adAddress;
+    SendTo(seat, BuildLoginResult(result));
+    for (int k = 0; k < 4; ++k)
+        if (At((seat + k) % 4).occupant != Occupant::Empty)
+            SendJoinTo(seat, (seat + k) % 4);
+    AnnounceTableStatus(seat);
+    p.dealSoFar = std::move(deal);
+    ReplayDeal(seat);
     if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
         (phase_ == Phase::Playing && trick_.turn == seat))
         ArmTurn();

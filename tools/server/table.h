@@ -97,7 +97,21 @@ class Table {
     void Detach(int seat);
     // The seat of an away person this reconnection names (account and deal key).
     std::optional<int> Matches(const ReconnectRequest& request) const;
-    void Reattach(int seat, Send send);
+    // `framesLost`: the old connection was still open (half-open, as after a
+    // router dropped the client's side), so what was sent meanwhile may never
+    // have arrived; the deal so far is sent again instead of the kept frames.
+    void Reattach(int seat, Send send, bool framesLost = false);
+    // The seat a person with this account holds, connected or away, when a
+    // client starting afresh could take it back: not while more of the deal
+    // has passed than could be replayed to it.
+    std::optional<int> SeatOf(const std::string& account) const;
+    // The person's client starts afresh (it ended and its person sat down
+    // again): it is sent the table as a newcomer sees it and, during a deal,
+    // the deal so far as it was sent to the seat (the hand as dealt, then
+    // every declaration and play), so that the client ends up with the hand
+    // the seat holds now; a running turn of the seat is offered again with
+    // its full time.
+    void Resit(int seat, Send send);
     // The seats whose person has gone since the last call.
     std::vector<Departure> TakeDepartures() { return std::exchange(departures_, {}); }
 
@@ -110,6 +124,7 @@ class Table {
         return seats_[static_cast<std::size_t>(seat)].info.coins;
     }
     std::array<SeatSummary, 4> Summary() const;
+    const std::vector<Card>& Hand(int seat) const { return At(seat).hand; }
 
   private:
     enum class Phase { Gathering, Seated, Declaring, Playing, Ended };
@@ -128,6 +143,10 @@ class Table {
     struct Person {
         Send send;
         std::vector<GameFrame> held;  // frames kept while the connection is lost
+        // What the seat was sent since the deal started, chat aside, for a
+        // client that starts afresh mid-deal; bounded like `held`.
+        std::vector<GameFrame> dealSoFar;
+        bool dealSoFarOverflow = false;
         bool away = false;
         bool heldOverflow = false;  // more was missed than a reconnection could replay
         Millis awayFor{0};
@@ -228,6 +247,9 @@ class Table {
     void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
     void RevealHand(int seat);
+    // Sends a client that lost track of the deal the deal so far as it was
+    // sent to the seat, and the offer still open to it.
+    void ReplayDeal(int seat);
 
     void BeginPlay();
     void StartTurn(int seat);
@@ -257,6 +279,7 @@ class Table {
     int dealNumber_ = 0;
     std::array<std::uint32_t, 4> propsBonus_{};  // by seat, paid at the next deal start
     std::uint32_t dealKey_ = 0;
+    std::uint32_t previousDealKey_ = 0;
     DealTerms terms_;  // what the declarations have settled so far
     DeclarationRound round_;
     TrickState trick_;

@@ -43,9 +43,7 @@ bool TcpTransport::ListenStatus(const QHostAddress& address, quint16 port) {
 }
 
 void TcpTransport::OnStatusConnection() {
-    // A question is one line of at most this many bytes; a client that sends
-    // more, or nothing for a while, is closed without an answer.
-    constexpr qsizetype kLineMax = 1024;
+    // A client that sends nothing for a while is closed without an answer.
     constexpr int kQuestionTimeoutMs = 5000;
     // Questions at a time; more are closed at once, so the status port cannot
     // hold the server's memory or descriptors hostage.
@@ -62,21 +60,23 @@ void TcpTransport::OnStatusConnection() {
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(kQuestionTimeoutMs, socket, [socket] { socket->abort(); });
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kLineMax)
+            // Only the first line counts; peek leaves the bytes until it is whole.
+            const QByteArray received = socket->peek(qint64(kStatusLineMax) + 1);
+            const StatusReply reply = AnswerStatus(
+                std::string_view(received.constData(), static_cast<std::size_t>(received.size())),
+                hall_);
+            switch (reply.action) {
+                case StatusReply::Action::Wait:
+                    return;
+                case StatusReply::Action::Refuse:
                     socket->abort();
-                return;
+                    return;
+                case StatusReply::Action::Answer:
+                    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+                    socket->write(reply.bytes.data(), static_cast<qint64>(reply.bytes.size()));
+                    socket->disconnectFromHost();
+                    return;
             }
-            const QByteArray line = socket->readLine(kLineMax);
-            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-            const QByteArray body = QByteArray::fromStdString(StatusJson(hall_)) + "\n";
-            if (line.startsWith("GET "))
-                socket->write(
-                    "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n"
-                    "Cache-Control: no-store\r\nContent-Length: " +
-                    QByteArray::number(body.size()) + "\r\n\r\n");
-            socket->write(body);
-            socket->disconnectFromHost();
         });
     }
 }
@@ -92,9 +92,24 @@ void TcpTransport::OnNewConnection() {
             socket->deleteLater();
             continue;
         }
+        const std::string address = socket->peerAddress().toString().toStdString();
+        AddressUse& use = UseOf(address);
+        ++use.connections;
+        if (use.open >= limits_.maxConnectionsPerAddress ||
+            use.connections > limits_.connectionsPerMinute) {
+            LogRefusal(id, address, use,
+                       use.open >= limits_.maxConnectionsPerAddress
+                           ? "too many connections open"
+                           : "too many connections in a minute");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++use.open;
         connections_[id] = {.socket = socket,
                             .pending = {},
-                            .loginDeadline = clock_.elapsed() + limits_.loginTimeoutMs};
+                            .loginDeadline = clock_.elapsed() + limits_.loginTimeoutMs,
+                            .address = address};
         // Frames are whole messages: each goes out at once, not held back to
         // fill a segment while the previous one waits for its delayed ACK.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -121,6 +136,15 @@ void TcpTransport::OnReadyRead(ConnectionId id) {
         it->second.pending.remove(0, wire::kFrameSize);
         const GameFrame frame = wire::FrameFrom(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), wire::kFrameSize));
+        const bool login = frame.Is(MessageType::Login) || frame.Is(MessageType::Reconnect);
+        if (login && hall_.TableOf(id) == nullptr) {
+            AddressUse& use = UseOf(it->second.address);
+            if (++use.logins > limits_.loginsPerMinute) {
+                LogRefusal(id, it->second.address, use, "too many logins in a minute");
+                Drop(id, nullptr);
+                break;
+            }
+        }
         if (verbose_)
             std::printf("connection %llu: in  %s\n", static_cast<unsigned long long>(id),
                         Describe(frame).c_str());
@@ -136,9 +160,45 @@ void TcpTransport::OnDisconnected(ConnectionId id) {
     if (verbose_)
         std::printf("connection %llu: closed by the peer\n", static_cast<unsigned long long>(id));
     it->second.socket->deleteLater();
-    connections_.erase(it);
+    Forget(id);
     hall_.Closed(id);
     Pump();
+}
+
+TcpTransport::AddressUse& TcpTransport::UseOf(const std::string& address) {
+    AddressUse& use = addresses_[address];
+    const qint64 now = clock_.elapsed();
+    if (now - use.windowStart >= 60'000) {
+        if (use.refused > 1)
+            std::fprintf(stderr, "address %s: %d connections closed for the limits in a minute\n",
+                         address.c_str(), use.refused);
+        use.windowStart = now;
+        use.connections = use.logins = use.refused = 0;
+        use.logged.clear();
+    }
+    return use;
+}
+
+void TcpTransport::LogRefusal(ConnectionId id, const std::string& address, AddressUse& use,
+                              const char* why) {
+    ++use.refused;
+    if (use.logged.insert(why).second)
+        std::fprintf(stderr,
+                     "connection %llu: closed: %s from %s (at most %zu open, %d connections and "
+                     "%d logins a minute; more this minute are counted, not logged)\n",
+                     static_cast<unsigned long long>(id), why, address.c_str(),
+                     limits_.maxConnectionsPerAddress, limits_.connectionsPerMinute,
+                     limits_.loginsPerMinute);
+}
+
+void TcpTransport::Forget(ConnectionId id) {
+    const auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    const auto use = addresses_.find(it->second.address);
+    if (use != addresses_.end() && use->second.open > 0)
+        --use->second.open;
+    connections_.erase(it);
 }
 
 void TcpTransport::Send(ConnectionId id, const GameFrame& frame) {
@@ -169,15 +229,20 @@ void TcpTransport::DropLateLogins() {
     }
     for (const ConnectionId id : late)
         Drop(id, "no login in time");
+    // Addresses with nothing open and a minute gone by are forgotten.
+    std::erase_if(addresses_, [now](const auto& entry) {
+        return entry.second.open == 0 && now - entry.second.windowStart >= 60'000;
+    });
 }
 
 void TcpTransport::Drop(ConnectionId id, const char* why) {
     const auto it = connections_.find(id);
     if (it == connections_.end() || it->second.dropping)
         return;
-    std::fprintf(stderr, "connection %llu: closed: %s (%lld bytes unsent)\n",
-                 static_cast<unsigned long long>(id), why,
-                 static_cast<long long>(it->second.socket->bytesToWrite()));
+    if (why)  // else the caller has said why
+        std::fprintf(stderr, "connection %llu: closed: %s (%lld bytes unsent)\n",
+                     static_cast<unsigned long long>(id), why,
+                     static_cast<long long>(it->second.socket->bytesToWrite()));
     it->second.dropping = true;
     QTcpSocket* socket = it->second.socket;
     socket->disconnect(this);
@@ -186,7 +251,7 @@ void TcpTransport::Drop(ConnectionId id, const char* why) {
     QMetaObject::invokeMethod(
         this,
         [this, id] {
-            connections_.erase(id);
+            Forget(id);
             hall_.Closed(id);
             Pump();
         },
@@ -200,7 +265,7 @@ void TcpTransport::CloseConnection(ConnectionId id) {
     if (it->second.dropping)
         return;  // already gone; the hall hears of it from the event loop
     QTcpSocket* socket = it->second.socket;
-    connections_.erase(it);
+    Forget(id);
     if (verbose_)
         std::printf("connection %llu: closed by the server\n", static_cast<unsigned long long>(id));
     socket->disconnect(this);

@@ -166,6 +166,8 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     if (q == 0)
         state.TimeoutWatch = state.MyTurn = state.ActionOwed = true;
 
+    if (cardCount > 0 && p == 0)
+        table::TakePlayedCardsFromHand(client, *play);
     if (cardCount > 0)
         table::ShowPlay(client, *play);
     else if (p != 0)

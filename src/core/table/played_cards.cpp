@@ -105,19 +105,53 @@ void RedrawTurnedUpHand(app::Client& client, int position, RedrawAfter after) {
     }
 }
 
+namespace {
+
+void RemoveSlot(rules::SeatDisplay& hand, int s) {
+    for (int j = s; j + 1 < rules::HandCount(hand); ++j)
+        hand.slots[static_cast<std::size_t>(j)] = hand.slots[static_cast<std::size_t>(j + 1)];
+    --hand.count;
+}
+
+void LayOutHand(app::Client& client);
+
+}  // namespace
+
 void CloseUpHand(app::Client& client) {
     rules::SeatDisplay& hand = Seat(client, 0);
     int s = 0;
     while (s < rules::HandCount(hand)) {
-        if (IsRaised(client, hand.slots[static_cast<std::size_t>(s)].image)) {
-            for (int j = s; j + 1 < rules::HandCount(hand); ++j)
-                hand.slots[static_cast<std::size_t>(j)] =
-                    hand.slots[static_cast<std::size_t>(j + 1)];
-            --hand.count;
-        } else {
+        if (IsRaised(client, hand.slots[static_cast<std::size_t>(s)].image))
+            RemoveSlot(hand, s);
+        else
             ++s;
+    }
+    LayOutHand(client);
+}
+
+void TakePlayedCardsFromHand(app::Client& client, const wire::PlayBroadcast& play) {
+    rules::SeatDisplay& hand = Seat(client, 0);
+    bool taken = false;
+    for (const wire::Card& card : play.cards) {
+        for (int s = 0; s < rules::HandCount(hand); ++s) {
+            const rules::HandSlot slot = hand.slots[static_cast<std::size_t>(s)];
+            if (slot.card != rules::CardCodeOf(card))
+                continue;
+            if (slot.image >= 0 && slot.image <= 5)
+                Image(client, 0, slot.image).visible = false;
+            RemoveSlot(hand, s);
+            taken = true;
+            break;
         }
     }
+    if (taken)
+        LayOutHand(client);
+}
+
+namespace {
+
+void LayOutHand(app::Client& client) {
+    const rules::SeatDisplay& hand = Seat(client, 0);
     const double f = client.app.ScaleX == 1.0f ? 0.22 : 0.3;
     // The step of a card in the hand; image 0 may lie on the table at the
     // narrower size of a played card, so its current width is not used.
@@ -132,6 +166,8 @@ void CloseUpHand(app::Client& client) {
         c.visible = true;
     }
 }
+
+}  // namespace
 
 void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Deal);

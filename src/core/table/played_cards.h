@@ -24,5 +24,10 @@ enum class RedrawAfter { Play, GiveUp };
 void RedrawTurnedUpHand(app::Client& client, int position, RedrawAfter after);
 // The local hand closes up over the cards that left it and is laid out again.
 void CloseUpHand(app::Client& client);
+// A play of the local seat that the client did not send (the server played
+// for it while it was away, or in place of a refused play): its cards leave
+// the hand. A play the client sent left the hand when it was sent, so its
+// cards are no longer found there.
+void TakePlayedCardsFromHand(app::Client& client, const wire::PlayBroadcast& play);
 
 }  // namespace vantry::table

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include <nlohmann/json.hpp>
 
@@ -151,7 +152,7 @@ TEST_F(SharedTable, EveryoneReadyStartsAtOnceAndLaterComersAreRefusedUntilTheDea
     ASSERT_TRUE(RunUntil(
         people, [&] { return P(1).InDeal(); }, 5s));
 
-    // In a deal, full, or the same account again: refused as a start failure.
+    // In a deal, or full: refused as a start failure.
     ProtocolPlayer late("late", 3);
     hall->Received(3, late.Login("table:friends"));
     ASSERT_FALSE(inbox[3].empty());
@@ -171,10 +172,59 @@ TEST_F(SharedTable, EveryoneReadyStartsAtOnceAndLaterComersAreRefusedUntilTheDea
         people, [&] { return late.DealsFinished() >= 1; }, 600s));
     EXPECT_EQ(P(1).Accounts().at(late.Seat()), "late");
     EXPECT_FALSE(FramesOfType(1, MessageType::PlayerLeave).empty());
+}
 
-    ProtocolPlayer again("p1", 5);
-    hall->Received(5, again.Login("table:friends"));
-    EXPECT_EQ(ReadLoginResult(inbox[5].at(0))->outcome, LoginOutcome::StartRefused);
+// A person whose client ended (killed: the connection closes; a power cut:
+// it stays open on the server's side) logs in again in the middle of a deal.
+struct SittingAgain {
+    const char* key;
+    int people;  // the last one's client ends
+    bool powerCut;
+};
+
+class SitAgain : public SharedTable, public ::testing::WithParamInterface<SittingAgain> {};
+
+INSTANTIATE_TEST_SUITE_P(LoneOrShared, SitAgain,
+                         ::testing::Values(SittingAgain{"practice", 1, false},
+                                           SittingAgain{"table:friends", 2, false},
+                                           SittingAgain{"table:friends", 2, true}));
+
+TEST_P(SitAgain, TheSameSeatComesBackWithItsHandAndCoinsAndTheDealGoesOn) {
+    const SittingAgain c = GetParam();
+    SitDown(c.people, c.key);
+    const ConnectionId old = static_cast<ConnectionId>(c.people);
+    ProtocolPlayer& before = P(c.people);
+    // Until the person has played a card of this deal.
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return before.InDeal() && before.Hand().size() < 6; }, 300s));
+    const std::uint8_t seat = before.Seat();
+    const std::vector<Card> hand = before.Hand();
+    if (!c.powerCut)
+        hall->Closed(old);
+    people.pop_back();
+
+    ProtocolPlayer after(before.Account(), 99);
+    after.active = false;  // it reads the deal so far before it answers
+    hall->Received(9, after.Login(c.key));
+    Deliver(9, after);
+    EXPECT_EQ(ReadLoginResult(seen[9].at(0))->outcome, LoginOutcome::Accepted);
+    EXPECT_EQ(after.Seat(), seat);
+    EXPECT_EQ(after.Hand(), hand);
+    EXPECT_EQ(after.DealKey(), before.DealKey());
+    const int index = std::countr_zero(seat);
+    const auto ownJoin = ReadPlayerJoin(FramesOfType(9, MessageType::PlayerJoin).at(0));
+    EXPECT_EQ(ownJoin->player.coins, hall->TableOf(9)->Coins(index));
+    EXPECT_EQ(c.powerCut, closed.count(old) == 1) << "the open old connection is let go";
+
+    after.active = true;
+    people.emplace_back(9, &after);
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return after.DealsFinished() >= 1; }, 600s));
+    // The settlement lists exactly the cards it still held, and no bot came.
+    EXPECT_TRUE(after.Errors().empty()) << after.Errors().front();
+    EXPECT_EQ(after.Accounts().at(seat), before.Account());
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(hall->TableCount(), 1u);
 }
 
 TEST_F(SharedTable, APersonLeavingMidDealIsReplacedByABotAndTheDealGoesOn) {
@@ -226,6 +276,47 @@ TEST_F(SharedTable, ADroppedPersonReconnectsIntoTheSameDealWhileTheOthersPlayOn)
     EXPECT_EQ(P(2).DealsFinished(), P(1).DealsFinished());
     EXPECT_NE(P(2).DealKey(), key);
     EXPECT_TRUE(P(2).Errors().empty()) << P(2).Errors().front();
+}
+
+TEST_F(SharedTable, AHalfOpenConnectionIsTakenOverAndTheDealSoFarIsSentAgain) {
+    SitDown(2);
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return PlayStarted(1); }, 300s));
+    // p2's side of the link is gone but the server's is not: what it is
+    // sent is lost, and the server plays for it after each turn, until the
+    // next deal has started.
+    people.pop_back();
+    const std::uint32_t key = P(1).DealKey();
+    ASSERT_TRUE(RunUntil(
+        people,
+        [&] {
+            inbox[2].clear();
+            return P(1).InDeal() && P(1).DealKey() != key && PlayStarted(1);
+        },
+        600s));
+
+    // It comes back with the key of the deal it knows.
+    ProtocolPlayer& p2 = P(2);
+    ASSERT_EQ(p2.DealKey(), key);
+    p2.active = false;
+    hall->Received(3, p2.Reconnect());
+    EXPECT_TRUE(closed.count(2)) << "the old connection is let go";
+    Deliver(3, p2);
+    EXPECT_TRUE(ReadReconnectResult(seen[3].at(0)).value().accepted);
+    EXPECT_EQ(p2.DealKey(), P(1).DealKey());
+    std::vector<Card> held = hall->TableOf(3)->Hand(std::countr_zero(p2.Seat()));
+    std::vector<Card> mine = p2.Hand();
+    const auto byId = [](const Card& a, const Card& b) { return a.id < b.id; };
+    std::sort(held.begin(), held.end(), byId);
+    std::sort(mine.begin(), mine.end(), byId);
+    EXPECT_EQ(mine, held);
+
+    p2.active = true;
+    people.emplace_back(3, &p2);
+    const int finished = p2.DealsFinished();
+    ASSERT_TRUE(RunUntil(
+        people, [&] { return p2.DealsFinished() > finished; }, 600s));
+    EXPECT_TRUE(p2.Errors().empty()) << p2.Errors().front();
 }
 
 TEST_F(SharedTable, APersonAwayPastTheWaitGivesTheSeatToABot) {

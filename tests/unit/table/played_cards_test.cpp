@@ -41,6 +41,18 @@ TEST_F(PlayedCardsTest, PlayAfterAGiveUpOfTwoUsesImagesTwoAndThreeAndAFanOfTwo) 
     EXPECT_EQ(T().cardImage1[3].top, 310);
 }
 
+TEST_F(PlayedCardsTest, OwnCardsPlayedByTheServerLeaveTheHandAndOthersStay) {
+    DealAt({1024, 768});
+    const int image = S().seats[0].slots[5].image;  // the club 4, id 6
+    // The same rank and suit from the other pack (id 60) is not this card.
+    table::TakePlayedCardsFromHand(h.client, Play(1, {{kClubs, 4, 60}}));
+    EXPECT_EQ(HandRanks(), (std::vector<int>{15, 15, 9, 8, 6, 4}));
+
+    table::TakePlayedCardsFromHand(h.client, Play(1, {{kClubs, 4, 6}}));
+    EXPECT_EQ(HandRanks(), (std::vector<int>{15, 15, 9, 8, 6}));
+    EXPECT_FALSE(T().cardImage0[static_cast<std::size_t>(image)].visible);
+}
+
 TEST_F(PlayedCardsTest, SecondPlayOfASeatMovesItsFirstToThePreviousTrick) {
     DealAt({1024, 768});
     table::ShowPlay(h.client, Play(kTop, {{kSpades, 5, 40}}));
