@@ -67,15 +67,8 @@ fi
 # The unpacked client logs in to the unpacked practice server.
 home="$scratch/home"
 mkdir -p "$home"
-port=$(python3 -c '
-import random, socket
-for _ in range(200):
-    p = random.randint(20000, 32000)
-    with socket.socket() as s:
-        try:
-            s.bind(("127.0.0.1", p)); print(p); break
-        except OSError:
-            pass')
+source "$(dirname "$0")/lib/free-port.sh"
+port=$(free_port)
 "$root/usr/games/vantry-server" --verbose --port "$port" >"$scratch/server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do grep -q listening "$scratch/server.log" && break; sleep 0.1; done
