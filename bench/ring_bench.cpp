@@ -42,7 +42,7 @@ struct NullBoxes final : platform::MessageBoxes {
 struct NullProcess final : platform::Process {
     bool AcquireInstanceLock() override { return true; }
     void Quit() override {}
-    std::string ExecutableDir() const override { return "."; }
+    files::FileLocations Files() const override { return {}; }
     bool OpenAddress(const std::string&) override { return false; }
 };
 struct NullSound final : platform::SoundOutput {

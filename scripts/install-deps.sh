@@ -17,6 +17,7 @@ packages=(
   fonts-noto-cjk libgif-dev
   sox espeak-ng
   pulseaudio pulseaudio-utils
+  file dpkg-dev desktop-file-utils appstream lintian
   microsocks dante-server
 )
 

@@ -20,19 +20,8 @@ cmake --build --preset play
 # The sound pack lies beside the client's folder (build-play/common for build-play/bin).
 [ -f build-play/common/music/majiang.wav ] || cmake --build --preset play --target sounds
 
-# The launch argument carries the port as a 16-bit signed number.
-port="${VANTRY_PORT:-}"
-if [ -z "$port" ]; then
-  port=$(python3 -c '
-import random, socket
-for _ in range(200):
-    p = random.randint(20000, 32000)
-    with socket.socket() as s:
-        try:
-            s.bind(("127.0.0.1", p)); print(p); break
-        except OSError:
-            pass')
-fi
+source scripts/lib/free-port.sh
+port="${VANTRY_PORT:-$(free_port)}"
 
 build-play/bin/vantry-server --port "$port" "${server_options[@]}" &
 server=$!

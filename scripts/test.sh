@@ -14,6 +14,15 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug -j2
 
+echo "== the Debian packages"
+# A tree of its own without tests or benchmarks, as a packager builds it.
+cmake --preset package >/dev/null
+cmake --build --preset package
+[ -d build-package/common/music ] || cmake --build --preset package --target sounds
+rm -f build-package/vantry*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+bash scripts/check-package.sh build-package
+
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize

@@ -1,5 +1,7 @@
 #include "adapters.h"
 
+#include "file_places.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -228,8 +230,10 @@ void QtProcess::Quit() {
     QCoreApplication::exit(0);
 }
 
-std::string QtProcess::ExecutableDir() const {
-    return QCoreApplication::applicationDirPath().toStdString();
+files::FileLocations QtProcess::Files() const {
+    if (!files_)
+        files_ = CurrentFileLocations();
+    return *files_;
 }
 
 bool QtProcess::OpenAddress(const std::string& address) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/ports.h"
 #include "tick_log.h"
@@ -104,11 +105,12 @@ class QtProcess final : public platform::Process {
   public:
     bool AcquireInstanceLock() override;
     void Quit() override;
-    std::string ExecutableDir() const override;
+    files::FileLocations Files() const override;
     bool OpenAddress(const std::string& address) override;
 
   private:
     link::InstanceLock lock_;
+    mutable std::optional<files::FileLocations> files_;  // decided once, at first use
 };
 
 }  // namespace vantry::qt

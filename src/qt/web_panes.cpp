@@ -1,6 +1,7 @@
 #include "web_panes.h"
 
-#include <QCoreApplication>
+#include "file_places.h"
+
 #include <QUrl>
 #include <cstdio>
 
@@ -25,7 +26,7 @@ bool QtWebPanes::LoadModule() {
     if (moduleTried_)
         return makeView_ && loadView_;
     moduleTried_ = true;
-    module_.setFileName(QCoreApplication::applicationDirPath() + "/libvantry-web.so");
+    module_.setFileName(QString::fromStdString(CurrentFileLocations().webModuleFile));
     if (!module_.load()) {
         std::fprintf(stderr, "advertisement panes: no web engine (%s)\n",
                      module_.errorString().toUtf8().constData());

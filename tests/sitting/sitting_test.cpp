@@ -468,10 +468,11 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
         // Whose turn: the local player while its own declaration clock runs;
         // in the play, the seat the design's clock stands beside.
         const int turn = AvatarOfTurnFrame(c);
-        if (c.tableState.DeclareClockOn)
+        if (c.tableState.DeclareClockOn) {
             EXPECT_EQ(turn, 0);
-        else if (c.tableState.PlayClockOn && turn >= 0)
+        } else if (c.tableState.PlayClockOn && turn >= 0) {
             EXPECT_EQ(turn, ClockPosition(c));
+        }
         framed.insert(turn);
         // The local turns, from the keyboard: lead the focused card, or
         // follow the hint.
@@ -523,16 +524,20 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
                       rules::ScreenPosition(static_cast<std::uint8_t>(sides.declarer), own));
             EXPECT_FALSE(m.friendMark.visible);
         }
-        if (sides.friendSeat > 0)
+        if (sides.friendSeat > 0) {
             EXPECT_EQ(AvatarBeside(c, m.friendMark),
                       rules::ScreenPosition(static_cast<std::uint8_t>(sides.friendSeat), own));
+        }
         EXPECT_EQ(m.declarations.rows.size(), static_cast<std::size_t>(declarations));
-        if (sides.multiplier > 0)
+        if (sides.multiplier > 0) {
             EXPECT_EQ(m.multiplier.caption, "倍数 ×" + std::to_string(sides.multiplier));
+        }
         // No play of the keys was refused (a refused play loses the lead).
-        for (const wire::Settlement& r : records)
-            if (r.seat == own)
+        for (const wire::Settlement& r : records) {
+            if (r.seat == own) {
                 EXPECT_FALSE(r.lostLead);
+            }
+        }
         // Continue clears the table, and the marks with it.
         s.ClickContinue();
         m.ForEachControl([](const char* name, int, const ui::Control& mark) {
@@ -571,7 +576,8 @@ TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
     for (int deal = 1; deal <= kDeals; ++deal) {
         SCOPED_TRACE("deal " + std::to_string(deal));
         ASSERT_TRUE(s.PlayToSettlement());
-        const deal_log::ReadResult read = deal_log::LoadDeal(c.ports.process.ExecutableDir(), deal);
+        const deal_log::ReadResult read =
+            deal_log::LoadDeal(c.ports.process.Files().recordsDir, deal);
         ASSERT_TRUE(read.record) << read.error;
         const deal_log::DealRecord& record = *read.record;
         EXPECT_EQ(record.hand.size(), 6u);
@@ -638,9 +644,9 @@ TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
     EXPECT_EQ(c.dealLogWindow.title.caption, "第4局");
     // With three deals played there are exactly their three files.
     EXPECT_TRUE(
-        std::filesystem::exists(deal_log::DealFilePath(c.ports.process.ExecutableDir(), 3)));
+        std::filesystem::exists(deal_log::DealFilePath(c.ports.process.Files().recordsDir, 3)));
     EXPECT_FALSE(
-        std::filesystem::exists(deal_log::DealFilePath(c.ports.process.ExecutableDir(), 4)));
+        std::filesystem::exists(deal_log::DealFilePath(c.ports.process.Files().recordsDir, 4)));
 }
 
 // A nickname from the server with line breaks in it must not add sections

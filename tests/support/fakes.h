@@ -104,7 +104,15 @@ class FakeProcess final : public platform::Process {
   public:
     bool AcquireInstanceLock() override { return lockFree; }
     void Quit() override { ++quitCount; }
-    std::string ExecutableDir() const override { return executableDir; }
+    // The layout of a build tree in executableDir, unless a test sets locations.
+    files::FileLocations Files() const override {
+        if (locations)
+            return *locations;
+        files::FileEnvironment env;
+        env.executableDir = executableDir;
+        env.executableDirWritable = true;
+        return files::DecideFileLocations(env);
+    }
     bool OpenAddress(const std::string& address) override {
         opened.push_back(address);
         return browserStarts;
@@ -112,6 +120,7 @@ class FakeProcess final : public platform::Process {
     bool lockFree = true;
     bool browserStarts = true;                      // a desktop browser opens addresses
     std::string executableDir = "/opt/vantry/bin";  // no such folder: files beside it fail silently
+    std::optional<files::FileLocations> locations;
     int quitCount = 0;
     std::vector<std::string> opened;  // web addresses opened, in order
 };

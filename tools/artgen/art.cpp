@@ -103,7 +103,8 @@ QColor SuitColor(int suit) {
     return suit == Diamonds || suit == Hearts ? kRed : kBlack;
 }
 
-// A suit symbol filling the unit square.
+}  // namespace
+
 QPainterPath UnitPip(int suit) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -150,6 +151,8 @@ QPainterPath UnitPip(int suit) {
     }
     return path;
 }
+
+namespace {
 
 void DrawPip(QPainter& p, int suit, QPointF centre, double size, bool upsideDown = false) {
     p.save();

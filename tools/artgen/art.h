@@ -3,6 +3,7 @@
 // from code, so that the pictures can be made again identically.
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRgb>
 #include <string_view>
 
@@ -18,6 +19,9 @@ void SetPixelRatio(int ratio);
 
 // Draws the resource picture with this id at the given size.
 QImage DrawResourcePicture(int id, int width, int height);
+
+// A suit symbol filling the unit square (0 diamonds, 1 clubs, 2 hearts, 3 spades).
+QPainterPath UnitPip(int suit);
 
 // Draws the window bitmap with this name at the given size.
 QImage DrawWindowBitmap(std::string_view name, int width, int height);

@@ -2,6 +2,7 @@
 //   pictures/<id>.gif   every resource picture, GIF89a with a transparent colour
 //   bitmaps/<name>.png  the bitmaps stored with the windows
 //   pictures.qrc        the list the client embeds
+//   icons/              the application icon: scalable/…svg and NxN/….png
 // With --sheets it instead lays the written pictures out on contact sheets,
 // one PNG per family, for looking at them.
 
@@ -17,6 +18,7 @@
 
 #include "art.h"
 #include "gif_writer.h"
+#include "icon.h"
 #include "table/picture_catalog.h"
 
 namespace {
@@ -73,6 +75,21 @@ bool GenerateSet(QDir& root, int ratio, const QString& suffix, QTextStream& out)
     return true;
 }
 
+// The icon in the layout of the hicolor theme, under the application's id.
+bool GenerateIcons(QDir& root) {
+    const QString name = QStringLiteral("org.vantry.Vantry");
+    if (!root.mkpath(QStringLiteral("icons/scalable")) ||
+        !WriteFile(root.filePath("icons/scalable/" + name + ".svg"), vantry::artgen::IconSvg()))
+        return false;
+    for (int size : vantry::artgen::kIconSizes) {
+        const QString folder = QStringLiteral("icons/%1x%1").arg(size);
+        if (!root.mkpath(folder) ||
+            !vantry::artgen::IconPng(size).save(root.filePath(folder + "/" + name + ".png"), "PNG"))
+            return false;
+    }
+    return true;
+}
+
 int Generate(const QString& assets) {
     QDir root(assets);
     QString qrc;
@@ -80,6 +97,10 @@ int Generate(const QString& assets) {
     out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
     if (!GenerateSet(root, 1, QString(), out) || !GenerateSet(root, 2, QStringLiteral("-2x"), out))
         return 1;
+    if (!GenerateIcons(root)) {
+        std::fprintf(stderr, "cannot write the icons\n");
+        return 1;
+    }
     vantry::artgen::SetPixelRatio(1);
     out << "</RCC>\n";
     out.flush();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <map>
@@ -26,6 +27,7 @@
 #include "lobby_argument.h"
 #include "lobby_session.h"
 #include "lobby_window.h"
+#include "practice_server.h"
 #include "table_list.h"
 
 namespace {
@@ -223,6 +225,10 @@ int main(int argc, char** argv) {
     parser.addOption({"wait",
                       "headless: start the client only on the sit command, and stay when it "
                       "ends (sit starts it again)"});
+    parser.addOption({"practice", "start a practice server on this machine for this lobby alone"});
+    parser.addOption({"practice-host",
+                      "start a practice server friends on the home network can join (ports 24680 "
+                      "and 24681 on every address)"});
     parser.process(*app);
 
     Seating seating;
@@ -255,6 +261,31 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Started from the desktop: the lobby brings its own practice server.
+    vantry::lobby::PracticeServer practice;
+    std::vector<Room> rooms = ParseRooms(parser.value("rooms"));
+    if (parser.isSet("practice") || parser.isSet("practice-host")) {
+        using Reach = vantry::lobby::PracticeServer::Reach;
+        const Reach reach = parser.isSet("practice-host") ? Reach::Friends : Reach::Alone;
+        QString error;
+        const QString server =
+            QDir(QCoreApplication::applicationDirPath()).filePath("vantry-server");
+        if (!practice.Start(server, reach, &error)) {
+            Print("lobby: the practice server did not start: %s\n", error.toUtf8().constData());
+            if (!parser.isSet("headless"))
+                QMessageBox::warning(nullptr, "Vantry", "练习服务器没有启动：" + error);
+            return 3;
+        }
+        seating.server = "127.0.0.1";
+        seating.port = std::to_string(practice.Port());
+        seating.room = reach == Reach::Friends ? "家里" : "练习室";
+        if (practice.StatusPort())
+            statusPort = practice.StatusPort();
+        rooms = {{QString::fromStdString(seating.room), "127.0.0.1",
+                  QString::fromStdString(seating.port)}};
+        Print("lobby: practice server on port %u\n", static_cast<unsigned>(practice.Port()));
+    }
+
     if (parser.isSet("headless")) {
         std::optional<std::string> argument;
         if (parser.isSet("argument"))
@@ -266,7 +297,6 @@ int main(int argc, char** argv) {
         return RunHeadless(h, argument, title);
     }
 
-    std::vector<Room> rooms = ParseRooms(parser.value("rooms"));
     if (rooms.empty()) {
         rooms.push_back({QString::fromStdString(seating.room),
                          QString::fromStdString(seating.server),

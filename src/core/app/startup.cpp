@@ -112,11 +112,13 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         return;
     }
     ResetConnectionState(client);
-    client.app.options = files::LoadClientOptions(client.ports.process.ExecutableDir());
+    const files::FileLocations places = client.ports.process.Files();
+    const std::string filesProblem = files::PrepareFileLocations(places);
+    client.app.options = files::LoadClientOptions(places.settingsDir);
     client.table.WebBrowser2.visible = false;
     SizeWindow(client, screen);
     ResetMainLoop(client);
-    sound::StartSound(client.sound, client.ports.sound, client.ports.process.ExecutableDir());
+    sound::StartSound(client.sound, client.ports.sound, places.soundDir);
     table::BuildPictureTables(client.pictures, client.app.ScaleX);
     shell::LoadShellPictures(client);
     table::LayoutTableStep1(client);
@@ -139,6 +141,9 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     ShowRoomName(client);
 
     ui::TableWindow::SetLine(client.table.Sysmsg[0], kConnecting);
+    // The player learns that nothing will be kept; the game goes on.
+    if (!filesProblem.empty())
+        client.table.Sysmsg[0].rows.push_back(filesProblem);
 
     StopMainLoop(client);
     client.net.toReceiveRing = true;

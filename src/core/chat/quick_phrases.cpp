@@ -23,7 +23,7 @@ constexpr int kMaxFilePhrases = 1000;
 
 void LoadPhraseFile(app::Client& client, ui::Control& list) {
     files::classIniFile file;
-    file.SetPath(client.ports.process.ExecutableDir(), "chat.txt");
+    file.SetPath(client.ports.process.Files().settingsDir, "chat.txt");
     // The phrase file is the player's own: one that is not a regular file or
     // is too large gives no phrases, and is left where it is.
     const files::IniDocument phrases = files::IniDocument::Read(file.INIFileName);

@@ -17,7 +17,7 @@ bool On(const app::Client& client) {
 }
 
 std::string Folder(const app::Client& client) {
-    return client.ports.process.ExecutableDir();
+    return client.ports.process.Files().recordsDir;
 }
 
 bool OpensTrick(std::uint8_t subCode) {

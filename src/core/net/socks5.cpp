@@ -37,9 +37,8 @@ std::vector<std::uint8_t> AuthMessage(const ProxyLogin& login) {
     text::ToSingleBytes(login.password, password);
     user.resize(login.userLength);
     password.resize(login.passwordLength);
-    std::vector<std::uint8_t> message;
-    message.push_back(kAuthVersion);
-    message.push_back(login.userLength);
+    std::vector<std::uint8_t> message = {kAuthVersion, login.userLength};
+    message.reserve(3 + user.size() + password.size());
     message.insert(message.end(), user.begin(), user.end());
     message.push_back(login.passwordLength);
     message.insert(message.end(), password.begin(), password.end());

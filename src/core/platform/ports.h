@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_locations.h"
+
 namespace vantry::props {
 class PropPlugin;
 }
@@ -103,8 +105,8 @@ class Process {
     virtual bool AcquireInstanceLock() = 0;
     // Ends the client once control returns to the event loop.
     virtual void Quit() = 0;
-    // The folder of the client's executable: the data files live beside it.
-    virtual std::string ExecutableDir() const = 0;
+    // Where the client's files are (files::DecideFileLocations).
+    virtual files::FileLocations Files() const = 0;
     // Opens a web address in the desktop's default browser; false when no
     // browser could be started.
     virtual bool OpenAddress(const std::string& address) = 0;

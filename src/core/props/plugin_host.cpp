@@ -57,7 +57,7 @@ bool PluginLoaded(const app::Client& client) {
 }
 
 std::unique_ptr<PropPlugin> CreatePluginObject(app::Client& client) {
-    return client.ports.plugins.Load(client.ports.process.ExecutableDir() + "/" + kPluginPath);
+    return client.ports.plugins.Load(client.ports.process.Files().pluginFile);
 }
 
 bool LoadPlugin(app::Client& client) {
@@ -70,7 +70,7 @@ bool LoadPlugin(app::Client& client) {
     const bool loginAccepted = client.protocol.loginAccepted;
     if (!props.plugin && props.Prop_GameDllState == kPluginUndecided) {
         // A shared library needs no registration step: the loader only finds
-        // plugin/tools/PropDll.so beside the executable, and a missing file
+        // the plugin file where the client keeps it, and a missing file
         // or factory gives no object.
         if (!loginAccepted) {
             props.Prop_GameDllState = kPluginNever;

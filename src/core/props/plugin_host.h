@@ -20,7 +20,7 @@ bool PluginLoaded(const app::Client& client);
 // Loads and initialises the plugin at a player's join; false when the table
 // goes on without it.
 bool LoadPlugin(app::Client& client);
-// Makes the plugin object from plugin/tools/PropDll.so beside the executable;
+// Makes the plugin object from the plugin file (files::FileLocations);
 // nothing when the library or its factory is missing.
 std::unique_ptr<PropPlugin> CreatePluginObject(app::Client& client);
 // Tells a loaded plugin that it is closed (reason 1: the client's window is

@@ -1,6 +1,6 @@
 #pragma once
 // The props plugin as the table calls it. The plugin is a shared library,
-// plugin/tools/PropDll.so beside the client, that exports one C function,
+// PropDll.so (files::FileLocations::pluginFile), that exports one C function,
 // `vantry_create_prop_plugin`, returning a new object of this interface.
 // By-reference arguments may be changed by the plugin; the client reads them
 // back and checks them before use. Texts cross in GBK, the game's code page.
@@ -12,7 +12,6 @@
 
 namespace vantry::props {
 
-inline constexpr const char* kPluginPath = "plugin/tools/PropDll.so";
 inline constexpr const char* kFactoryName = "vantry_create_prop_plugin";
 
 // Where the chests of the end-of-deal show go, in pixels of the table area.

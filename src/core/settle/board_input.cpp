@@ -27,7 +27,7 @@ bool IsHeroList(const ui::ControlRef& c) {
 
 std::string InfoFilePath(const app::Client& client) {
     files::classIniFile file;
-    file.SetPath(client.ports.process.ExecutableDir(), "info.qv");
+    file.SetPath(client.ports.process.Files().settingsDir, "info.qv");
     return file.INIFileName;
 }
 

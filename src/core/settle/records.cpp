@@ -98,7 +98,7 @@ void LoadDealRecord(const files::classIniFile& file, ui::ScoreWindow& score, int
         if (!picture.empty()) {
             const int index = static_cast<int>(LeadingValue(picture));
             if (const int id = avatarPicture(index); id > 0)
-                score.Tou[at].picture = {id, {}};
+                score.Tou[at].picture = {id, {}, {}};
         }
     }
     for (int i = 0; i < 8; ++i) {

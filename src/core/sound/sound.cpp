@@ -17,11 +17,11 @@ bool IsPlainName(std::string_view text) {
 
 // "v" + voice set + voice variant + sex + voice sex code, in the folder given;
 // empty when the voice texts are not plain names.
-std::string VoicePrefix(std::string_view clientFolder, std::string_view folder,
+std::string VoicePrefix(std::string_view soundFolder, std::string_view folder,
                         const VoiceFields& voice) {
     if (!IsPlainName(voice.voiceSet) || !IsPlainName(voice.voiceVariant))
         return {};
-    return SharedSoundPath(clientFolder, folder) + "v" + voice.voiceSet + voice.voiceVariant +
+    return SharedSoundPath(soundFolder, folder) + "v" + voice.voiceSet + voice.voiceVariant +
            std::to_string(voice.sex) + std::to_string(voice.voiceSexCode);
 }
 
@@ -53,16 +53,16 @@ std::string_view EffectFile(Effect effect) {
     return {};
 }
 
-std::string SharedSoundPath(std::string_view clientFolder, std::string_view relative) {
-    std::string path(clientFolder);
-    path += "/../common/";
+std::string SharedSoundPath(std::string_view soundFolder, std::string_view relative) {
+    std::string path(soundFolder);
+    path += "/";
     path += relative;
     return path;
 }
 
-std::string DeclarationVoicePath(std::string_view clientFolder, const VoiceFields& voice,
+std::string DeclarationVoicePath(std::string_view soundFolder, const VoiceFields& voice,
                                  std::uint16_t code) {
-    std::string prefix = VoicePrefix(clientFolder, "vantry/", voice);
+    std::string prefix = VoicePrefix(soundFolder, "vantry/", voice);
     if (prefix.empty())
         return {};
     char hex[8];
@@ -70,9 +70,9 @@ std::string DeclarationVoicePath(std::string_view clientFolder, const VoiceField
     return prefix + hex + ".wav";
 }
 
-std::string QuickPhraseVoicePath(std::string_view clientFolder, const VoiceFields& voice,
+std::string QuickPhraseVoicePath(std::string_view soundFolder, const VoiceFields& voice,
                                  char letter, int number) {
-    std::string prefix = VoicePrefix(clientFolder, "tianjin/", voice);
+    std::string prefix = VoicePrefix(soundFolder, "tianjin/", voice);
     if (prefix.empty() || !IsPlainName(std::string_view(&letter, 1)))
         return {};
     return prefix + letter + std::to_string(number) + ".wav";
@@ -105,8 +105,8 @@ void SetSoundVolume(SoundState& state, platform::SoundOutput& output, int volume
         output.SetAttenuation(volume - kFullVolume);
 }
 
-void StartSound(SoundState& state, platform::SoundOutput& output, std::string clientFolder) {
-    state.clientFolder = std::move(clientFolder);
+void StartSound(SoundState& state, platform::SoundOutput& output, std::string soundFolder) {
+    state.soundFolder = std::move(soundFolder);
     state.musicOn = state.systemSoundsOn = state.functionSoundsOn = true;
     InitSound(state, output);
     StopSound(state, output);
@@ -114,32 +114,31 @@ void StartSound(SoundState& state, platform::SoundOutput& output, std::string cl
 }
 
 void StartMusic(SoundState& state, platform::SoundOutput& output) {
-    PlaySoundFile(state, output, SharedSoundPath(state.clientFolder, kBackgroundMusic), true);
+    PlaySoundFile(state, output, SharedSoundPath(state.soundFolder, kBackgroundMusic), true);
     SetSoundVolume(state, output, kFullVolume);
 }
 
 void PlayEffect(SoundState& state, platform::SoundOutput& output, Effect effect) {
     if (state.systemSoundsOn)
-        PlayOnceAtFullVolume(state, output,
-                             SharedSoundPath(state.clientFolder, EffectFile(effect)));
+        PlayOnceAtFullVolume(state, output, SharedSoundPath(state.soundFolder, EffectFile(effect)));
 }
 
 void PlayCountdownTick(SoundState& state, platform::SoundOutput& output) {
     if (state.functionSoundsOn)
-        PlayOnceAtFullVolume(state, output, SharedSoundPath(state.clientFolder, kCountdownTick));
+        PlayOnceAtFullVolume(state, output, SharedSoundPath(state.soundFolder, kCountdownTick));
 }
 
 void PlayDeclarationVoice(SoundState& state, platform::SoundOutput& output,
                           const VoiceFields& voice, std::uint16_t code) {
     StopSound(state, output);
-    PlayOnceAtFullVolume(state, output, DeclarationVoicePath(state.clientFolder, voice, code));
+    PlayOnceAtFullVolume(state, output, DeclarationVoicePath(state.soundFolder, voice, code));
 }
 
 void PlayQuickPhraseVoice(SoundState& state, platform::SoundOutput& output,
                           const VoiceFields& voice, char letter, int number) {
     StopSound(state, output);
     PlayOnceAtFullVolume(state, output,
-                         QuickPhraseVoicePath(state.clientFolder, voice, letter, number));
+                         QuickPhraseVoicePath(state.soundFolder, voice, letter, number));
 }
 
 void ShutdownSound(SoundState& state, platform::SoundOutput& output) {

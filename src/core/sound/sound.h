@@ -39,16 +39,16 @@ struct VoiceFields {
     std::uint8_t voiceSexCode = 3;  // 3 male, 2 female
 };
 
-// clientFolder + "/../common/" + relative.
-std::string SharedSoundPath(std::string_view clientFolder, std::string_view relative);
+// The sound pack's file: soundFolder + "/" + relative.
+std::string SharedSoundPath(std::string_view soundFolder, std::string_view relative);
 // The voice of a declaration: the code in upper-case hexadecimal names the file
 // (code 1024 is ".../v<voice>400.wav"). Empty when a voice text holds anything
 // but ASCII letters and digits: such a name cannot be one of ours.
-std::string DeclarationVoicePath(std::string_view clientFolder, const VoiceFields& voice,
+std::string DeclarationVoicePath(std::string_view soundFolder, const VoiceFields& voice,
                                  std::uint16_t code);
 // The voice of a quick phrase: letter and number name the clip
 // (".../v<voice>a3.wav"). Empty under the same rule as above.
-std::string QuickPhraseVoicePath(std::string_view clientFolder, const VoiceFields& voice,
+std::string QuickPhraseVoicePath(std::string_view soundFolder, const VoiceFields& voice,
                                  char letter, int number);
 
 // --- the channel ----------------------------------------------------------------
@@ -65,8 +65,8 @@ void SetSoundVolume(SoundState& state, platform::SoundOutput& output, int volume
 // --- the moments that make sounds ---------------------------------------------
 // Startup: all switches on, the device opened and the background music looping
 // (attempted even without a device, and then silent). Sounds are found from
-// the client's folder.
-void StartSound(SoundState& state, platform::SoundOutput& output, std::string clientFolder);
+// the sound pack's folder.
+void StartSound(SoundState& state, platform::SoundOutput& output, std::string soundFolder);
 // The background music, looping at full volume (startup, music switched on).
 void StartMusic(SoundState& state, platform::SoundOutput& output);
 // An effect, when system sounds are on.

@@ -12,8 +12,9 @@ struct SoundState {
     bool functionSoundsOn = true;  // the countdown tick; also cleared when the device fails
     // A sound is loaded in the channel (the one playing or last played).
     bool bufferLoaded = false;
-    // The client's folder; every sound path starts from it.
-    std::string clientFolder;
+    // The sound pack's folder (files::FileLocations::soundDir); every sound
+    // path starts from it.
+    std::string soundFolder;
 };
 
 }  // namespace vantry::sound

@@ -61,7 +61,7 @@ bool SetResourcePicture(ui::Control& control, int id) {
     const std::optional<PictureSize> size = ResourcePictureSize(id);
     if (!size)
         return false;
-    control.picture = ui::Picture{id, {}};
+    control.picture = ui::Picture{id, {}, {}};
     // An image that does not stretch its picture takes the picture's size, so
     // the picture is never cut to the box it had before.
     if (!control.stretch && control.kind == ui::ControlKind::Image) {

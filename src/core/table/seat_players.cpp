@@ -18,11 +18,11 @@ void ShowPlayer(app::Client& client, int position) {
     ui::TableWindow& table = client.table;
 
     table.OK[p].picture =
-        ui::Picture{seats::kReadyMarkPictureBase + seats::CoinTier(record.coins), {}};
+        ui::Picture{seats::kReadyMarkPictureBase + seats::CoinTier(record.coins), {}, {}};
 
     players.avatarIndex[p] = seats::AvatarIndex(record.avatarCode, players.avatarIndex[p]);
     const int avatarPicture = seats::kAvatarPictureBase + players.avatarIndex[p];
-    table.Tou[p].picture = ui::Picture{avatarPicture, {}};
+    table.Tou[p].picture = ui::Picture{avatarPicture, {}, {}};
 
     table.Nid[p].caption = "[" + record.title + "] " + record.nickname;
     table.Cash[p].caption = text::PlainNumber(record.coins) + "金币";
@@ -34,7 +34,7 @@ void ShowPlayer(app::Client& client, int position) {
     for (auto [id, tou] : {std::pair{&client.score.ID[p], &client.score.Tou[p]},
                            std::pair{&client.hero.ID[p], &client.hero.Tou[p]}}) {
         id->caption = record.nickname;
-        tou->picture = ui::Picture{avatarPicture, {}};
+        tou->picture = ui::Picture{avatarPicture, {}, {}};
     }
     players.joinTable[p] =
         seats::JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};

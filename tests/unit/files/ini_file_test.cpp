@@ -214,8 +214,9 @@ TEST_F(IniFile, BadFilesReadAsEmptyAtOnceAndAreNeverWrittenOver) {
         EXPECT_EQ(ini.GetIniKey("juNum:1", "name( 0 )"), "") << c.what;
         ini.WriteIniKey("juNum:1", "name( 0 )", "alice");
         EXPECT_EQ(fs::symlink_status(path).type(), type) << c.what;
-        if (type == fs::file_type::regular)
+        if (type == fs::file_type::regular) {
             EXPECT_EQ(fs::file_size(path), size) << c.what;
+        }
         EXPECT_FALSE(fs::exists(path + ".tmp")) << c.what;
     }
 }

@@ -300,11 +300,11 @@ TEST_F(PluginHost, PluginFramesReachRecMsgOnlyWhileLoaded) {
 
 TEST_F(PluginHost, CoinChangesMoveTheNamedPlayersCoinsAndNeverBelowZero) {
     auto& records = h.client.players.records;
-    h.Receive(wire::BuildOwnCoinChange({.subtract = false, .amount = 0x2710}));
+    h.Receive(wire::BuildOwnCoinChange({.subtract = false, .amount = 0x2710, .account = {}}));
     EXPECT_EQ(records[0].coins, 11000);
     EXPECT_EQ(h.client.table.Cash[0].caption, "11000金币");
 
-    GameFrame minus = wire::BuildOwnCoinChange({.amount = 50000});
+    GameFrame minus = wire::BuildOwnCoinChange({.amount = 50000, .account = {}});
     minus[16] = 1;
     h.Receive(minus);
     EXPECT_EQ(records[0].coins, 0);

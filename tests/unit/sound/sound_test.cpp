@@ -32,16 +32,17 @@ TEST(SoundPaths, DeclarationVoicesAreNamedByTheCodeInUpperCaseHex) {
         {0xABCD, "ABCD.wav"},
     };
     for (const auto& [code, file] : cases)
-        EXPECT_EQ(sound::DeclarationVoicePath("/opt/vantry/bin", kMaleVoice, code), prefix + file)
+        EXPECT_EQ(sound::DeclarationVoicePath("/opt/vantry/bin/../common", kMaleVoice, code),
+                  prefix + file)
             << code;
-    EXPECT_EQ(sound::DeclarationVoicePath("/opt/vantry/bin", kFemaleVoice, 4),
+    EXPECT_EQ(sound::DeclarationVoicePath("/opt/vantry/bin/../common", kFemaleVoice, 4),
               std::string(kCommon) + "vantry/v2740024.wav");
 }
 
 TEST(SoundPaths, QuickPhraseVoicesAreNamedByLetterAndNumber) {
-    EXPECT_EQ(sound::QuickPhraseVoicePath("/opt/vantry/bin", kMaleVoice, 'a', 3),
+    EXPECT_EQ(sound::QuickPhraseVoicePath("/opt/vantry/bin/../common", kMaleVoice, 'a', 3),
               std::string(kCommon) + "tianjin/v271013a3.wav");
-    EXPECT_EQ(sound::QuickPhraseVoicePath("/opt/vantry/bin", kFemaleVoice, 'a', 100),
+    EXPECT_EQ(sound::QuickPhraseVoicePath("/opt/vantry/bin/../common", kFemaleVoice, 'a', 100),
               std::string(kCommon) + "tianjin/v274002a100.wav");
 }
 

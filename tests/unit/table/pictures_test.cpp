@@ -15,12 +15,6 @@ ui::Picture BitmapPicture(const char* name) {
     return picture;
 }
 
-ui::Picture ResourcePicture(int id) {
-    ui::Picture picture;
-    picture.resourceId = id;
-    return picture;
-}
-
 constexpr float kSmall = 0.78125f;  // 800 / 1024
 
 PictureTables Build(float scale) {

@@ -86,8 +86,9 @@ TEST(DealSides, FollowTheDeclarationsCaseByCase) {
         const DealSides sides = After(c.declarations);
         EXPECT_EQ(sides.declarer, c.declarer);
         EXPECT_EQ(sides.friendSeat, c.friendSeat);
-        if (c.declarer != 0)
+        if (c.declarer != 0) {
             EXPECT_EQ(sides.alone, c.alone);
+        }
         EXPECT_EQ(table::DealMultiplier(sides), c.multiplier);
         EXPECT_EQ(sides.declarations.size(), c.rows);
     }
