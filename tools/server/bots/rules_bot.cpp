@@ -97,10 +97,10 @@ std::vector<Group> Groups(std::span<const Card> hand) {
 
 constexpr double kWinner = 0.6;  // a group this likely to stand wins a lead back
 
-// The chance that the hand goes out first: each group that stands wins the
-// lead back, each that does not gives it away, and the last play needs no lead
-// after it. A leader starts with the lead.
-double GoOutChance(std::span<const Card> hand, bool leads) {
+// How well the hand holds the lead: each group that stands wins the lead
+// back, each that does not gives it away, and the last play needs no lead
+// after it. A leader starts with the lead. 0 (hopeless) .. 1 (certain).
+double LeadStrength(std::span<const Card> hand, bool leads) {
     if (hand.empty())
         return 1;
     const std::vector<Group> groups = Groups(hand);
@@ -110,6 +110,36 @@ double GoOutChance(std::span<const Card> hand, bool leads) {
     const double n = static_cast<double>(groups.size());
     const double slack = 2 * stands - n + (leads ? 1.5 : 0.5);
     return 1 / (1 + std::exp(-1.4 * (slack - 0.5)));
+}
+
+// The chance that the hand goes out first, from its strength: measured over
+// simulated deals played alone against three (the bots' own play), since
+// three players who all hold six cards stop a lone hand far less often than
+// counting its losers suggests: even a hand without a winner is first out a
+// quarter of the time.
+double GoOutChance(std::span<const Card> hand, bool leads) {
+    struct Point {
+        double strength, chance;
+    };
+    static constexpr std::array<Point, 8> kMeasured = {{{0.0, 0.25},
+                                                        {0.05, 0.45},
+                                                        {0.1, 0.6},
+                                                        {0.3, 0.68},
+                                                        {0.5, 0.76},
+                                                        {0.8, 0.88},
+                                                        {0.95, 0.95},
+                                                        {1.0, 0.97}}};
+    const double x = LeadStrength(hand, leads);
+    double chance = kMeasured.back().chance;
+    for (std::size_t i = 1; i < kMeasured.size(); ++i) {
+        if (x <= kMeasured[i].strength) {
+            const Point& a = kMeasured[i - 1];
+            const Point& b = kMeasured[i];
+            chance = a.chance + (b.chance - a.chance) * (x - a.strength) / (b.strength - a.strength);
+            break;
+        }
+    }
+    return std::min(1.0, chance + (leads ? 0.05 : 0.0));
 }
 
 std::vector<Card> CardsOf(std::span<const Card> hand, std::uint8_t rank, int count) {
@@ -140,13 +170,13 @@ BotMove Declaration(const Situation& s) {
     if (offered(code::kDeclare) || offered(code::kReport)) {
         // Playing alone pays when the hand goes out first more often than not;
         // a hidden hand is worth more than one shown, so 报 before 摊.
-        if (mine >= 0.88 && offered(code::kSpreadReport))
+        if (mine >= 0.85 && offered(code::kSpreadReport))
             return say(code::kSpreadReport);
-        if (mine >= 0.6 && offered(code::kReport))
+        if (mine >= 0.56 && offered(code::kReport))
             return say(code::kReport);
-        if (mine >= 0.88 && offered(code::kSpread))
+        if (mine >= 0.85 && offered(code::kSpread))
             return say(code::kSpread);
-        if (mine >= 0.6)
+        if (mine >= 0.56)
             return say(code::kDeclare);
         return say(code::kSayNothing);
     }
@@ -178,19 +208,19 @@ BotMove Declaration(const Situation& s) {
                 ? GoOutChance(g.Hand(declarer), g.Leader() == declarer)
                 : (t.contract == code::kReport ? 0.72 : 0.66);
         const double stopped = 1 - theirs * (1 - mine);
-        return say(stopped > 0.6 ? static_cast<std::uint16_t>(s.options & ~code::kSayNothing)
+        return say(stopped > 0.55 ? static_cast<std::uint16_t>(s.options & ~code::kSayNothing)
                                  : code::kSayNothing);
     }
     if (offered(code::kCounterHold))
-        return say(mine >= 0.72 ? code::kCounterHold : code::kSayNothing);
+        return say(mine >= 0.65 ? code::kCounterHold : code::kSayNothing);
     if (offered(code::kTakeSubsidy))
         return say(code::kTakeSubsidy);  // it only covers a loss
     if (offered(code::kFindFriend))
         // The friend holds the highest card of the other three: with a fair
         // hand of the leader's own the pair is the stronger side.
-        return say(mine >= 0.2 ? code::kFindFriend : code::kSayNothing);
+        return say(mine >= 0.45 ? code::kFindFriend : code::kSayNothing);
     if (offered(code::kFollowShow))
-        return say(mine >= 0.45 ? code::kFollowShow : code::kSayNothing);
+        return say(mine >= 0.6 ? code::kFollowShow : code::kSayNothing);
     return say(code::kSayNothing);
 }
 
@@ -272,33 +302,24 @@ BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTa
     if (partnerPlayed && t.Active(last))
         return {};
 
-    const std::vector<Group> groups = Groups(hand);
-    const auto winners = std::count_if(groups.begin(), groups.end(),
-                                       [](const Group& gr) { return gr.stands >= kWinner; });
-    const bool urgent = !partnerPlayed && (g.HandSize(last) <= 2 || t.OpponentLow() <= 2 ||
-                                           g.Terms().declarer == last);
-    // Candidates from the lowest rank up (LegalMoves lists the highest first).
+    // Against an opponent's play: beat it, with a whole group when one does,
+    // so that no pair or triple is broken for a single. Three who all answer
+    // a lone declarer stop it far more often than three who wait.
     const BotMove* cheapest = nullptr;
-    const BotMove* clean = nullptr;
+    const BotMove* whole = nullptr;
     for (auto it = options.rbegin(); it != options.rend(); ++it) {
         if (it->cards.empty())
             continue;
-        const int rank = it->cards.front().rank;
-        const int have = CountRank(hand, static_cast<std::uint8_t>(rank));
-        const bool whole = have == static_cast<int>(it->cards.size());
-        const bool winner = Stands(static_cast<int>(it->cards.size()), rank) >= kWinner;
+        const auto rank = it->cards.front().rank;
         if (!cheapest)
             cheapest = &*it;
-        // A clean answer uses a whole group and keeps a winner for the end,
-        // unless the hand has winners to spare or is nearly played out.
-        if (!clean && whole && (!winner || winners >= 2 || groups.size() <= 2))
-            clean = &*it;
+        if (!whole && CountRank(hand, rank) == static_cast<int>(it->cards.size()))
+            whole = &*it;
     }
-    if (urgent && cheapest)
-        return *cheapest;
-    if (clean)
-        return *clean;
-    return {};
+    const bool urgent = !partnerPlayed && (g.HandSize(last) <= 2 || t.OpponentLow() <= 2);
+    if (whole && (!urgent || whole == cheapest))
+        return *whole;
+    return cheapest ? *cheapest : BotMove{};
 }
 
 }  // namespace
