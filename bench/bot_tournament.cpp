@@ -88,9 +88,10 @@ void Run(const Pairing& p, int deals, std::uint64_t seed) {
     const double share = score / n;
     const double variance = std::max(0.0, scoreSquares / n - share * share);
     const double ci = 1.96 * std::sqrt(variance / n);
-    std::printf("bot_tournament: result a=%d b=%d deals=%d a_share=%.3f a_coins_per_deal=%.3f "
-                "ci95=%.3f\n",
-                p.a, p.b, deals, share, static_cast<double>(margin) / n, ci);
+    std::printf(
+        "bot_tournament: result a=%d b=%d deals=%d a_share=%.3f a_coins_per_deal=%.3f "
+        "ci95=%.3f\n",
+        p.a, p.b, deals, share, static_cast<double>(margin) / n, ci);
     std::fflush(stdout);
 }
 

@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
          "number"},
         {"turn-time", "seconds of a declaration or play turn. Default 15.", "seconds"},
         {"bot-delay", "how long a bot thinks, in milliseconds. Default 800.", "ms"},
+        {"bot-level",
+         "the bots' level: 1 新手, 2 熟手, 3 高手. Default 2. A login key ending in @1, @2 or @3 "
+         "chooses the level of the table it opens.",
+         "level"},
         {"wealth-multiplier", "the room's wealth multiplier; 0 for none. Default 0.", "n"},
         {"ad-address", "advertisement address sent with the login result.", "address"},
         {"bad-key", "a login key that is refused.", "key"},
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
               ready = config.readySeconds, fee = 0, maxDeals = 0,
               coins = static_cast<long long>(config.humanCoins),
               reconnect = config.reconnectSeconds, grace = config.graceSeconds,
-              gather = config.gatherSeconds, statusPort = -1;
+              gather = config.gatherSeconds, statusPort = -1, botLevel = config.botLevel;
     const bool ok = ReadNumber(parser, "port", 0, 32767, port) &&
                     ReadNumber(parser, "seed", 0, 0x7FFFFFFFFFFFFFFFll, seed) &&
                     ReadNumber(parser, "turn-time", 2, 255, turn) &&
@@ -105,7 +109,9 @@ int main(int argc, char** argv) {
                     ReadNumber(parser, "reconnect-wait", 1, 3600, reconnect) &&
                     ReadNumber(parser, "grace", 0, 60, grace) &&
                     ReadNumber(parser, "gather-time", 0, 3600, gather) &&
-                    ReadNumber(parser, "status-port", 0, 65535, statusPort);
+                    ReadNumber(parser, "status-port", 0, 65535, statusPort) &&
+                    ReadNumber(parser, "bot-level", vantry::server::kMinBotLevel,
+                               vantry::server::kMaxBotLevel, botLevel);
     vantry::server::TransportLimits limits;
     long long maxOutput = limits.maxQueuedBytes, loginTimeout = limits.loginTimeoutMs / 1000,
               maxConnections = static_cast<long long>(limits.maxConnections);
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
     config.seed = static_cast<std::uint64_t>(seed);
     config.turnSeconds = static_cast<int>(turn);
     config.botDelayMs = static_cast<int>(botDelay);
+    config.botLevel = static_cast<int>(botLevel);
     config.wealthMultiplier = static_cast<std::uint32_t>(wealth);
     config.unattendedLimit = static_cast<int>(limit);
     config.readySeconds = static_cast<int>(ready);

@@ -541,6 +541,10 @@ void Table::StartDeal() {
         seat.holds = 0;
         seat.person.ready = false;
     }
+    std::array<std::vector<Card>, 4> hands;
+    for (int s = 0; s < 4; ++s)
+        hands[static_cast<std::size_t>(s)] = At(s).hand;
+    game_ = DealGame(hands, terms_.leader, ContractOptions(dealNumber_));
 
     // Each person sees their own hand, never another's.
     for (int s = 0; s < 4; ++s) {
@@ -633,8 +637,10 @@ void Table::ArmOffer() {
         Schedule(BotDelay(), [this, serial, seat, options] {
             if (turnSerial_ != serial)
                 return;
-            const BotDeclaration choice = ChooseBotDeclaration(At(seat).hand, options);
-            Declared(seat, choice.code, choice.cards, choice.giveUpKind);
+            const BotMove choice = BotDecision(seat, options);
+            Declared(
+                seat, choice.code, choice.cards,
+                choice.code == code::kGiveUp ? ClassifyGiveUp(At(seat).hand, choice.cards) : 0);
         });
     } else {
         Schedule(PersonLimit(seat), [this, serial, seat] {
@@ -680,6 +686,7 @@ void Table::FinishStage() {
 
 void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& givenUp, int kind) {
     ++turnSerial_;
+    game_.Declare(seat, declared, givenUp);
     round_.current.reset();
     Declaration broadcast;
     broadcast.seat = SeatBit(seat);
@@ -787,7 +794,7 @@ void Table::StartTurn(int seat) {
     if (At(seat).IsBot()) {
         Schedule(BotDelay(), [this, serial, seat] {
             if (turnSerial_ == serial)
-                Act(seat, ChooseBotPlay(At(seat).hand, trick_.onTable));
+                Act(seat, BotDecision(seat, 0).cards);
         });
     } else {
         Schedule(PersonLimit(seat), [this, serial, seat] {
@@ -795,6 +802,28 @@ void Table::StartTurn(int seat) {
                 ActForSilentPlayer(seat);
         });
     }
+}
+
+BotMove Table::BotDecision(int seat, std::uint16_t options) const {
+    const std::span<const Card> hand = At(seat).hand;
+    const DealTurn turn = game_.Turn();
+    // The bot sees the deal as its seat does; should the kept deal ever
+    // disagree with the table, it falls back on the first bots' choice, which
+    // needs only the hand and the play on the table.
+    if (turn.seat == seat && turn.options == options &&
+        std::equal(hand.begin(), hand.end(), game_.Hand(seat).begin(), game_.Hand(seat).end())) {
+        const DealGame view = game_.MaskedFor(seat);
+        Random mix(config_.seed ^ (std::uint64_t{dealKey_} << 16) ^ game_.History().size());
+        const Situation situation{view, seat, options, mix.Next()};
+        BotMove move = StrategyFor(config_.botLevel)(situation);
+        if (IsLegalMove(move, hand, options, trick_.onTable))
+            return move;
+    }
+    if (options != 0) {
+        const BotDeclaration d = ChooseBotDeclaration(hand, options);
+        return {d.code, d.cards};
+    }
+    return {0, ChooseBotPlay(hand, trick_.onTable)};
 }
 
 void Table::ActForSilentPlayer(int seat) {
@@ -807,6 +836,7 @@ void Table::ActForSilentPlayer(int seat) {
 
 void Table::Act(int seat, const std::vector<Card>& cards) {
     ++turnSerial_;
+    game_.Play(seat, cards);
     SeatState& player = At(seat);
     if (!cards.empty()) {
         RemoveCards(player.hand, cards);

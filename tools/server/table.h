@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bots.h"
+#include "bots/strategy.h"
 #include "cards.h"
 #include "messages.h"
 #include "scheduler.h"
@@ -48,6 +49,7 @@ struct TableConfig {
     // props results (type 46) and the next deal starts with the coin changes
     // they bring (types 91 and 92).
     bool props = false;
+    int botLevel = kDefaultBotLevel;  // 1..3, see bots/strategy.h
 };
 
 // What happens to frames that the table cannot use.
@@ -194,8 +196,13 @@ class Table {
         std::vector<std::string> names;
         for (const SeatState& seat : seats_)
             names.push_back(seat.info.nickname);
-        return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
+        PlayerInfo bot =
+            MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
+        bot.title = BotLevelName(config_.botLevel);  // the player sees how strong the bots are
+        return bot;
     }
+    // What the bot in `seat` answers to the turn under way (options 0: a play).
+    BotMove BotDecision(int seat, std::uint16_t options) const;
     void SendJoinTo(int receiver, int seat);
     void SendJoin(int seat);  // to every person
     void SendPropsResults();
@@ -258,6 +265,7 @@ class Table {
     std::array<std::uint32_t, 4> propsBonus_{};  // by seat, paid at the next deal start
     std::uint32_t dealKey_ = 0;
     DealTerms terms_;  // what the declarations have settled so far
+    DealGame game_;    // the deal as the bots are shown it, kept in step with the turns
     DeclarationRound round_;
     TrickState trick_;
 };

@@ -289,8 +289,8 @@ void DealGame::Play(int seat, std::span<const Card> cards) {
     for (const Card& c : cards)
         ids.push_back(c.id);
     std::vector<Card> taken;
-    const bool play = !ids.empty() && TakeByIds(player.hand, ids, taken) &&
-                      IsLegalPlay(taken, trick_.onTable);
+    const bool play =
+        !ids.empty() && TakeByIds(player.hand, ids, taken) && IsLegalPlay(taken, trick_.onTable);
     if (!play && trick_.onTable.size == 0)
         taken = {player.hand.back()};  // a lead cannot be passed: the lowest card goes
     else if (!play)

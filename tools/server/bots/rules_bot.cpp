@@ -135,7 +135,8 @@ double GoOutChance(std::span<const Card> hand, bool leads) {
         if (x <= kMeasured[i].strength) {
             const Point& a = kMeasured[i - 1];
             const Point& b = kMeasured[i];
-            chance = a.chance + (b.chance - a.chance) * (x - a.strength) / (b.strength - a.strength);
+            chance =
+                a.chance + (b.chance - a.chance) * (x - a.strength) / (b.strength - a.strength);
             break;
         }
     }
@@ -190,8 +191,8 @@ BotMove Declaration(const Situation& s) {
                 continue;
             std::vector<Card> rest(hand.begin(), hand.end());
             RemoveCards(rest, m.cards);
-            const double value = AloneValue(GoOutChance(rest, leads)) *
-                                 static_cast<double>(1u << m.cards.size());
+            const double value =
+                AloneValue(GoOutChance(rest, leads)) * static_cast<double>(1u << m.cards.size());
             if (value > bestValue) {
                 bestValue = value;
                 best = m;
@@ -203,13 +204,12 @@ BotMove Declaration(const Situation& s) {
         // The three win when the declarer is not first out. A hand shown face
         // up is judged as it lies; a hidden one as the hands that declare.
         const int declarer = t.declarer;
-        const double theirs =
-            declarer >= 0 && g.Shown(declarer)
-                ? GoOutChance(g.Hand(declarer), g.Leader() == declarer)
-                : (t.contract == code::kReport ? 0.72 : 0.66);
+        const double theirs = declarer >= 0 && g.Shown(declarer)
+                                  ? GoOutChance(g.Hand(declarer), g.Leader() == declarer)
+                                  : (t.contract == code::kReport ? 0.72 : 0.66);
         const double stopped = 1 - theirs * (1 - mine);
         return say(stopped > 0.55 ? static_cast<std::uint16_t>(s.options & ~code::kSayNothing)
-                                 : code::kSayNothing);
+                                  : code::kSayNothing);
     }
     if (offered(code::kCounterHold))
         return say(mine >= 0.65 ? code::kCounterHold : code::kSayNothing);
@@ -256,9 +256,8 @@ BotMove Lead(const Table& t, std::span<const Card> hand) {
                                        [](const Group& g) { return g.stands >= kWinner; });
     // Enough winners to keep the lead to the last group: cash them, best first.
     if (static_cast<std::size_t>(winners) + 1 >= groups.size()) {
-        const auto best = std::max_element(groups.begin(), groups.end(), [](auto& a, auto& b) {
-            return a.stands < b.stands;
-        });
+        const auto best = std::max_element(groups.begin(), groups.end(),
+                                           [](auto& a, auto& b) { return a.stands < b.stands; });
         return play(*best);
     }
     const int opponentLow = t.OpponentLow();
@@ -280,8 +279,8 @@ BotMove Lead(const Table& t, std::span<const Card> hand) {
     // same weakness, since fewer can follow it.
     const Group* lowest = nullptr;
     for (const Group& g : groups)
-        if (g.stands < kWinner && (!lowest || g.rank < lowest->rank ||
-                                   (g.rank == lowest->rank && g.size > lowest->size)))
+        if (g.stands < kWinner &&
+            (!lowest || g.rank < lowest->rank || (g.rank == lowest->rank && g.size > lowest->size)))
             lowest = &g;
     return play(lowest ? *lowest : groups.back());
 }

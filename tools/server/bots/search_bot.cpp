@@ -135,8 +135,8 @@ class Sampler {
             if (subsidy_[Idx(seat)] == 0)
                 continue;
             const std::vector<Card> hand = Original(sample, seat);
-            const bool low = std::all_of(hand.begin(), hand.end(),
-                                         [](const Card& c) { return c.rank <= 13; });
+            const bool low =
+                std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
             if (low != (subsidy_[Idx(seat)] > 0))
                 faults += 100;
         }
@@ -214,8 +214,8 @@ BotMove SearchMove(const Situation& s) {
         return s.options ? BotMove{code::kSayNothing, {}} : BotMove{};
     if (moves.size() == 1)
         return moves.front();
-    const int samples = std::clamp(kPlayouts / static_cast<int>(moves.size()), kMinSamples,
-                                   kMaxSamples);
+    const int samples =
+        std::clamp(kPlayouts / static_cast<int>(moves.size()), kMinSamples, kMaxSamples);
     Random rng(s.seed ^ 0x5EA2C4B07ull);
     Sampler sampler(s);
     std::vector<std::int64_t> total(moves.size(), 0);

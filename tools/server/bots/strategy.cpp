@@ -62,7 +62,8 @@ std::vector<BotMove> LegalMoves(std::span<const Card> hand, std::uint16_t option
                                 const TablePlay& onTable) {
     std::vector<BotMove> moves;
     if (options != 0) {
-        for (std::uint16_t bit = 1; bit != 0 && bit <= options; bit = static_cast<std::uint16_t>(bit << 1)) {
+        for (std::uint16_t bit = 1; bit != 0 && bit <= options;
+             bit = static_cast<std::uint16_t>(bit << 1)) {
             if (!(options & bit))
                 continue;
             if (bit == code::kGiveUp)

@@ -45,9 +45,9 @@ Strategy StrategyFor(int level);
 // The level's word for the bots' titles.
 const char* BotLevelName(int level);
 
-BotMove NoviceMove(const Situation& s);    // level 1
-BotMove RulesMove(const Situation& s);     // level 2
-BotMove SearchMove(const Situation& s);    // level 3
+BotMove NoviceMove(const Situation& s);  // level 1
+BotMove RulesMove(const Situation& s);   // level 2
+BotMove SearchMove(const Situation& s);  // level 3
 
 // Level 2's estimate of the chance that a hand goes out first (before any
 // other seat), leading the first trick or not.
