@@ -804,7 +804,7 @@ void Table::StartTurn(int seat) {
     }
 }
 
-BotMove Table::BotDecision(int seat, std::uint16_t options) const {
+BotMove Table::BotDecision(int seat, std::uint16_t options) {
     const std::span<const Card> hand = At(seat).hand;
     const DealTurn turn = game_.Turn();
     // The bot sees the deal as its seat does; should the kept deal ever
@@ -818,6 +818,9 @@ BotMove Table::BotDecision(int seat, std::uint16_t options) const {
         BotMove move = StrategyFor(config_.botLevel)(situation);
         if (IsLegalMove(move, hand, options, trick_.onTable))
             return move;
+        Complain(Complaint::Rejected, "a bot chose a move the rules do not allow");
+    } else {
+        Complain(Complaint::Unexpected, "the bots' view of the deal is out of step with the table");
     }
     if (options != 0) {
         const BotDeclaration d = ChooseBotDeclaration(hand, options);

@@ -202,7 +202,7 @@ class Table {
         return bot;
     }
     // What the bot in `seat` answers to the turn under way (options 0: a play).
-    BotMove BotDecision(int seat, std::uint16_t options) const;
+    BotMove BotDecision(int seat, std::uint16_t options);
     void SendJoinTo(int receiver, int seat);
     void SendJoin(int seat);  // to every person
     void SendPropsResults();
