@@ -173,11 +173,11 @@ BotMove Declaration(const Situation& s) {
         // a hidden hand is worth more than one shown, so 报 before 摊.
         if (mine >= 0.85 && offered(code::kSpreadReport))
             return say(code::kSpreadReport);
-        if (mine >= 0.56 && offered(code::kReport))
+        if (mine >= 0.5 && offered(code::kReport))
             return say(code::kReport);
         if (mine >= 0.85 && offered(code::kSpread))
             return say(code::kSpread);
-        if (mine >= 0.56)
+        if (mine >= 0.5)
             return say(code::kDeclare);
         return say(code::kSayNothing);
     }
@@ -208,17 +208,19 @@ BotMove Declaration(const Situation& s) {
                                   ? GoOutChance(g.Hand(declarer), g.Leader() == declarer)
                                   : (t.contract == code::kReport ? 0.72 : 0.66);
         const double stopped = 1 - theirs * (1 - mine);
-        return say(stopped > 0.55 ? static_cast<std::uint16_t>(s.options & ~code::kSayNothing)
-                                  : code::kSayNothing);
+        return say(stopped > 0.7 ? static_cast<std::uint16_t>(s.options & ~code::kSayNothing)
+                                 : code::kSayNothing);
     }
     if (offered(code::kCounterHold))
         return say(mine >= 0.65 ? code::kCounterHold : code::kSayNothing);
     if (offered(code::kTakeSubsidy))
         return say(code::kTakeSubsidy);  // it only covers a loss
     if (offered(code::kFindFriend))
-        // The friend holds the highest card of the other three: with a fair
-        // hand of the leader's own the pair is the stronger side.
-        return say(mine >= 0.45 ? code::kFindFriend : code::kSayNothing);
+        // The friend holds the highest card of the other three, so the leader
+        // and the friend are the stronger pair whatever the leader holds: the
+        // doubling is worth it (measured in the tournament, always better
+        // than waiting for a fair hand).
+        return say(code::kFindFriend);
     if (offered(code::kFollowShow))
         return say(mine >= 0.6 ? code::kFollowShow : code::kSayNothing);
     return say(code::kSayNothing);
@@ -275,14 +277,15 @@ BotMove Lead(const Table& t, std::span<const Card> hand) {
             if (it->size == 1)
                 return play(*it);
     }
-    // Shed the lowest group that is not a winner; a pair before a single of the
-    // same weakness, since fewer can follow it.
-    const Group* lowest = nullptr;
+    // Shed the biggest group that is not a winner, the lowest of a size: it
+    // takes the most cards out of the hand in one lead, and fewer seats can
+    // follow a pair or a triple than a single.
+    const Group* shed = nullptr;
     for (const Group& g : groups)
         if (g.stands < kWinner &&
-            (!lowest || g.rank < lowest->rank || (g.rank == lowest->rank && g.size > lowest->size)))
-            lowest = &g;
-    return play(lowest ? *lowest : groups.back());
+            (!shed || g.size > shed->size || (g.size == shed->size && g.rank < shed->rank)))
+            shed = &g;
+    return play(shed ? *shed : groups.back());
 }
 
 BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTable) {
@@ -306,16 +309,28 @@ BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTa
     // a lone declarer stop it far more often than three who wait.
     const BotMove* cheapest = nullptr;
     const BotMove* whole = nullptr;
-    for (auto it = options.rbegin(); it != options.rend(); ++it) {
-        if (it->cards.empty())
+    for (const BotMove& m : options) {
+        if (m.cards.empty())
             continue;
-        const auto rank = it->cards.front().rank;
-        if (!cheapest)
-            cheapest = &*it;
-        if (!whole && CountRank(hand, rank) == static_cast<int>(it->cards.size()))
-            whole = &*it;
+        const auto rank = m.cards.front().rank;
+        if (!cheapest || rank < cheapest->cards.front().rank)
+            cheapest = &m;
+        if (CountRank(hand, rank) == static_cast<int>(m.cards.size()) &&
+            (!whole || rank < whole->cards.front().rank))
+            whole = &m;
     }
     const bool urgent = !partnerPlayed && (g.HandSize(last) <= 2 || t.OpponentLow() <= 2);
+    if (whole && !urgent) {
+        // The hand's only winner is kept for later, while it still has cards
+        // to shed: it is what wins the lead back near the end.
+        const std::vector<Group> groups = Groups(hand);
+        const auto winners = std::count_if(groups.begin(), groups.end(),
+                                           [](const Group& gr) { return gr.stands >= kWinner; });
+        const bool winner =
+            Stands(static_cast<int>(whole->cards.size()), whole->cards.front().rank) >= kWinner;
+        if (winner && winners == 1 && groups.size() >= 3)
+            return {};
+    }
     if (whole && (!urgent || whole == cheapest))
         return *whole;
     return cheapest ? *cheapest : BotMove{};
