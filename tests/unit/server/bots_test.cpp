@@ -141,9 +141,13 @@ TEST(RulesBot, DeclaresFromTheChanceOfGoingOutFirst) {
          {3, 5, 7, 9, J, K},
          options::kTakeSubsidy,
          code::kTakeSubsidy},
-        {"no friend is looked for with a hopeless hand",
+        {"the leader looks for the friend who holds the top card even with a poor hand",
          {3, 4, 6, 8, 10, 12},
          options::kFindFriend,
+         code::kFindFriend},
+        {"a poor hand leaves a hidden declarer alone",
+         {3, 4, 6, 8, 10, 12},
+         options::kHold,
          code::kSayNothing},
     };
     for (const DeclarationCase& c : cases) {
