@@ -815,7 +815,14 @@ BotMove Table::BotDecision(int seat, std::uint16_t options) {
         const DealGame view = game_.MaskedFor(seat);
         Random mix(config_.seed ^ (std::uint64_t{dealKey_} << 16) ^ game_.History().size());
         const Situation situation{view, seat, options, mix.Next()};
-        BotMove move = StrategyFor(config_.botLevel)(situation);
+        // A searching bot falls back on the rules while the server is short of time.
+        SearchBudget* budget = config_.searchBudget.get();
+        const bool search = config_.botLevel >= 3 && (!budget || budget->Allow());
+        const auto start = SearchBudget::Clock::now();
+        BotMove move =
+            StrategyFor(search ? config_.botLevel : std::min(config_.botLevel, 2))(situation);
+        if (search && budget)
+            budget->Spend(SearchBudget::Clock::now() - start);
         if (IsLegalMove(move, hand, options, trick_.onTable))
             return move;
         Complain(Complaint::Rejected, "a bot chose a move the rules do not allow");

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bots.h"
+#include "bots/search_budget.h"
 #include "bots/strategy.h"
 #include "cards.h"
 #include "messages.h"
@@ -50,6 +52,8 @@ struct TableConfig {
     // they bring (types 91 and 92).
     bool props = false;
     int botLevel = kDefaultBotLevel;  // 1..3, see bots/strategy.h
+    // The time level-3 bots of all tables may search; none: no limit.
+    std::shared_ptr<SearchBudget> searchBudget;
 };
 
 // What happens to frames that the table cannot use.

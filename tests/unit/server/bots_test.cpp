@@ -204,6 +204,15 @@ TEST(SearchBot, EveryDecisionIsLegalAndRepeatableForItsSeed) {
     EXPECT_GT(decisions, 6);
 }
 
+TEST(SearchBudget, RunsOutWhenSpentAndRefillsOnlyWithTime) {
+    SearchBudget none(0.0, std::chrono::milliseconds(0));
+    EXPECT_FALSE(none.Allow());
+    SearchBudget half(0.5, std::chrono::milliseconds(50));
+    EXPECT_TRUE(half.Allow());
+    half.Spend(std::chrono::seconds(10));  // a long search: ten seconds of time to earn back
+    EXPECT_FALSE(half.Allow());
+}
+
 TEST(BotLevel, ALoginKeyMayEndInTheLevelOfItsTable) {
     const std::vector<std::pair<std::string, std::pair<std::string, std::optional<int>>>> cases = {
         {"practice-key", {"practice-key", std::nullopt}},
@@ -240,6 +249,26 @@ TEST_F(BotTable, TheFirstLoginChoosesTheLevelAndTheBotsTitlesShowIt) {
     EXPECT_EQ(botTitles(1), std::set<std::string>{"高手"});
     EXPECT_EQ(botTitles(2), std::set<std::string>{"熟手"});  // the server's default
     EXPECT_EQ(alice.DealsFinished(), 1);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// Level-3 bots out of search time play exactly as level 2 would on the same
+// deals, and the table goes on without a complaint.
+TEST_F(BotTable, Level3WithoutSearchTimePlaysTheRulesMoves) {
+    std::vector<std::vector<GameFrame>> plays;
+    for (const bool exhausted : {false, true}) {
+        config.botLevel = exhausted ? 3 : 2;
+        config.searchBudget =
+            exhausted ? std::make_shared<SearchBudget>(0.0, std::chrono::milliseconds(0)) : nullptr;
+        Open();
+        seen.clear();
+        ProtocolPlayer alice("alice", 5);
+        hall->Received(1, alice.Login());
+        PlayDeals(1, alice, 2);
+        EXPECT_EQ(alice.DealsFinished(), 2);
+        plays.push_back(FramesOfType(1, MessageType::Play));
+    }
+    EXPECT_EQ(plays[0], plays[1]);
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
