@@ -13,14 +13,15 @@
 // a_share is the share of deals on which side a did better than side b, a
 // tie counting half; ci95 is the half-width of its 95% interval (normal
 // approximation over the deals). a_coins_per_deal is a's coins per deal over
-// both plays, less b's. Every level-3 decision is timed, and one line gives
-// the times' 50th and 99th percentiles and the longest.
+// both plays, less b's. Every level-3 decision is timed (the thread's CPU
+// time, so that other work on the machine does not count), and one line
+// gives the times' 50th and 99th percentiles and the longest.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ struct Pairing {
 
 std::vector<double> g_searchMillis;
 
+// The CPU time of this thread: what a decision costs, whatever else the
+// machine runs meanwhile.
+double ThreadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 std::uint64_t Mix(std::uint64_t x) {
     Random r(x);
     return r.Next();
@@ -52,12 +61,10 @@ std::array<std::int64_t, 4> PlayDeal(const std::array<std::vector<Card>, 4>& han
         const DealGame view = game.MaskedFor(turn.seat);
         const Situation situation{view, turn.seat, turn.options,
                                   Mix(seed + 977 * game.History().size() + turn.seat)};
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMillis();
         const BotMove move = StrategyFor(level)(situation);
         if (level == 3)
-            g_searchMillis.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+            g_searchMillis.push_back(ThreadMillis() - start);
         if (!IsLegalMove(move, game.Hand(turn.seat), turn.options, game.OnTable())) {
             std::fprintf(stderr, "bot_tournament: level %d made an illegal move\n", level);
             std::exit(1);
