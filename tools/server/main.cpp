@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         {"bot-delay", "how long a bot thinks, in milliseconds. Default 800.", "ms"},
         {"search-cpu",
          "percent of one core the level-3 bots may spend searching, over all tables; past it "
-         "they choose as level 2 until time has passed. Default 50.",
+         "they choose as level 2 until time has passed. Default 25.",
          "percent"},
         {"bot-level",
          "the bots' level: 1 新手, 2 熟手, 3 高手. Default 2. A login key ending in @1, @2 or @3 "
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
               coins = static_cast<long long>(config.humanCoins),
               reconnect = config.reconnectSeconds, grace = config.graceSeconds,
               gather = config.gatherSeconds, statusPort = -1, botLevel = config.botLevel,
-              searchCpu = 50;
+              searchCpu = 25;
     const bool ok = ReadNumber(parser, "port", 0, 32767, port) &&
                     ReadNumber(parser, "seed", 0, 0x7FFFFFFFFFFFFFFFll, seed) &&
                     ReadNumber(parser, "turn-time", 2, 255, turn) &&

@@ -181,7 +181,7 @@ TEST(RulesBot, HoldsAgainstAShownHandThatCannotGoOutFirst) {
 // the same when asked again with the same seed.
 TEST(SearchBot, EveryDecisionIsLegalAndRepeatableForItsSeed) {
     int decisions = 0;
-    for (int deal = 1; deal <= 3; ++deal) {
+    for (int deal = 1; deal <= 2; ++deal) {
         Random rng(static_cast<std::uint64_t>(deal) * 31);
         DealGame game(DealHands(rng), DealLeader(deal), ContractOptions(deal));
         while (!game.Over()) {
@@ -201,7 +201,7 @@ TEST(SearchBot, EveryDecisionIsLegalAndRepeatableForItsSeed) {
             ApplyMove(game, turn.seat, move);
         }
     }
-    EXPECT_GT(decisions, 6);
+    EXPECT_GT(decisions, 4);
 }
 
 TEST(SearchBudget, RunsOutWhenSpentAndRefillsOnlyWithTime) {

@@ -18,10 +18,11 @@ namespace vantry::server {
 namespace {
 
 // Play-outs per decision, shared among the moves; a decision with few moves
-// samples more deals. Sized for 20 ms at the 99th percentile in Release.
-constexpr int kPlayouts = 720;
-constexpr int kMinSamples = 12;
-constexpr int kMaxSamples = 120;
+// samples more deals. Sized for 20 ms of CPU at the 99th percentile in
+// Release on the 2-core development machine (about 17 ms measured).
+constexpr int kPlayouts = 1800;
+constexpr int kMinSamples = 24;
+constexpr int kMaxSamples = 400;
 constexpr int kAttempts = 24;  // draws per sample before the best so far is taken
 
 int TopKey(std::span<const Card> hand) {

@@ -2,10 +2,10 @@
 // How much of the server's time the level-3 bots may spend searching. The
 // server runs every table on one thread: a search takes milliseconds, and with
 // thousands of tables the searches alone would outrun the clock. The budget
-// refills with the time that passes (a share of one core) up to a small
-// reserve; a level-3 bot searches while there is budget left and otherwise
-// chooses as level 2 does, so that under load the bots get plainer, not
-// slower. Only the server's own clock is read here.
+// refills with the time that passes (a share of one core) up to a reserve
+// of about one search, so that searches never queue up behind each other; a level-3 bot searches
+// while there is budget left and otherwise chooses as level 2 does, so that under load the bots get
+// plainer, not slower. Only the server's own clock is read here.
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +18,7 @@ class SearchBudget {
 
     // `share`: the part of one core the searches may take (0..1).
     explicit SearchBudget(double share,
-                          std::chrono::milliseconds reserve = std::chrono::milliseconds(200))
+                          std::chrono::milliseconds reserve = std::chrono::milliseconds(25))
         : share_(std::clamp(share, 0.0, 1.0)),
           reserve_(reserve),
           left_(reserve),
