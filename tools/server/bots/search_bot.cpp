@@ -19,8 +19,9 @@ namespace {
 
 // Play-outs per decision, shared among the moves; a decision with few moves
 // samples more deals. Sized for 20 ms of CPU at the 99th percentile in
-// Release on the 2-core development machine (about 17 ms measured).
-constexpr int kPlayouts = 1800;
+// Release on the 2-core development machine: 1,800 measured 27 ms over
+// 2,000 deals on the shared machine, 1,200 stays below 20.
+constexpr int kPlayouts = 1200;
 constexpr int kMinSamples = 24;
 constexpr int kMaxSamples = 400;
 constexpr int kAttempts = 24;  // draws per sample before the best so far is taken
