@@ -5,6 +5,7 @@
 // probe's chat round trip and whether every player finished deals.
 //
 //   server_load_bench [--counts 200,1000,2000,4000] [--seconds 20] [--bot-delay 100]
+//                     [--bot-level 2]
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         {"counts", "player counts, the first is the reference", "list", "200,1000,2000,4000"},
         {"seconds", "how long each count plays", "s", "20"},
         {"bot-delay", "the server's bot delay in ms", "ms", "100"},
+        {"bot-level", "the server's bot level (1 to 3)", "level", "2"},
         {"load", "path of server_load", "path",
          QDir(QCoreApplication::applicationDirPath()).filePath("server_load")},
     });
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
         QProcess load;
         load.setProgram(parser.value("load"));
         load.setArguments({"--players", count, "--seconds", parser.value("seconds"), "--bot-delay",
-                           parser.value("bot-delay")});
+                           parser.value("bot-delay"), "--bot-level", parser.value("bot-level")});
         load.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         load.start();
         if (!load.waitForFinished(-1) || load.exitStatus() != QProcess::NormalExit) {

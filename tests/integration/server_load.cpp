@@ -9,7 +9,7 @@
 // or finished no deal, or a probe that never heard its chat back. The last
 // line ("server_load: result ...") is for scripts.
 //
-//   server_load [--players 200] [--seconds 60] [--bot-delay 100] [--server PATH]
+//   server_load [--players 200] [--seconds 60] [--bot-delay 100] [--bot-level 2] [--server PATH]
 //               [--probe-interval 250] [--table-size 1]
 //
 // With --connect PORT the players join a server that runs already (no
@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
         {"players", "simulated players, one table each", "n", "200"},
         {"seconds", "how long they play", "s", "60"},
         {"bot-delay", "the server's bot delay in ms", "ms", "100"},
+        {"bot-level", "the server's bot level (1 to 3)", "level", "2"},
         {"server", "path of vantry-server", "path",
          QDir(QCoreApplication::applicationDirPath()).filePath("vantry-server")},
         {"probe-interval", "ms between the probe's chat lines", "ms", "250"},
@@ -282,7 +283,8 @@ int main(int argc, char** argv) {
     QByteArray serverErrors;
     server.setProgram(parser.value("server"));
     server.setArguments({"--port", "0", "--seed", "1", "--bot-delay", parser.value("bot-delay"),
-                         "--turn-time", "15", "--gather-time", "30",
+                         "--turn-time", "15", "--gather-time", "30", "--bot-level",
+                         parser.value("bot-level"),
                          // Every player comes from this one address.
                          "--max-per-address", "1000000", "--connections-per-minute", "1000000",
                          "--logins-per-minute", "1000000"});

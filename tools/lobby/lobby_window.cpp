@@ -57,6 +57,11 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
 
     auto* sit = new QPushButton("入座");
     sit->setDefault(true);
+    // The bots' level travels at the end of the login key; the table the
+    // player opens keeps it.
+    botLevel_ = new QComboBox;
+    botLevel_->addItems({"电脑：服务器默认", "电脑：新手", "电脑：熟手", "电脑：高手"});
+    botLevel_->setToolTip("同桌时由第一个入座的人决定");
     connect(sit, &QPushButton::clicked, this, [this] { SitDown(seating_.key); });
     connect(roomList_, &QListWidget::itemDoubleClicked, this, [this] { SitDown(seating_.key); });
 
@@ -81,7 +86,10 @@ LobbyWindow::LobbyWindow(LobbySession& session, Seating seating, std::vector<Roo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("房间"));
     layout->addWidget(roomList_, 2);
-    layout->addWidget(sit);
+    auto* sitRow = new QHBoxLayout;
+    sitRow->addWidget(sit, 1);
+    sitRow->addWidget(botLevel_);
+    layout->addLayout(sitRow);
     if (statusPort_) {
         tableList_ = new QTreeWidget;
         tableList_->setHeaderLabels({"牌桌", "状态", "座位一", "座位二", "座位三", "座位四"});
@@ -185,7 +193,7 @@ void LobbyWindow::SitDown(const std::string& key) {
     if (!room)
         return;
     Seating s = seating_;
-    s.key = key;
+    s.key = WithBotLevel(key, botLevel_->currentIndex());
     s.room = room->name.toStdString();
     s.server = room->host.toStdString();
     s.port = room->port.toStdString();

@@ -4,6 +4,7 @@
 // server's status port it also lists the shared tables with who sits where
 // and sits the player at the table chosen (or a new one by name).
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -29,6 +30,8 @@ class LobbyWindow : public QWidget {
   public:
     LobbyWindow(LobbySession& session, Seating seating, std::vector<Room> rooms,
                 QString clientProgram, QString title, std::optional<quint16> statusPort);
+    // The level chosen beside 入座 (0: the server's default).
+    void ChooseBotLevel(int level) { botLevel_->setCurrentIndex(level); }
 
   private:
     // Sits down at the room's table of one with three bots, or (with a
@@ -46,6 +49,7 @@ class LobbyWindow : public QWidget {
     std::vector<Room> rooms_;
     QString clientProgram_;
     QListWidget* roomList_ = nullptr;
+    QComboBox* botLevel_ = nullptr;  // the bots' level at the table opened; 0 the server's
     QPlainTextEdit* log_ = nullptr;
     std::optional<quint16> statusPort_;
     StatusQuery status_;

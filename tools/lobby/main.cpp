@@ -87,6 +87,7 @@ struct Headless {
     std::string caption;
     std::optional<quint16> statusPort;
     vantry::lobby::StatusQuery status;
+    int botLevel = 0;  // 0: the server's default
     // Started by "sit": the lobby stays when the client ends, so that the
     // player can sit down again, as in the lobby window.
     bool waitForSit = false;
@@ -125,8 +126,9 @@ void RunCommand(Headless& h, const QString& line) {
             return;
         }
         Seating s = h.seating;
+        s.key = vantry::lobby::WithBotLevel(s.key, h.botLevel);
         if (words.size() == 2)
-            s.key = vantry::lobby::TableKey(words[1]);
+            s.key = vantry::lobby::WithBotLevel(vantry::lobby::TableKey(words[1]), h.botLevel);
         StartClient(h, vantry::lobby::BuildLaunchArgument(s));
     } else if (command == "read-every" && words.size() == 2) {
         session.SetReadInterval(words[1].toInt());
@@ -229,6 +231,10 @@ int main(int argc, char** argv) {
     parser.addOption({"practice-host",
                       "start a practice server friends on the home network can join (ports 24680 "
                       "and 24681 on every address)"});
+    parser.addOption({"bot-level",
+                      "the bots' level at the table the player opens: 1 新手, 2 熟手, 3 高手 "
+                      "(the login key ends in @N)",
+                      "level"});
     parser.process(*app);
 
     Seating seating;
@@ -239,6 +245,12 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet("table"))
         seating.key = vantry::lobby::TableKey(parser.value("table"));
+    const int botLevel = parser.value("bot-level").toInt();
+    if (parser.isSet("bot-level") && (botLevel < 1 || botLevel > 3)) {
+        std::fprintf(stderr, "vantry-lobby: --bot-level must be 1, 2 or 3\n");
+        return 2;
+    }
+
     std::optional<quint16> statusPort;
     if (parser.isSet("status-port"))
         statusPort = static_cast<quint16>(parser.value("status-port").toUInt());
@@ -290,10 +302,14 @@ int main(int argc, char** argv) {
         std::optional<std::string> argument;
         if (parser.isSet("argument"))
             argument = parser.value("argument").toStdString();
-        else if (!parser.isSet("wait"))
-            argument = vantry::lobby::BuildLaunchArgument(seating);
+        Headless h{session, program, seating,           caption,
+                   statusPort, {}, botLevel, parser.isSet("wait")};
+        if (!argument && !parser.isSet("wait")) {
+            Seating s = seating;
+            s.key = vantry::lobby::WithBotLevel(s.key, botLevel);
+            argument = vantry::lobby::BuildLaunchArgument(s);
+        }
         session.SetReadInterval(parser.value("read-every").toInt());
-        Headless h{session, program, seating, caption, statusPort, {}, parser.isSet("wait")};
         return RunHeadless(h, argument, title);
     }
 
@@ -304,6 +320,7 @@ int main(int argc, char** argv) {
     }
     vantry::lobby::LobbyWindow window(session, seating, std::move(rooms), program,
                                       QString::fromStdString(title), statusPort);
+    window.ChooseBotLevel(botLevel);
     window.show();
     return QCoreApplication::exec();
 }

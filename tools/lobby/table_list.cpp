@@ -50,6 +50,12 @@ std::string TableKey(const QString& name) {
     return "table:" + name.toStdString();
 }
 
+std::string WithBotLevel(const std::string& key, int level) {
+    if (level < 1 || level > 3)
+        return key;
+    return key + "@" + std::to_string(level);
+}
+
 QString TableLine(const LobbyTable& t) {
     return QString("table %1 %2 %3 %4")
         .arg(t.name, t.state, t.open ? "open" : "full", t.seats.join('|'));

@@ -25,6 +25,9 @@ struct LobbyTable {
 std::optional<std::vector<LobbyTable>> ParseTables(const QByteArray& json);
 // The login key that names a table.
 std::string TableKey(const QString& name);
+// The key with the bots' level for the table it opens ("@1".."@3" at the
+// end, which the practice server reads); level 0 leaves the server's default.
+std::string WithBotLevel(const std::string& key, int level);
 // One line for the headless form: "table NAME STATE open|full seat1|seat2|seat3|seat4".
 QString TableLine(const LobbyTable& t);
 

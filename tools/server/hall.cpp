@@ -16,6 +16,16 @@ constexpr std::size_t kTableNameMax = 24;
 
 }  // namespace
 
+std::pair<std::string, std::optional<int>> SplitBotLevel(const std::string& key) {
+    const std::size_t at = key.rfind('@');
+    if (at == std::string::npos || at + 2 != key.size())
+        return {key, std::nullopt};
+    const int level = key.back() - '0';
+    if (level < kMinBotLevel || level > kMaxBotLevel)
+        return {key, std::nullopt};
+    return {key.substr(0, at), level};
+}
+
 std::optional<std::string> TableNameFromKey(const std::string& key) {
     if (!key.starts_with(kTableKeyPrefix))
         return std::nullopt;
@@ -160,7 +170,8 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
         Refuse(connection, *refusal, "login refused");
         return;
     }
-    const std::optional<std::string> name = TableNameFromKey(login.key);
+    const auto [key, botLevel] = SplitBotLevel(login.key);
+    const std::optional<std::string> name = TableNameFromKey(key);
     if (ResitIfSeated(connection, login, name))
         return;
     auto it = name ? tables_.find(names_.count(*name) ? names_[*name] : 0) : tables_.end();
@@ -184,7 +195,9 @@ void Hall::OnLogin(ConnectionId connection, const GameFrame& frame) {
         const std::uint64_t number = ++tablesOpened_;
         // Each table draws from its own sequence, so one seed repeats every table.
         const std::uint64_t seed = config_.seed + number * 0x9E3779B97F4A7C15ull;
-        auto table = std::make_unique<Table>(config_, seed, Logger(),
+        TableConfig config = config_;
+        config.botLevel = botLevel.value_or(config_.botLevel);  // the first login chooses
+        auto table = std::make_unique<Table>(config, seed, Logger(),
                                              name ? Table::Kind::Shared : Table::Kind::Lone);
         it = tables_
                  .emplace(number, Seating{std::move(table),

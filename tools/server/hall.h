@@ -27,6 +27,10 @@ namespace vantry::server {
 
 using ConnectionId = std::uint64_t;
 
+// A login key may end in "@1", "@2" or "@3": the level of the bots at the
+// table it opens. The key without it, and the level when there is one.
+std::pair<std::string, std::optional<int>> SplitBotLevel(const std::string& key);
+
 // The table a login key names, or nothing: "table:" and 1 to 24 letters,
 // digits, '-' or '_'.
 std::optional<std::string> TableNameFromKey(const std::string& key);

@@ -57,6 +57,14 @@ int main(int argc, char** argv) {
          "number"},
         {"turn-time", "seconds of a declaration or play turn. Default 15.", "seconds"},
         {"bot-delay", "how long a bot thinks, in milliseconds. Default 800.", "ms"},
+        {"search-cpu",
+         "percent of one core the level-3 bots may spend searching, over all tables; past it "
+         "they choose as level 2 until time has passed. Default 25.",
+         "percent"},
+        {"bot-level",
+         "the bots' level: 1 新手, 2 熟手, 3 高手. Default 2. A login key ending in @1, @2 or @3 "
+         "chooses the level of the table it opens.",
+         "level"},
         {"wealth-multiplier", "the room's wealth multiplier; 0 for none. Default 0.", "n"},
         {"ad-address", "advertisement address sent with the login result.", "address"},
         {"bad-key", "a login key that is refused.", "key"},
@@ -95,7 +103,8 @@ int main(int argc, char** argv) {
               ready = config.readySeconds, fee = 0, maxDeals = 0,
               coins = static_cast<long long>(config.humanCoins),
               reconnect = config.reconnectSeconds, grace = config.graceSeconds,
-              gather = config.gatherSeconds, statusPort = -1;
+              gather = config.gatherSeconds, statusPort = -1, botLevel = config.botLevel,
+              searchCpu = 25;
     const bool ok = ReadNumber(parser, "port", 0, 32767, port) &&
                     ReadNumber(parser, "seed", 0, 0x7FFFFFFFFFFFFFFFll, seed) &&
                     ReadNumber(parser, "turn-time", 2, 255, turn) &&
@@ -109,7 +118,10 @@ int main(int argc, char** argv) {
                     ReadNumber(parser, "reconnect-wait", 1, 3600, reconnect) &&
                     ReadNumber(parser, "grace", 0, 60, grace) &&
                     ReadNumber(parser, "gather-time", 0, 3600, gather) &&
-                    ReadNumber(parser, "status-port", 0, 65535, statusPort);
+                    ReadNumber(parser, "status-port", 0, 65535, statusPort) &&
+                    ReadNumber(parser, "bot-level", vantry::server::kMinBotLevel,
+                               vantry::server::kMaxBotLevel, botLevel) &&
+                    ReadNumber(parser, "search-cpu", 1, 100, searchCpu);
     vantry::server::TransportLimits limits;
     long long maxOutput = limits.maxQueuedBytes, loginTimeout = limits.loginTimeoutMs / 1000,
               maxConnections = static_cast<long long>(limits.maxConnections),
@@ -134,6 +146,9 @@ int main(int argc, char** argv) {
     config.seed = static_cast<std::uint64_t>(seed);
     config.turnSeconds = static_cast<int>(turn);
     config.botDelayMs = static_cast<int>(botDelay);
+    config.botLevel = static_cast<int>(botLevel);
+    config.searchBudget =
+        std::make_shared<vantry::server::SearchBudget>(static_cast<double>(searchCpu) / 100);
     config.wealthMultiplier = static_cast<std::uint32_t>(wealth);
     config.unattendedLimit = static_cast<int>(limit);
     config.readySeconds = static_cast<int>(ready);

@@ -556,6 +556,10 @@ void Table::StartDeal() {
         seat.holds = 0;
         seat.person.ready = false;
     }
+    std::array<std::vector<Card>, 4> hands;
+    for (int s = 0; s < 4; ++s)
+        hands[static_cast<std::size_t>(s)] = At(s).hand;
+    game_ = DealGame(hands, terms_.leader, ContractOptions(dealNumber_));
 
     // Each person sees their own hand, never another's.
     for (int s = 0; s < 4; ++s) {
@@ -648,8 +652,10 @@ void Table::ArmOffer() {
         Schedule(BotDelay(), [this, serial, seat, options] {
             if (turnSerial_ != serial)
                 return;
-            const BotDeclaration choice = ChooseBotDeclaration(At(seat).hand, options);
-            Declared(seat, choice.code, choice.cards, choice.giveUpKind);
+            const BotMove choice = BotDecision(seat, options);
+            Declared(
+                seat, choice.code, choice.cards,
+                choice.code == code::kGiveUp ? ClassifyGiveUp(At(seat).hand, choice.cards) : 0);
         });
     } else {
         Schedule(PersonLimit(seat), [this, serial, seat] {
@@ -695,6 +701,7 @@ void Table::FinishStage() {
 
 void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& givenUp, int kind) {
     ++turnSerial_;
+    game_.Declare(seat, declared, givenUp);
     round_.current.reset();
     Declaration broadcast;
     broadcast.seat = SeatBit(seat);
@@ -802,7 +809,7 @@ void Table::StartTurn(int seat) {
     if (At(seat).IsBot()) {
         Schedule(BotDelay(), [this, serial, seat] {
             if (turnSerial_ == serial)
-                Act(seat, ChooseBotPlay(At(seat).hand, trick_.onTable));
+                Act(seat, BotDecision(seat, 0).cards);
         });
     } else {
         Schedule(PersonLimit(seat), [this, serial, seat] {
@@ -810,6 +817,38 @@ void Table::StartTurn(int seat) {
                 ActForSilentPlayer(seat);
         });
     }
+}
+
+BotMove Table::BotDecision(int seat, std::uint16_t options) {
+    const std::span<const Card> hand = At(seat).hand;
+    const DealTurn turn = game_.Turn();
+    // The bot sees the deal as its seat does; should the kept deal ever
+    // disagree with the table, it falls back on the first bots' choice, which
+    // needs only the hand and the play on the table.
+    if (turn.seat == seat && turn.options == options &&
+        std::equal(hand.begin(), hand.end(), game_.Hand(seat).begin(), game_.Hand(seat).end())) {
+        const DealGame view = game_.MaskedFor(seat);
+        Random mix(config_.seed ^ (std::uint64_t{dealKey_} << 16) ^ game_.History().size());
+        const Situation situation{view, seat, options, mix.Next()};
+        // A searching bot falls back on the rules while the server is short of time.
+        SearchBudget* budget = config_.searchBudget.get();
+        const bool search = config_.botLevel >= 3 && (!budget || budget->Allow());
+        const auto start = SearchBudget::Clock::now();
+        BotMove move =
+            StrategyFor(search ? config_.botLevel : std::min(config_.botLevel, 2))(situation);
+        if (search && budget)
+            budget->Spend(SearchBudget::Clock::now() - start);
+        if (IsLegalMove(move, hand, options, trick_.onTable))
+            return move;
+        Complain(Complaint::Rejected, "a bot chose a move the rules do not allow");
+    } else {
+        Complain(Complaint::Unexpected, "the bots' view of the deal is out of step with the table");
+    }
+    if (options != 0) {
+        const BotDeclaration d = ChooseBotDeclaration(hand, options);
+        return {d.code, d.cards};
+    }
+    return {0, ChooseBotPlay(hand, trick_.onTable)};
 }
 
 void Table::ActForSilentPlayer(int seat) {
@@ -822,6 +861,7 @@ void Table::ActForSilentPlayer(int seat) {
 
 void Table::Act(int seat, const std::vector<Card>& cards) {
     ++turnSerial_;
+    game_.Play(seat, cards);
     SeatState& player = At(seat);
     if (!cards.empty()) {
         RemoveCards(player.hand, cards);

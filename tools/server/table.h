@@ -13,12 +13,15 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bots.h"
+#include "bots/search_budget.h"
+#include "bots/strategy.h"
 #include "cards.h"
 #include "messages.h"
 #include "scheduler.h"
@@ -48,6 +51,9 @@ struct TableConfig {
     // props results (type 46) and the next deal starts with the coin changes
     // they bring (types 91 and 92).
     bool props = false;
+    int botLevel = kDefaultBotLevel;  // 1..3, see bots/strategy.h
+    // The time level-3 bots of all tables may search; none: no limit.
+    std::shared_ptr<SearchBudget> searchBudget;
 };
 
 // What happens to frames that the table cannot use.
@@ -213,8 +219,13 @@ class Table {
         std::vector<std::string> names;
         for (const SeatState& seat : seats_)
             names.push_back(seat.info.nickname);
-        return MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
+        PlayerInfo bot =
+            MakeBot(rng_, config_.botCoinsMin, config_.botCoinsMax, ++botCounter_, names);
+        bot.title = BotLevelName(config_.botLevel);  // the player sees how strong the bots are
+        return bot;
     }
+    // What the bot in `seat` answers to the turn under way (options 0: a play).
+    BotMove BotDecision(int seat, std::uint16_t options);
     void SendJoinTo(int receiver, int seat);
     void SendJoin(int seat);  // to every person
     void SendPropsResults();
@@ -281,6 +292,7 @@ class Table {
     std::uint32_t dealKey_ = 0;
     std::uint32_t previousDealKey_ = 0;
     DealTerms terms_;  // what the declarations have settled so far
+    DealGame game_;    // the deal as the bots are shown it, kept in step with the turns
     DeclarationRound round_;
     TrickState trick_;
 };

@@ -105,6 +105,7 @@ TEST_F(PracticeTable, ThePluginsFramesAreTakenQuietly) {
 TEST_F(PracticeTable, OverSomeDealsEveryOptionRowAndEveryDeclarationComesUp) {
     std::set<std::uint16_t> offered, declared;
     int shown = 0;
+    config.botLevel = 1;  // the first bots find a friend often enough for every row to come up
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         config.seed = seed;
         Open();

@@ -1,0 +1,375 @@
+#include "bots/deal_game.h"
+
+#include <algorithm>
+
+namespace vantry::server {
+
+namespace {
+
+bool AllBelowAce(std::span<const Card> hand) {
+    return std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
+}
+
+int TopKey(const std::vector<Card>& hand) {
+    return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
+}
+
+}  // namespace
+
+std::array<std::vector<Card>, 4> DealHands(Random& rng) {
+    std::vector<Card> pack = PracticePack();
+    rng.Shuffle(pack);
+    std::array<std::vector<Card>, 4> hands;
+    for (std::size_t s = 0; s < 4; ++s) {
+        hands[s].assign(pack.begin() + static_cast<std::ptrdiff_t>(6 * s),
+                        pack.begin() + static_cast<std::ptrdiff_t>(6 * s + 6));
+        SortHand(hands[s]);
+    }
+    return hands;
+}
+
+DealGame::DealGame(const std::array<std::vector<Card>, 4>& hands, int leader,
+                   std::uint16_t contractOptions)
+    : contractOptions_(contractOptions) {
+    for (std::size_t s = 0; s < 4; ++s) {
+        seats_[s].hand = hands[s];
+        SortHand(seats_[s].hand);
+    }
+    terms_.leader = leader & 3;
+    history_.reserve(48);
+    StartStage(DealStage::Contract);
+}
+
+DealTurn DealGame::Turn() const {
+    if (stage_ == DealStage::Over)
+        return {};
+    if (stage_ == DealStage::Play)
+        return {trick_.turn, 0};
+    return {current_.seat, current_.options};
+}
+
+int DealGame::PublicFriend() const {
+    const bool answered = std::any_of(history_.begin(), history_.end(), [](const DealEvent& e) {
+        return e.stage == DealStage::FollowShow;
+    });
+    return answered ? terms_.friendSeat : -1;
+}
+
+bool DealGame::SameSide(int a, int b) const {
+    if (terms_.declarer >= 0)
+        return (a == terms_.declarer) == (b == terms_.declarer);
+    if (terms_.findFriend && terms_.friendSeat >= 0) {
+        auto withLeader = [&](int s) { return s == terms_.leader || s == terms_.friendSeat; };
+        return withLeader(a) == withLeader(b);
+    }
+    return (a % 2) == (b % 2);
+}
+
+// ---- declarations ---------------------------------------------------------
+
+void DealGame::AddOffer(int seat, std::uint16_t options) {
+    offers_[static_cast<std::size_t>(offerCount_++)] = {seat, options};
+}
+
+void DealGame::StartStage(DealStage stage) {
+    stage_ = stage;
+    offerCount_ = 0;
+    offerNext_ = 0;
+    current_ = {-1, 0};
+    const int leader = terms_.leader;
+    const int declarer = terms_.declarer;
+    switch (stage) {
+        case DealStage::Contract:
+            for (int k = 0; k < 4; ++k)
+                AddOffer((leader + k) % 4, contractOptions_);
+            break;
+        case DealStage::GiveUp:
+            AddOffer(declarer, code::kGiveUp | code::kSayNothing);
+            break;
+        case DealStage::Challenge:
+            for (int k = 1; k < 4; ++k)
+                AddOffer((declarer + k) % 4, options::kHold);
+            break;
+        case DealStage::CounterHold:
+            AddOffer(declarer, options::kCounterHold);
+            break;
+        case DealStage::Follow:
+            for (int k = 1; k < 4; ++k)
+                if ((declarer + k) % 4 != challenger_)
+                    AddOffer((declarer + k) % 4, options::kFollow);
+            break;
+        case DealStage::Subsidy:
+            for (int k = 0; k < 4; ++k)
+                if (AllBelowAce(seats_[Index(leader + k)].hand))
+                    AddOffer((leader + k) % 4, options::kTakeSubsidy);
+            break;
+        case DealStage::FindFriend:
+            AddOffer(leader, options::kFindFriend);
+            break;
+        case DealStage::FollowShow:
+            AddOffer(terms_.friendSeat, options::kFollowShow);
+            break;
+        case DealStage::Play:
+        case DealStage::Over:
+            return;
+    }
+    NextOffer();
+}
+
+void DealGame::NextOffer() {
+    if (offerNext_ >= offerCount_) {
+        FinishStage();
+        return;
+    }
+    current_ = offers_[static_cast<std::size_t>(offerNext_++)];
+}
+
+void DealGame::RedoPendingOffers() {
+    // Only the subsidy's offers depend on the hands: they go to the seats,
+    // from the leader on, whose hands hold nothing above the king.
+    if (stage_ != DealStage::Subsidy || current_.seat < 0)
+        return;
+    offerCount_ = 0;
+    offerNext_ = 0;
+    const int from = (current_.seat - terms_.leader + 4) % 4;
+    for (int k = from + 1; k < 4; ++k)
+        if (AllBelowAce(seats_[Index(terms_.leader + k)].hand))
+            AddOffer((terms_.leader + k) % 4, options::kTakeSubsidy);
+}
+
+void DealGame::FinishStage() {
+    current_ = {-1, 0};
+    switch (stage_) {
+        case DealStage::Contract:
+            StartStage(DealStage::Subsidy);
+            return;
+        case DealStage::GiveUp:
+            StartStage(DealStage::Challenge);
+            return;
+        case DealStage::Challenge:
+            if (challenger_ >= 0)
+                StartStage(DealStage::CounterHold);
+            else
+                BeginPlay();
+            return;
+        case DealStage::CounterHold:
+            StartStage(DealStage::Follow);
+            return;
+        case DealStage::Subsidy:
+            StartStage(DealStage::FindFriend);
+            return;
+        case DealStage::FindFriend:
+            if (terms_.findFriend)
+                StartStage(DealStage::FollowShow);
+            else
+                BeginPlay();
+            return;
+        case DealStage::Follow:
+        case DealStage::FollowShow:
+            BeginPlay();
+            return;
+        case DealStage::Play:
+        case DealStage::Over:
+            return;
+    }
+}
+
+void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards) {
+    DealEvent e;
+    e.seat = seat;
+    e.stage = stage_;
+    e.code = code;
+    e.before = trick_.onTable;
+    e.count = static_cast<std::uint8_t>(std::min(cards.size(), kMaxCards));
+    std::copy_n(cards.begin(), e.count, e.cards.begin());
+    history_.push_back(e);
+}
+
+void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> givenUp) {
+    if (stage_ == DealStage::Play || stage_ == DealStage::Over || seat != current_.seat)
+        return;
+    if (!(current_.options & declared) || (declared & (declared - 1)) != 0)
+        declared = code::kSayNothing;
+    std::vector<Card> cards;
+    int kind = 0;
+    if (declared == code::kGiveUp) {
+        std::vector<std::uint8_t> ids;
+        for (const Card& c : givenUp)
+            ids.push_back(c.id);
+        if (!ids.empty() && TakeByIds(At(seat).hand, ids, cards))
+            kind = ClassifyGiveUp(At(seat).hand, cards);
+        if (kind == 0) {
+            declared = code::kSayNothing;
+            cards.clear();
+        }
+    }
+    Record(seat, declared, cards);
+    current_ = {-1, 0};
+
+    switch (declared) {
+        case code::kDeclare:
+        case code::kSpread:
+        case code::kSpreadReport:
+            terms_.declarer = seat;
+            terms_.contract = declared;
+            if (declared != code::kDeclare)
+                At(seat).shown = true;
+            StartStage(DealStage::GiveUp);
+            return;
+        case code::kReport:
+            terms_.declarer = seat;
+            terms_.contract = declared;
+            StartStage(DealStage::Challenge);
+            return;
+        case code::kGiveUp:
+            terms_.givenUp = static_cast<int>(cards.size());
+            RemoveCards(At(seat).hand, cards);
+            break;
+        case code::kHold:
+            challenger_ = seat;
+            At(seat).holds = 1;
+            offerNext_ = offerCount_;  // one challenger is enough
+            break;
+        case code::kCounterHold:
+            terms_.counterHold = true;
+            break;
+        case code::kFollow:
+            At(seat).holds = 1;
+            break;
+        case code::kTakeSubsidy:
+            At(seat).tookSubsidy = true;
+            break;
+        case code::kFindFriend: {
+            terms_.findFriend = true;
+            int best = -1;
+            for (int k = 1; k < 4; ++k) {
+                const int s = (seat + k) % 4;
+                if (best < 0 || TopKey(seats_[Index(s)].hand) > TopKey(seats_[Index(best)].hand))
+                    best = s;
+            }
+            terms_.friendSeat = best;
+            break;
+        }
+        case code::kFollowShow:
+            terms_.followShow = true;
+            At(seat).shown = true;
+            break;
+        default:
+            break;
+    }
+    NextOffer();
+}
+
+// ---- play -----------------------------------------------------------------
+
+void DealGame::BeginPlay() {
+    stage_ = DealStage::Play;
+    trick_ = {};
+    for (Seat& s : seats_)
+        if (s.hand.empty())
+            s.place = ++trick_.finished;
+    trick_.turn =
+        seats_[Index(terms_.leader)].hand.empty() ? NextActive(terms_.leader) : terms_.leader;
+}
+
+int DealGame::NextActive(int seat) const {
+    for (int k = 1; k <= 4; ++k) {
+        const int s = (seat + k) % 4;
+        if (!seats_[Index(s)].hand.empty())
+            return s;
+    }
+    return seat;
+}
+
+void DealGame::Play(int seat, std::span<const Card> cards) {
+    if (stage_ != DealStage::Play || seat != trick_.turn)
+        return;
+    Seat& player = At(seat);
+    std::vector<std::uint8_t> ids;
+    for (const Card& c : cards)
+        ids.push_back(c.id);
+    std::vector<Card> taken;
+    const bool play =
+        !ids.empty() && TakeByIds(player.hand, ids, taken) && IsLegalPlay(taken, trick_.onTable);
+    if (!play && trick_.onTable.size == 0)
+        taken = {player.hand.back()};  // a lead cannot be passed: the lowest card goes
+    else if (!play)
+        taken.clear();
+    Record(seat, 0, taken);
+
+    if (!taken.empty()) {
+        RemoveCards(player.hand, taken);
+        trick_.onTable = {ClassifyPlay(taken), taken.front().rank};
+        trick_.lastPlayer = seat;
+        trick_.passes = 0;
+        if (player.hand.empty())
+            player.place = ++trick_.finished;
+    } else {
+        ++trick_.passes;
+    }
+    if (trick_.finished >= 3) {
+        for (Seat& s : seats_)
+            if (s.place == 0)
+                s.place = 4;
+        stage_ = DealStage::Over;
+        trick_.turn = -1;
+        return;
+    }
+    int othersActive = 0;
+    for (int s = 0; s < 4; ++s)
+        if (s != trick_.lastPlayer && !seats_[Index(s)].hand.empty())
+            ++othersActive;
+    if (trick_.lastPlayer >= 0 && trick_.passes >= othersActive) {
+        const int last = trick_.lastPlayer;
+        trick_.turn = seats_[Index(last)].hand.empty() ? NextActive(last) : last;
+        trick_.onTable = {};
+        trick_.lastPlayer = -1;
+        trick_.passes = 0;
+    } else {
+        trick_.turn = NextActive(seat);
+    }
+}
+
+// ---- views and results ------------------------------------------------------
+
+DealGame DealGame::MaskedFor(int viewer) const {
+    DealGame masked = *this;
+    for (int s = 0; s < 4; ++s) {
+        Seat& seat = masked.seats_[Index(s)];
+        if (s == viewer || seat.shown)
+            continue;
+        for (Card& c : seat.hand)
+            c = Card{0, 0, 255, 0};
+    }
+    if (PublicFriend() < 0 && terms_.friendSeat != viewer)
+        masked.terms_.friendSeat = -1;
+    masked.RedoPendingOffers();  // the subsidy's offers would tell who holds no ace
+    return masked;
+}
+
+void DealGame::ReplaceHand(int seat, std::vector<Card> hand) {
+    SortHand(hand);
+    At(seat).hand = std::move(hand);
+}
+
+DealOutcome DealGame::Outcome(const std::array<std::uint64_t, 4>& coins) const {
+    DealOutcome outcome;
+    outcome.terms = terms_;
+    for (std::size_t s = 0; s < 4; ++s) {
+        const Seat& seat = seats_[s];
+        outcome.seats[s] = {seat.place, seat.holds, seat.tookSubsidy, false, seat.hand, coins[s]};
+    }
+    return outcome;
+}
+
+std::array<std::int64_t, 4> DealGame::CoinResults() const {
+    constexpr std::uint64_t kPlenty = 1'000'000'000;
+    const std::array<std::uint64_t, 4> before{kPlenty, kPlenty, kPlenty, kPlenty};
+    const DealScore score = Score(Outcome(before), {1, 0, 0});
+    std::array<std::int64_t, 4> result{};
+    for (std::size_t s = 0; s < 4; ++s)
+        result[s] = static_cast<std::int64_t>(score.coins[s]) - static_cast<std::int64_t>(kPlenty);
+    return result;
+}
+
+}  // namespace vantry::server
