@@ -302,8 +302,8 @@ int main(int argc, char** argv) {
         std::optional<std::string> argument;
         if (parser.isSet("argument"))
             argument = parser.value("argument").toStdString();
-        Headless h{session, program, seating,           caption,
-                   statusPort, {}, botLevel, parser.isSet("wait")};
+        Headless h{session,    program, seating,  caption,
+                   statusPort, {},      botLevel, parser.isSet("wait")};
         if (!argument && !parser.isSet("wait")) {
             Seating s = seating;
             s.key = vantry::lobby::WithBotLevel(s.key, botLevel);
