@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "chat/chat_windows.h"
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "shell/lobby.h"
@@ -19,8 +20,6 @@ using ui::Control;
 
 constexpr int kEscape = 27;
 constexpr int kF1 = 112;
-constexpr int kAlt = 18;
-constexpr int kKeyC = 67;
 
 rules::SeatDisplay& Seat(app::Client& client, int position) {
     return client.tableState.seats[static_cast<std::size_t>(position)];
@@ -141,15 +140,6 @@ bool IsBlack(int suit) {
 void HideWindows(app::Client& client, std::initializer_list<ui::Window*> windows) {
     for (ui::Window* w : windows)
         w->visible = false;
-}
-
-void ShowChatHistory(app::Client& client) {
-    ui::Window& talk = client.Talk;
-    const ui::Window& table = client.table.window;
-    talk.topmost = true;
-    talk.visible = true;
-    talk.left = static_cast<int>(0.3 * table.width);
-    talk.top = static_cast<int>(0.66 * table.height);
 }
 
 }  // namespace
@@ -380,13 +370,20 @@ bool OnTableKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyE
     if (focus.window != "MainForm")
         return false;
     // The window hears the function keys first and passes them to the props
-    // plugin; the chat box passes its own.
-    if (event.keyCode >= kF1 && event.keyCode <= kF1 + 5 && focus.name != "Chat")
+    // plugin: F1 always, F2..F6 unless the chat box has them (it passes its
+    // own). F1 on the table's own pictures reaches the plugin a second time
+    // from the picture itself, as the plugin has always been told it.
+    const bool functionKey = event.keyCode >= kF1 && event.keyCode <= kF1 + 5;
+    if (functionKey && (event.keyCode == kF1 || focus.name != "Chat"))
         props::SetKeyDown(client, static_cast<std::int16_t>(event.keyCode));
-    TableViewState& view = client.tableView;
+    if (event.keyCode == kF1 && (focus.name == "Pic1" || focus.name == "Pic2" ||
+                                 focus.name == "pic3" || focus.name == "pic4"))
+        props::SetKeyDown(client, kF1);
     if (focus.name == "Pic1") {
         switch (event.keyCode) {
             case kEscape:
+                // The plugin's storage panel closes with the exit question.
+                props::SetBankState(client, 2);
                 ToggleExitConfirmation(client);
                 break;
             case kF1:
@@ -395,19 +392,8 @@ bool OnTableKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyE
             default:
                 break;
         }
-        if (event.keyCode == kAlt) {
-            view.altPressed = true;
-        } else if (event.keyCode == kKeyC && view.altPressed) {
-            view.altThenC = true;
-        } else {
-            view.altPressed = false;
-            view.altThenC = false;
-        }
-        if (view.altPressed && view.altThenC) {
-            view.altPressed = false;
-            view.altThenC = false;
-            ShowChatHistory(client);
-        }
+        if (chat::StepAltThenC(client, event.keyCode))
+            chat::ShowChatHistory(client);
         return true;
     }
     if (event.keyCode != kF1)

@@ -413,6 +413,39 @@ TEST_F(ChatTest, AltCInTheHistoryHidesItOnTheFirstC) {
     EXPECT_FALSE(h.client.Talk.visible);
 }
 
+TEST_F(ChatTest, TheTableAndTheHistoryCountOneAltThenC) {
+    // Alt in the history and C on the table make the pair: the table shows it.
+    Key(18, "Talk", "Text1");
+    Key(67, "MainForm", "Pic1");
+    EXPECT_TRUE(h.client.Talk.visible);
+    // Alt on the table and C in the history: the history hides it.
+    Key(18, "MainForm", "Pic1");
+    Key(67, "Talk", "Text1");
+    EXPECT_FALSE(h.client.Talk.visible);
+    // C before Alt is no pair.
+    Key(67, "Talk", "Text1");
+    Key(18, "MainForm", "Pic1");
+    EXPECT_FALSE(h.client.Talk.visible);
+}
+
+TEST_F(ChatTest, AltCOnTheTableOpensTheHistoryWhereTheChatButtonDoes) {
+    ui::Window& w = h.client.table.window;
+    w.left = 100;
+    w.top = 50;
+    h.client.table.Pic1.Place(3, 5, 1000, 700);
+    Click("MainForm", "AnNiu", 1);
+    const int left = h.client.Talk.left;
+    const int top = h.client.Talk.top;
+    Click("MainForm", "AnNiu", 1);
+    ASSERT_FALSE(h.client.Talk.visible);
+    Key(18, "MainForm", "Pic1");
+    Key(67, "MainForm", "Pic1");
+    EXPECT_TRUE(h.client.Talk.visible);
+    EXPECT_TRUE(h.client.Talk.topmost);
+    EXPECT_EQ(h.client.Talk.left, left);
+    EXPECT_EQ(h.client.Talk.top, top);
+}
+
 TEST_F(ChatTest, TheChatButtonAndTheSwitchToggleTheHistoryOverTheTable) {
     ui::Window& w = h.client.table.window;
     w.left = 100;
