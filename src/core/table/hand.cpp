@@ -117,17 +117,22 @@ void Redraw(app::Client& client, int position, Range r, const Remembered& before
     // Another seat's cards face up: a row centred near the seat's first origin.
     const double w = (static_cast<double>(r.end - r.first) * 0.11 + 0.39) * 90;
     const float sx = client.app.ScaleX;
-    const int step = t.CardImages(position)[0].width;
+    // The cards keep the size of the seat's card images (80 x 108), the size
+    // its played cards have, whatever the size of the pictures.
+    const int width = ScaledX(client, 80);
+    const int height = ScaledY(client, 108);
     for (int s = r.first; s < r.end; ++s) {
         const rules::HandSlot& slot = seat.slots[static_cast<std::size_t>(s)];
         Control* image = SlotImage(client, position, s);
         if (!image)
             continue;
-        image->stretch = false;  // a hand shown face up: whole cards, not played ones
+        image->stretch = true;
+        image->width = width;
+        image->height = height;
         SetCardPicture(client, position, slot.image, rules::PictureCode(slot.card));
         image->visible = false;
         image->top = seat.firstOrigin.y;
-        image->left = static_cast<int>(seat.firstOrigin.x - w * sx + s * 0.22 * step * sx);
+        image->left = static_cast<int>(seat.firstOrigin.x - w * sx + s * 0.22 * width * sx);
         t.zorder.BringToFront(*image);
         image->visible = true;
     }
