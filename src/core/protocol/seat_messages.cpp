@@ -13,7 +13,6 @@
 #include "shell/lobby.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
-#include "text/gbk.h"
 
 namespace vantry::protocol {
 namespace {
@@ -120,7 +119,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
     if (!leave)
         return;
     StopShuffleNotice(client);
-    const std::string account = text::FromGbk(leave->account);
+    const std::string account = seats::AccountText(leave->account);
     rules::TableState& table = client.tableState;
     if (!account.empty() && account == table.seats[0].name) {
         shell::EndClient(client);
@@ -185,7 +184,7 @@ void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
     const std::optional<wire::PlayerReady> ready = wire::ReadPlayerReady(frame);
     if (!ready)
         return;
-    const std::string account = text::FromGbk(ready->account);
+    const std::string account = seats::AccountText(ready->account);
     if (ready->ready) {
         for (std::size_t p = 0; p < 4; ++p) {
             if (client.table.Nid[p].caption.empty() || client.tableState.seats[p].name != account)
