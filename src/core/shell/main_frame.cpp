@@ -149,8 +149,14 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
     if (control.name == "LbMove" || overForm) {
         if (event.action == ui::MouseAction::Move && !frame.ButtonsNormal)
             ButtonsToNormal(frame);
+        // The four-way arrow while the window follows the mouse; the arrow
+        // again once the mouse moves over the strip on its own or lets go.
+        if (control.name == "LbMove" &&
+            (event.action == ui::MouseAction::Move || event.action == ui::MouseAction::Up))
+            frame.LbMove.cursor = ui::Cursor::Arrow;
         if (control.name == "LbMove" && event.action == ui::MouseAction::Down &&
             event.button == ui::kLeftButton) {
+            frame.LbMove.cursor = ui::Cursor::SizeAll;
             client.Talk.visible = false;
             client.huifu.visible = false;
             client.ports.windows.StartWindowDrag("MainForm");
