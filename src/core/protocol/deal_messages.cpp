@@ -7,6 +7,7 @@
 #include "rules/table_state.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "table/action_buttons.h"
 #include "table/layout.h"
 #include "table/played_cards.h"
@@ -40,8 +41,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
 
     shell::LobbyNotify(client, shell::msg::kDealStarted);
     if (client.table.window.minimized && !state.FastTurn) {
-        client.table.window.minimized = false;
-        shell::MinimizeLobby(client);
+        shell::OnMainWindowRestored(client);
         if (client.app.ended)
             return;
     }

@@ -11,6 +11,7 @@
 #include "settle/settlement.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
 
@@ -36,11 +37,6 @@ void ClearForFirstDeal(app::Client& client) {
     client.settle.TableCleared = true;
 }
 
-void RestoreTableWindow(app::Client& client) {
-    client.table.window.minimized = false;
-    shell::MinimizeLobby(client);
-}
-
 }  // namespace
 
 void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
@@ -62,7 +58,10 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     ++client.players.seatedCount;
     if (client.players.seatedCount == 4 && !client.protocol.dealStartedSinceLogin) {
-        RestoreTableWindow(client);
+        if (client.table.window.minimized)
+            shell::OnMainWindowRestored(client);
+        else
+            shell::MinimizeLobby(client);
         if (client.app.ended)
             return;
     }

@@ -130,6 +130,9 @@ void DrawFrame(app::Client& client) {
 }
 
 void OnMainWindowResized(app::Client& client, int width, int height) {
+    OnMainWindowSized(client);
+    if (client.app.ended)
+        return;
     if (!client.app.options.fillWindow || !client.table.frame.drawn || width <= 0 || height <= 0)
         return;
     LayOutFrame(client, width, height);
@@ -178,6 +181,12 @@ void OnMainWindowRestored(app::Client& client) {
     // Above every window once, then back to the normal order: the window
     // comes to the front without staying on top.
     main.raiseStamp++;
+    OnMainWindowSized(client);
+}
+
+void OnMainWindowSized(app::Client& client) {
+    if (client.table.window.minimized)
+        return;
     MinimizeLobby(client);
     if (client.app.ended)
         return;

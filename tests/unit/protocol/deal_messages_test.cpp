@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fakes.h"
 #include "frames.h"
 
@@ -62,6 +64,44 @@ TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
     // The previous trick of the new deal can be looked at.
     app::OnMouse(c, {"MainForm", "Operation", 4}, {ui::MouseAction::Click});
     EXPECT_FALSE(c.tableView.showingCurrentTrick);
+}
+
+TEST(TableWindow, RestoresAndResizesByTheTableItselfStartTheTimeOutCountAgain) {
+    // Two time-outs counted while the table was away; whoever brings it back
+    // (a deal start, a full table, a resize of a table that fills the window)
+    // starts the count again, so the unattended rule cannot fire early.
+    struct Case {
+        const char* what;
+        bool minimized;
+        bool fastTurn;
+        std::function<void(Harness&)> act;
+    };
+    auto fill = [](Harness& h) {
+        for (std::uint8_t seat : {1, 2, 4, 8}) {
+            wire::PlayerJoin j;
+            j.receiverSeat = 1;
+            j.seat = seat;
+            j.player.account = "p" + std::to_string(seat);
+            j.noPlugin = true;
+            h.Receive(wire::BuildPlayerJoin(j));
+        }
+    };
+    for (const Case& c :
+         {Case{"deal start", true, false, [](Harness& h) { h.Receive(DealStart()); }},
+          Case{"table full", true, false, fill},
+          Case{"resize", false, true,
+               [](Harness& h) { app::OnWindowResized(h.client, "MainForm", 1280, 960); }}}) {
+        Harness h;
+        h.LogIn();
+        h.client.tableState.seats[0].seatBit = 1;
+        h.client.table.window.minimized = c.minimized;
+        h.client.tableState.FastTurn = c.fastTurn;
+        h.client.tableView.timeoutsInARow = 2;
+        c.act(h);
+        EXPECT_FALSE(h.client.table.window.minimized) << c.what;
+        EXPECT_EQ(h.client.tableView.timeoutsInARow, 0) << c.what;
+        EXPECT_FALSE(h.client.tableState.FastTurn) << c.what;
+    }
 }
 
 TEST_F(Deal, AWealthRoomsDealKeepsItsMultiplierForTheBoard) {
