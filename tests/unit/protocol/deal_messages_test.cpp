@@ -6,6 +6,7 @@
 
 #include "fakes.h"
 #include "frames.h"
+#include "settle/board_input.h"
 
 namespace vantry::test {
 namespace {
@@ -50,14 +51,25 @@ TEST_F(Deal, ANewDealReadsTheHandAndTellsTheLobby) {
 TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
     app::Client& c = h.client;
     c.frmExit.visible = true;
-    c.score.window.visible = true;
-    c.hero.window.visible = true;
+    ui::Window& main = c.table.window;
+    main.left = 100;
+    main.top = 50;
+    main.width = 1024;
+    main.height = 768;
+    settle::ShowCentred(c.table.window, c.score.window);  // as the last deal left it
+    settle::ShowCentred(c.table.window, c.hero.window);
     c.tableView.showingCurrentTrick = false;
     c.table.Operation[4].visible = c.table.Operation[4].enabled = false;
     Receive(DealStart());
     EXPECT_FALSE(c.frmExit.visible);
     EXPECT_FALSE(c.score.window.visible);
     EXPECT_FALSE(c.hero.window.visible);
+    // A board the player put beside the hand and its buttons stays open.
+    c.hero.window.left = 100;
+    c.hero.window.top = 50;
+    c.hero.window.visible = true;
+    Receive(DealStart());
+    EXPECT_TRUE(c.hero.window.visible);
     EXPECT_TRUE(c.table.Operation[4].visible);
     EXPECT_TRUE(c.table.Operation[4].enabled);
     EXPECT_GT(c.table.Bank.z, c.table.Operation[4].z);
