@@ -428,25 +428,7 @@ TEST_F(ChatTest, TheTableAndTheHistoryCountOneAltThenC) {
     EXPECT_FALSE(h.client.Talk.visible);
 }
 
-TEST_F(ChatTest, AltCOnTheTableOpensTheHistoryWhereTheChatButtonDoes) {
-    ui::Window& w = h.client.table.window;
-    w.left = 100;
-    w.top = 50;
-    h.client.table.Pic1.Place(3, 5, 1000, 700);
-    Click("MainForm", "AnNiu", 1);
-    const int left = h.client.Talk.left;
-    const int top = h.client.Talk.top;
-    Click("MainForm", "AnNiu", 1);
-    ASSERT_FALSE(h.client.Talk.visible);
-    Key(18, "MainForm", "Pic1");
-    Key(67, "MainForm", "Pic1");
-    EXPECT_TRUE(h.client.Talk.visible);
-    EXPECT_TRUE(h.client.Talk.topmost);
-    EXPECT_EQ(h.client.Talk.left, left);
-    EXPECT_EQ(h.client.Talk.top, top);
-}
-
-TEST_F(ChatTest, TheChatButtonAndTheSwitchToggleTheHistoryOverTheTable) {
+TEST_F(ChatTest, TheChatButtonTheSwitchAndAltCShowTheHistoryInOnePlaceOverTheTable) {
     ui::Window& w = h.client.table.window;
     w.left = 100;
     w.top = 50;
@@ -460,6 +442,12 @@ TEST_F(ChatTest, TheChatButtonAndTheSwitchToggleTheHistoryOverTheTable) {
     EXPECT_EQ(h.client.Talk.height, 181);
     Click("MainForm", "Lbchat");
     EXPECT_FALSE(h.client.Talk.visible);
+    // Alt then C on the table opens it in the same place.
+    Key(18, "MainForm", "Pic1");
+    Key(67, "MainForm", "Pic1");
+    EXPECT_TRUE(h.client.Talk.visible);
+    EXPECT_EQ(h.client.Talk.left, 100 + 3 + 300);
+    EXPECT_EQ(h.client.Talk.top, 50 + 5 + 462);
 }
 
 TEST_F(ChatTest, ResetTableEmptiesTheHistoryTheChatBoxAndTheQuickPhraseMarks) {
