@@ -159,6 +159,20 @@ void ControlWidget::leaveEvent(QEvent*) {
 // Only what differs from what the widget last applied is set again: most
 // events change a few controls at most, and every setter costs something
 // even with an unchanged value (a tool tip string, a repaint).
+void ControlWidget::SyncCursor(ui::Cursor cursor) {
+    switch (cursor) {
+        case ui::Cursor::Arrow:
+            unsetCursor();
+            break;
+        case ui::Cursor::PointingHand:
+            setCursor(Qt::PointingHandCursor);
+            break;
+        case ui::Cursor::SizeAll:
+            setCursor(Qt::SizeAllCursor);
+            break;
+    }
+}
+
 void ControlWidget::Sync(const ui::Control& c) {
     // A control that stays hidden needs nothing else: what changed meanwhile
     // is applied when it shows.
@@ -191,6 +205,8 @@ void ControlWidget::Sync(const ui::Control& c) {
         setEnabled(c.enabled);
     if (first || c.toolTip != before.toolTip)
         setToolTip(ToQString(c.toolTip));
+    if (first || c.cursor != before.cursor)
+        SyncCursor(c.cursor);
     if (textBox_) {
         if (moved)
             textBox_->setGeometry(rect());

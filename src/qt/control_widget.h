@@ -54,6 +54,7 @@ class ControlWidget final : public QWidget {
     void ReportScroll(int topRow);
     // The scroll bar of a list box whose rows overflow it.
     void SyncScrollBar();
+    void SyncCursor(ui::Cursor cursor);
     QFont Font() const;
     // `exposed`: the part of the widget being repainted, in its pixels.
     void PaintPicture(QPainter& p, const QRect& area, const QRegion& exposed);

@@ -308,6 +308,29 @@ TEST_F(UnattendedSitting, TheTableSaysWhyItHidesAndCallsThePlayerBack) {
     EXPECT_TRUE(c.table.window.minimized);
 }
 
+TEST_F(UnattendedSitting, TheDealStartThatBringsTheTableBackStartsTheCountAgain) {
+    SitAndCheck();
+    app::Client& c = s.h.client;
+    s.playTurns = false;
+    s.ClickContinue();
+    ASSERT_TRUE(s.RunUntil([&] { return c.tableView.timeoutsInARow == 2; }, 120000));
+    // The player puts the table away and lets 托管 finish the deal: two
+    // time-outs stay counted.
+    app::OnWindowChange(c, "MainForm", ui::WindowChange::Minimized);
+    app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
+    ASSERT_TRUE(s.PlayToSettlement());
+    app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
+    ASSERT_EQ(c.tableView.timeoutsInARow, 2);
+    ASSERT_TRUE(c.table.window.minimized);
+    s.ClickContinue();
+    ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 60000));
+    EXPECT_FALSE(c.table.window.minimized);
+    EXPECT_EQ(c.tableView.timeoutsInARow, 0);
+    // The first time-out of the new deal is one of three again.
+    ASSERT_TRUE(s.RunUntil([&] { return c.tableView.timeoutsInARow == 1; }, 120000));
+    EXPECT_FALSE(c.table.window.minimized);
+}
+
 TEST_F(UnattendedSitting, AutoPlayAnswersEachTurnAtOnceWithoutHidingTheTable) {
     SitAndCheck();
     app::Client& c = s.h.client;

@@ -1,13 +1,19 @@
 // Plays twenty deals' settlements through the dispatcher of a client seated
 // with the port fakes, then shows the settlement board and the records board
-// as real windows, each list scrolled to its end, and writes the screen to two
-// PNGs. Run it under a virtual X server: scripts/screenshot-boards.sh.
-//   boards_demo OUTPUT_PREFIX   (writes PREFIX-score.png and PREFIX-hero.png)
+// as real windows, each list scrolled to its end, then the table with the
+// losers' cards revealed, and writes the screen to PNGs. Run it under a
+// virtual X server: scripts/screenshot-boards.sh, scripts/screenshot-pointers.sh.
+//   boards_demo OUTPUT_PREFIX   (writes PREFIX-score.png, -hero.png, -reveal.png,
+//                                and with VANTRY_GRAB the -pointer-*.png shots)
 
+#include <QCursor>
+#include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "chat/chat_windows.h"
 #include "fakes.h"
 #include "messages.h"
 #include "protocol/dispatcher.h"
@@ -87,8 +93,14 @@ int main(int argc, char** argv) {
         for (std::uint8_t i = 0; i < 4; ++i)
             frames.push_back(Settlement(deal, static_cast<std::uint8_t>(1 << i), places[i]));
     }
-    for (net::GameFrame frame : frames) {
-        protocol::DispatchFrame(client, frame);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        // The last deal gave each seat its six card images, as a deal start
+        // does: the losers' cards are revealed on them.
+        if (i + 4 == frames.size())
+            for (std::size_t p = 1; p < 4; ++p)
+                for (std::size_t k = 0; k < 6; ++k)
+                    client.tableState.seats[p].slots[k].image = static_cast<std::int16_t>(k);
+        protocol::DispatchFrame(client, frames[i]);
         h.Ticks(2);
     }
     client.table.window.minimized = false;  // the table is full and shown
@@ -104,6 +116,7 @@ int main(int argc, char** argv) {
         .SetFrame(client.table.frame);
     views.Add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
     views.Add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
+    views.Add(qt::WindowView::Kind::Tool, "Talk", client.Talk, nullptr, client.Talk);
 
     const std::string prefix = argv[1];
     settle::ShowCentred(client.table.window, client.score.window);
@@ -116,5 +129,43 @@ int main(int argc, char** argv) {
     settle::ShowCentred(client.table.window, client.hero.window);
     views.Sync();
     demo::Pump(800);
-    return demo::SaveScreen(prefix + "-hero.png") ? 0 : 1;
+    if (!demo::SaveScreen(prefix + "-hero.png"))
+        return 1;
+    // The boards put away: the cards the losers kept lie face up at their seats.
+    client.hero.window.visible = false;
+    views.Sync();
+    demo::Pump(800);
+    if (!demo::SaveScreen(prefix + "-reveal.png"))
+        return 1;
+    // With VANTRY_GRAB naming a command that writes the screen with the
+    // pointer drawn in (scripts/lib/grab-with-pointer.py), the pointer over
+    // the storage button, over the chat history's closing strip and while the
+    // title strip drags the window.
+    const char* grab = std::getenv("VANTRY_GRAB");
+    if (!grab)
+        return 0;
+    auto pointAt = [&](Qt::CursorShape shape, const QString& window, const std::string& name) {
+        views.Sync();
+        demo::Pump(300);
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (!w->isVisible() || !w->testAttribute(Qt::WA_SetCursor) ||
+                w->cursor().shape() != shape ||
+                (!window.isEmpty() && w->window()->windowTitle() != window))
+                continue;
+            QCursor::setPos(w->mapToGlobal(w->rect().center()));
+            demo::Pump(500);
+            const std::string path = prefix + "-pointer-" + name + ".png";
+            return std::system((std::string(grab) + " '" + path + "'").c_str()) == 0;
+        }
+        std::fprintf(stderr, "no widget shows the pointer for %s\n", name.c_str());
+        return false;
+    };
+    bool ok = pointAt(Qt::PointingHandCursor, QString::fromStdString(client.table.window.caption),
+                      "bank");
+    chat::ShowChatHistory(client);
+    ok = pointAt(Qt::PointingHandCursor, QString::fromStdString(client.Talk.caption), "talk") && ok;
+    client.Talk.visible = false;
+    app::OnMouse(client, {"MainForm", "LbMove", 0}, {ui::MouseAction::Down, ui::kLeftButton});
+    ok = pointAt(Qt::SizeAllCursor, {}, "drag") && ok;
+    return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "settle/settlement.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
+#include "table/hand.h"
 #include "table/turn_marks.h"
 
 namespace vantry::app {
@@ -205,12 +206,12 @@ bool StepReceiveWatchdog(Client& client) {
     return session::StepReceiveWatchdog(client);
 }
 // The plugin's requests, then its show. Clicks and keys the plugin asks for
-// are acted on here, as the person's own.
+// are acted on in their place among its requests, as the person's own; its
+// keys reach the table's own keys only, never the keyboard play.
 bool StepPluginPoll(Client& client) {
-    const props::PluginRequests requests = props::TakePluginRequests(client);
-    for (const props::PluginInput& input : requests.input) {
-        if (client.app.ended)
-            return true;
+    const bool asked = props::TakePluginRequests(client, [&](const props::PluginInput& input) {
+        if (client.app.ended || protocol::IsPaused(client))
+            return;
         switch (input.kind) {
             case props::PluginInput::Click:
                 OnMouse(client, {"MainForm", "Tou", input.number}, {});
@@ -220,12 +221,12 @@ bool StepPluginPoll(Client& client) {
                         {.action = ui::MouseAction::Move});
                 break;
             case props::PluginInput::Key:
-                OnKey(client, {"MainForm", "Pic1", 0}, {input.number, 0});
+                table::OnTableKey(client, {"MainForm", "Pic1", 0}, {input.number, 0});
                 break;
         }
-    }
+    });
     const bool shown = !client.app.ended && props::StepPluginShow(client);
-    return shown || requests.any;
+    return shown || asked;
 }
 
 }  // namespace vantry::app

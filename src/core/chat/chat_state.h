@@ -38,9 +38,11 @@ struct ChatState {
     bool prefixBroken = false;
     std::string textBeforeBackspace;
 
-    // Alt then C in the history list hides it.
-    bool historyAlt = false;
-    bool historyAltThenC = false;
+    // Alt then C: on the table it shows the chat history, in the history
+    // list it hides it. Both places count the same two keys, so Alt in one
+    // and C in the other still make the pair.
+    bool altPressed = false;
+    bool altThenC = false;
 };
 
 }  // namespace vantry::chat

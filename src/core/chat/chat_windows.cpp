@@ -25,11 +25,31 @@ void PlaceLeftOfTheHand(const ui::Window& main, ui::Window& w) {
 }  // namespace
 
 void ToggleChatHistory(app::Client& client) {
-    ui::Window& talk = client.Talk;
-    if (talk.visible) {
-        talk.visible = false;
-        return;
+    if (client.Talk.visible)
+        client.Talk.visible = false;
+    else
+        ShowChatHistory(client);
+}
+
+bool StepAltThenC(app::Client& client, int keyCode) {
+    ChatState& chat = client.chat;
+    if (keyCode == kAlt) {
+        chat.altPressed = true;
+    } else if (keyCode == kKeyC && chat.altPressed) {
+        chat.altThenC = true;
+    } else {
+        chat.altPressed = false;
+        chat.altThenC = false;
     }
+    if (!chat.altPressed || !chat.altThenC)
+        return false;
+    chat.altPressed = false;
+    chat.altThenC = false;
+    return true;
+}
+
+void ShowChatHistory(app::Client& client) {
+    ui::Window& talk = client.Talk;
     talk.topmost = true;
     PlaceLeftOfTheHand(client.table.window, talk);
     talk.visible = true;
@@ -73,20 +93,8 @@ bool OnChatWindowMouse(app::Client& client, const ui::ControlRef& control,
 bool OnChatWindowKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEvent& event) {
     if (focus.window != "Talk")
         return false;
-    ChatState& chat = client.chat;
-    if (event.keyCode == kAlt) {
-        chat.historyAlt = true;
-    } else if (event.keyCode == kKeyC) {
-        chat.historyAltThenC = true;
-    } else {
-        chat.historyAlt = false;
-        chat.historyAltThenC = false;
-    }
-    if (chat.historyAlt && chat.historyAltThenC) {
-        chat.historyAlt = false;
-        chat.historyAltThenC = false;
+    if (StepAltThenC(client, event.keyCode))
         client.Talk.visible = false;
-    }
     return true;
 }
 

@@ -7,8 +7,15 @@
 
 namespace vantry::chat {
 
-// Shows the chat history over the table, or hides it when it is shown.
+// Shows the chat history over the lower part of the table, in front; the
+// chat button and Alt+C on the table both open it there.
+void ShowChatHistory(app::Client& client);
+// Shows the chat history, or hides it when it is shown.
 void ToggleChatHistory(app::Client& client);
+// Counts a key towards Alt then C, on the table or in the history alike;
+// true when it completes the pair (the count then starts again). C counts
+// only after Alt; any other key breaks the pair.
+bool StepAltThenC(app::Client& client, int keyCode);
 
 // The quick-phrase pictures: hides the chat history and shows the quick-phrase
 // window with list 1 or 2; a second click on the same picture hides it, a

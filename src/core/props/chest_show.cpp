@@ -338,7 +338,7 @@ void ShowPluginLabel(app::Client& client, const std::string& caption, const Plug
     }
 }
 
-void ActOnRequest(app::Client& client, PluginRequest& r, std::vector<PluginInput>& input) {
+void ActOnRequest(app::Client& client, PluginRequest& r, const PluginInputAction& act) {
     std::string text;
     if (!FromPluginText(r.text, text))
         text.clear();  // not GBK: as if there were no text
@@ -363,15 +363,15 @@ void ActOnRequest(app::Client& client, PluginRequest& r, std::vector<PluginInput
             break;
         case kClick:
             if (auto n = RequestNumber(text); n && *n >= 1 && *n <= 3)
-                input.push_back({PluginInput::Click, *n});
+                act({PluginInput::Click, *n});
             break;
         case kKey:
             if (auto n = RequestNumber(text))
-                input.push_back({PluginInput::Key, *n});
+                act({PluginInput::Key, *n});
             break;
         case kHover:
             if (auto n = RequestNumber(text); n && *n >= 0 && *n <= 3)
-                input.push_back({PluginInput::Hover, *n});
+                act({PluginInput::Hover, *n});
             break;
         default:
             break;
@@ -379,7 +379,7 @@ void ActOnRequest(app::Client& client, PluginRequest& r, std::vector<PluginInput
 }
 
 // False when the plugin had nothing to ask.
-bool TakeRequests(app::Client& client, std::vector<PluginInput>& input) {
+bool TakeRequests(app::Client& client, const PluginInputAction& act) {
     std::int16_t waiting = 0;
     if (!CallPlugin(client, [&](PropPlugin& p) { waiting = p.CheckSendBuff(); }))
         return true;
@@ -392,7 +392,7 @@ bool TakeRequests(app::Client& client, std::vector<PluginInput>& input) {
         request.kind = -1;
         if (!CallPlugin(client, [&](PropPlugin& p) { p.GetSendBuff(request); }))
             return true;
-        ActOnRequest(client, request, input);
+        ActOnRequest(client, request, act);
     }
     return true;
 }
@@ -529,11 +529,8 @@ void ResetPluginShow(app::Client& client) {
     client.props.PropsBonus = {};
 }
 
-PluginRequests TakePluginRequests(app::Client& client) {
-    PluginRequests requests;
-    if (client.props.PluginPolling && PluginLoaded(client))
-        requests.any = TakeRequests(client, requests.input);
-    return requests;
+bool TakePluginRequests(app::Client& client, const PluginInputAction& act) {
+    return client.props.PluginPolling && PluginLoaded(client) && TakeRequests(client, act);
 }
 
 bool StepPluginShow(app::Client& client) {

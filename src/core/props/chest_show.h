@@ -4,6 +4,7 @@
 // to open, the bonus count-up) that runs before the settlement board.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,11 @@ struct PluginInput {
 };
 
 // The first half of the plugin's share of a main-loop tick: its waiting
-// requests. Texts, labels and frames are acted on; the input it asks for is
-// returned, in order, for the caller to replay.
-struct PluginRequests {
-    std::vector<PluginInput> input;
-    bool any = false;  // the plugin asked for something (or failed on being asked)
-};
-PluginRequests TakePluginRequests(app::Client& client);
+// requests, each acted on before the next is taken. Texts, labels and frames
+// are acted on here; the input it asks for goes to `act`, in its place among
+// the others. True when the plugin asked for something (or failed on being asked).
+using PluginInputAction = std::function<void(const PluginInput&)>;
+bool TakePluginRequests(app::Client& client, const PluginInputAction& act);
 // The second half: the board held for the show and the chest countdown.
 // True while either runs.
 bool StepPluginShow(app::Client& client);

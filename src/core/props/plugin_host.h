@@ -62,7 +62,8 @@ void SetUserinfo(app::Client& client, int position);
 // may change.
 void RecState(app::Client& client, std::int16_t kind, bool& flag);
 // Tells the plugin of the connection (rec_state 3): up when the login or the
-// reconnect frame went out or a reconnection was accepted, down when it was lost.
+// reconnect frame went out or a reconnection was accepted, down at every link
+// check that finds the connection lost.
 void RecConnection(app::Client& client, bool up);
 void FixBuffPos(app::Client& client);
 // Before leaving the table: the plugin stores the player's props (the client

@@ -7,6 +7,7 @@
 #include "rules/table_state.h"
 #include "settle/settlement.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "table/action_buttons.h"
 #include "table/layout.h"
 #include "table/played_cards.h"
@@ -14,6 +15,23 @@
 
 namespace vantry::protocol {
 namespace {
+
+// What a deal needs to see of the table, in design pixels: the hand, the play
+// and declaration buttons above it and the clock beside them.
+constexpr int kPlayAreaLeft = 380;
+constexpr int kPlayAreaTop = 460;
+constexpr int kPlayAreaRight = 900;
+constexpr int kPlayAreaBottom = 700;
+
+bool CoversHandOrButtons(const app::Client& client, const ui::Window& board) {
+    const ui::Window& main = client.table.window;
+    const int left = main.left + static_cast<int>(kPlayAreaLeft * client.app.ScaleX);
+    const int right = main.left + static_cast<int>(kPlayAreaRight * client.app.ScaleX);
+    const int top = main.top + static_cast<int>(kPlayAreaTop * client.app.ScaleY);
+    const int bottom = main.top + static_cast<int>(kPlayAreaBottom * client.app.ScaleY);
+    return board.left < right && board.left + board.width > left && board.top < bottom &&
+           board.top + board.height > top;
+}
 
 void StartDeal(app::Client& client, const wire::DealStart& deal) {
     deal_log::OnDealStart(client, deal);
@@ -40,8 +58,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
 
     shell::LobbyNotify(client, shell::msg::kDealStarted);
     if (client.table.window.minimized && !state.FastTurn) {
-        client.table.window.minimized = false;
-        shell::MinimizeLobby(client);
+        shell::OnMainWindowRestored(client);
         if (client.app.ended)
             return;
     }
@@ -51,9 +68,11 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     client.protocol.g_bTimeLimit = true;
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
     client.frmExit.visible = false;  // its warning line would no longer be true
-    // The boards of the last deal would cover the new hand and its buttons.
-    client.score.window.visible = false;
-    client.hero.window.visible = false;
+    // A board that covers the new hand or its buttons goes while the clocks
+    // run; one the player put aside stays open.
+    for (ui::Window* board : {&client.score.window, &client.hero.window})
+        if (board->visible && CoversHandOrButtons(client, *board))
+            board->visible = false;
 
     client.settle.ready.on = false;
     state.PlayClockOn = false;

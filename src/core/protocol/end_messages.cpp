@@ -83,6 +83,7 @@ void EmptySeat(app::Client& client, std::size_t p) {
         return;
     table::ClearPlayer(client, static_cast<int>(p));
     props::ClearUser(client, static_cast<int>(p));
+    client.table.Sysmsg[0].rows.clear();
     client.score.ID[p].caption.clear();
     client.score.Tou[p].picture = {};
 }
@@ -162,6 +163,10 @@ void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
     table::EndShuffleNotice(client);
     settle.noticePlaced = false;
     client.table.WebBrowser2.visible = false;
+    // Every leaving player is named in turn; the local player's own leaving
+    // comes after the loop, so that the others are named while their seats
+    // still hold their names.
+    bool ownSeatLeaves = false;
     for (std::uint8_t bit : {1, 2, 4, 8}) {
         if ((leaving.seats & bit) == 0)
             continue;
@@ -172,11 +177,10 @@ void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
                                      "金币不够，退出游戏！");
         settle.TableCleared = false;
         client.protocol.dealInProgress = false;
-        if (p == 0) {
-            LeaveForCoins(client, leaving.roomChangeSeats);
-            return;
-        }
+        ownSeatLeaves = ownSeatLeaves || p == 0;
     }
+    if (ownSeatLeaves)
+        LeaveForCoins(client, leaving.roomChangeSeats);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "settle/settlement.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
-#include "text/gbk.h"
 
 namespace vantry::protocol {
 namespace {
@@ -37,11 +37,6 @@ void ClearForFirstDeal(app::Client& client) {
     client.settle.TableCleared = true;
 }
 
-void RestoreTableWindow(app::Client& client) {
-    client.table.window.minimized = false;
-    shell::MinimizeLobby(client);
-}
-
 }  // namespace
 
 void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
@@ -63,7 +58,10 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     ++client.players.seatedCount;
     if (client.players.seatedCount == 4 && !client.protocol.dealStartedSinceLogin) {
-        RestoreTableWindow(client);
+        if (client.table.window.minimized)
+            shell::OnMainWindowRestored(client);
+        else
+            shell::MinimizeLobby(client);
         if (client.app.ended)
             return;
     }
@@ -120,7 +118,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
     if (!leave)
         return;
     StopShuffleNotice(client);
-    const std::string account = text::FromGbk(leave->account);
+    const std::string account = seats::AccountText(leave->account);
     rules::TableState& table = client.tableState;
     if (!account.empty() && account == table.seats[0].name) {
         shell::EndClient(client);
@@ -185,7 +183,7 @@ void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
     const std::optional<wire::PlayerReady> ready = wire::ReadPlayerReady(frame);
     if (!ready)
         return;
-    const std::string account = text::FromGbk(ready->account);
+    const std::string account = seats::AccountText(ready->account);
     if (ready->ready) {
         for (std::size_t p = 0; p < 4; ++p) {
             if (client.table.Nid[p].caption.empty() || client.tableState.seats[p].name != account)

@@ -1,5 +1,6 @@
 #include "seats/players.h"
 
+#include <algorithm>
 #include <string>
 
 #include "rules/table_state.h"
@@ -20,11 +21,26 @@ std::string SingleByteText(const std::string& bytes) {
     return out;
 }
 
+// A voice the server named that can lead to sound files: both fields set
+// and plain names (the sound folder refuses anything else).
+bool Speaks(const PlayerRecord& record) {
+    auto plain = [](const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    };
+    return plain(record.voiceSet) && plain(record.voiceVariant);
+}
+
 bool ValidPosition(int position) {
     return position >= 0 && position < rules::kPositions;
 }
 
 }  // namespace
+
+std::string AccountText(std::string_view bytes) {
+    return text::FromGbk(bytes);
+}
 
 void TakePlayerInfo(const wire::PlayerInfo& info, PlayerRecord& record) {
     record.nickname = info.nickname;
@@ -41,7 +57,7 @@ void TakePlayerInfo(const wire::PlayerInfo& info, PlayerRecord& record) {
     record.disconnectCount = info.disconnects;
     record.wins = info.wins;
     record.losses = info.losses;
-    record.account = SingleByteText(info.account);
+    record.account = AccountText(info.account);
     record.title = info.title;
     record.voiceSet = SingleByteText(info.voiceSet);
     record.voiceVariant = SingleByteText(info.voiceVariant);
@@ -118,6 +134,14 @@ void AssignVoices(Players& players, platform::Random& random) {
 void AssignLateVoice(Players& players, platform::Random& random, int position) {
     if (!ValidPosition(position))
         return;
+    // The server's own voice for the newcomer is kept; one is given only
+    // when the server named none the client could play.
+    PlayerRecord& record = players.records[static_cast<std::size_t>(position)];
+    if (Speaks(record)) {
+        players.voiceVariant[static_cast<std::size_t>(position)] = record.voiceVariant;
+        record.voiceSexCode = record.sex != 0 ? 3 : 2;
+        return;
+    }
     // The taken marks are those of the other three seats as they sit now, so a
     // voice freed by the player who left is free again.
     players.maleVoiceTaken = {};

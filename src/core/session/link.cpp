@@ -102,6 +102,9 @@ bool StepLinkCheck(app::Client& client) {
         return false;
     const bool gone = net.linkCheck && client.ports.socket.State() != SocketState::Connected;
     if (gone) {
+        // The plugin hears of the lost link at every check that finds it
+        // down, not only when a reconnection starts.
+        props::RecConnection(client, false);
         if (!shell::LobbyExists(client)) {
             shell::EndClient(client);
             return true;
@@ -122,7 +125,6 @@ void StartReconnectCycle(app::Client& client) {
     ReconnectCycle& cycle = client.reconnect;
     if (cycle.running)
         return;
-    props::RecConnection(client, false);
     cycle.running = true;
     cycle.attempts = 0;
     client.ports.timers.Start(TimerId::ReconnectRetry, kReconnectRetryMs);

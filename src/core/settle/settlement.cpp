@@ -103,6 +103,9 @@ void ShowBoard(app::Client& client) {
     for (ui::Control& badge : client.table.first)
         badge.visible = false;
     const Board board = BuildBoard(settle.SettlementStore, InputsFor(client));
+    // The board used the deal's plugin lines and bonuses; all four are let go,
+    // also the bonus of a seat without lines, which the board does not show
+    // and no later board may take for its own.
     for (std::size_t p = 0; p < 4; ++p) {
         client.props.PropsLines[p].clear();
         client.props.PropsBonus[p] = 0;

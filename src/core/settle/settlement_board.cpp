@@ -106,7 +106,9 @@ Board BuildBoard(const std::array<wire::Settlement, 4>& records, const BoardInpu
     int declarer = -1;
     for (const wire::Settlement& r : records) {
         winners += r.winner ? 1 : 0;
-        const bool declared = r.declared || r.spread || r.reported || r.spreadReported;
+        // A declarer says so with a 1; byte 77 shows its line for any value
+        // above 0 but only a 1 makes a declarer.
+        const bool declared = r.declared || r.spread || r.reported || r.spreadReported == 1;
         if (declared && r.place == 1) {
             mode = 1;
             declarer = in.positionOf(r.seat ? r.seat : 1);
@@ -149,7 +151,7 @@ Board BuildBoard(const std::array<wire::Settlement, 4>& records, const BoardInpu
         list.push_back(r.declared ? "宣： × 2" : "");
         list.push_back(r.spread ? "摊： × 4" : "");
         list.push_back(r.reported ? "报：  × 4" : "");
-        list.push_back(r.spreadReported ? "摊报： × 8" : "");
+        list.push_back(r.spreadReported > 0 ? "摊报： × 8" : "");
         AddPowerLine(list, r.givenUp, "舍", "件：");
         AddPowerLine(list, r.holds, "揣", "次：");
         AddPowerLine(list, r.counterHolds, "反揣", "次：");

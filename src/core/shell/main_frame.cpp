@@ -130,6 +130,9 @@ void DrawFrame(app::Client& client) {
 }
 
 void OnMainWindowResized(app::Client& client, int width, int height) {
+    OnMainWindowSized(client);
+    if (client.app.ended)
+        return;
     if (!client.app.options.fillWindow || !client.table.frame.drawn || width <= 0 || height <= 0)
         return;
     LayOutFrame(client, width, height);
@@ -149,8 +152,14 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
     if (control.name == "LbMove" || overForm) {
         if (event.action == ui::MouseAction::Move && !frame.ButtonsNormal)
             ButtonsToNormal(frame);
+        // The four-way arrow while the window follows the mouse; the arrow
+        // again once the mouse moves over the strip on its own or lets go.
+        if (control.name == "LbMove" &&
+            (event.action == ui::MouseAction::Move || event.action == ui::MouseAction::Up))
+            frame.LbMove.cursor = ui::Cursor::Arrow;
         if (control.name == "LbMove" && event.action == ui::MouseAction::Down &&
             event.button == ui::kLeftButton) {
+            frame.LbMove.cursor = ui::Cursor::SizeAll;
             client.Talk.visible = false;
             client.huifu.visible = false;
             client.ports.windows.StartWindowDrag("MainForm");
@@ -172,6 +181,12 @@ void OnMainWindowRestored(app::Client& client) {
     // Above every window once, then back to the normal order: the window
     // comes to the front without staying on top.
     main.raiseStamp++;
+    OnMainWindowSized(client);
+}
+
+void OnMainWindowSized(app::Client& client) {
+    if (client.table.window.minimized)
+        return;
     MinimizeLobby(client);
     if (client.app.ended)
         return;

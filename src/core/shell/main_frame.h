@@ -20,9 +20,13 @@ void OnMainWindowResized(app::Client& client, int width, int height);
 // Mouse input on the frame's controls or the window's own background;
 // false when the event is not the frame's.
 bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);
-// The table window came back from the task bar (by the player or the window
-// system): it goes on top, the lobby gives way, and the boss key's quick
-// turns end.
+// The table window came back from the task bar (by the player, the window
+// system or the table itself at a deal start or when the table fills): it
+// goes on top and takes the steps of OnMainWindowSized.
 void OnMainWindowRestored(app::Client& client);
+// The shown table window was restored or resized: the lobby gives way, the
+// boss key's quick turns end, the count of time-outs in a row starts again
+// and the props plugin puts its panels back. Nothing while it is minimised.
+void OnMainWindowSized(app::Client& client);
 
 }  // namespace vantry::shell

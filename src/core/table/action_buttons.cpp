@@ -82,6 +82,10 @@ void Pass(app::Client& client) {
     state.MyTurn = false;
     HidePlayButtons(client);
     LowerRaisedCards(client);
+    // The buttons come back at the next turn looking untouched, whatever the
+    // mouse was over when the player passed.
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i)
+        ShowOperationNormal(client, i);
 }
 
 void OperationClick(app::Client& client, int i) {

@@ -3,9 +3,15 @@
 #include <string>
 
 #include "chat/chat_lines.h"
+#include "props/plugin_host.h"
 #include "table/hand.h"
 
 namespace vantry::table {
+namespace {
+
+constexpr std::int16_t kBossKeyCode = 112;  // F1
+
+}  // namespace
 
 int TurnSeconds(const app::Client& client, int seconds) {
     if (client.tableView.autoPlay)
@@ -34,6 +40,8 @@ void CountTimeout(app::Client& client) {
     ui::TableWindow& t = client.table;
     chat::ShowInTicker(t.Sysmsg[0], t.Sysmsg[1], line);
     chat::AddToHistory(client.Talk.Text1, line);
+    // As F1 on the table: the props plugin hears the key too.
+    props::SetKeyDown(client, kBossKeyCode);
     BossKey(client, KeySource::Pic1);
     // Not the player's own boss key: the next turn may call them back.
     view.hiddenByBossKey = false;

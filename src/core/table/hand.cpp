@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "chat/chat_windows.h"
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "shell/lobby.h"
@@ -19,8 +20,6 @@ using ui::Control;
 
 constexpr int kEscape = 27;
 constexpr int kF1 = 112;
-constexpr int kAlt = 18;
-constexpr int kKeyC = 67;
 
 rules::SeatDisplay& Seat(app::Client& client, int position) {
     return client.tableState.seats[static_cast<std::size_t>(position)];
@@ -118,17 +117,22 @@ void Redraw(app::Client& client, int position, Range r, const Remembered& before
     // Another seat's cards face up: a row centred near the seat's first origin.
     const double w = (static_cast<double>(r.end - r.first) * 0.11 + 0.39) * 90;
     const float sx = client.app.ScaleX;
-    const int step = t.CardImages(position)[0].width;
+    // The cards keep the size of the seat's card images (80 x 108), the size
+    // its played cards have, whatever the size of the pictures.
+    const int width = ScaledX(client, 80);
+    const int height = ScaledY(client, 108);
     for (int s = r.first; s < r.end; ++s) {
         const rules::HandSlot& slot = seat.slots[static_cast<std::size_t>(s)];
         Control* image = SlotImage(client, position, s);
         if (!image)
             continue;
-        image->stretch = false;  // a hand shown face up: whole cards, not played ones
+        image->stretch = true;
+        image->width = width;
+        image->height = height;
         SetCardPicture(client, position, slot.image, rules::PictureCode(slot.card));
         image->visible = false;
         image->top = seat.firstOrigin.y;
-        image->left = static_cast<int>(seat.firstOrigin.x - w * sx + s * 0.22 * step * sx);
+        image->left = static_cast<int>(seat.firstOrigin.x - w * sx + s * 0.22 * width * sx);
         t.zorder.BringToFront(*image);
         image->visible = true;
     }
@@ -141,15 +145,6 @@ bool IsBlack(int suit) {
 void HideWindows(app::Client& client, std::initializer_list<ui::Window*> windows) {
     for (ui::Window* w : windows)
         w->visible = false;
-}
-
-void ShowChatHistory(app::Client& client) {
-    ui::Window& talk = client.Talk;
-    const ui::Window& table = client.table.window;
-    talk.topmost = true;
-    talk.visible = true;
-    talk.left = static_cast<int>(0.3 * table.width);
-    talk.top = static_cast<int>(0.66 * table.height);
 }
 
 }  // namespace
@@ -380,13 +375,20 @@ bool OnTableKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyE
     if (focus.window != "MainForm")
         return false;
     // The window hears the function keys first and passes them to the props
-    // plugin; the chat box passes its own.
-    if (event.keyCode >= kF1 && event.keyCode <= kF1 + 5 && focus.name != "Chat")
+    // plugin: F1 always, F2..F6 unless the chat box has them (it passes its
+    // own). F1 on the table's own pictures reaches the plugin a second time
+    // from the picture itself, as the plugin has always been told it.
+    const bool functionKey = event.keyCode >= kF1 && event.keyCode <= kF1 + 5;
+    if (functionKey && (event.keyCode == kF1 || focus.name != "Chat"))
         props::SetKeyDown(client, static_cast<std::int16_t>(event.keyCode));
-    TableViewState& view = client.tableView;
+    if (event.keyCode == kF1 && (focus.name == "Pic1" || focus.name == "Pic2" ||
+                                 focus.name == "pic3" || focus.name == "pic4"))
+        props::SetKeyDown(client, kF1);
     if (focus.name == "Pic1") {
         switch (event.keyCode) {
             case kEscape:
+                // The plugin's storage panel closes with the exit question.
+                props::SetBankState(client, 2);
                 ToggleExitConfirmation(client);
                 break;
             case kF1:
@@ -395,19 +397,8 @@ bool OnTableKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyE
             default:
                 break;
         }
-        if (event.keyCode == kAlt) {
-            view.altPressed = true;
-        } else if (event.keyCode == kKeyC && view.altPressed) {
-            view.altThenC = true;
-        } else {
-            view.altPressed = false;
-            view.altThenC = false;
-        }
-        if (view.altPressed && view.altThenC) {
-            view.altPressed = false;
-            view.altThenC = false;
-            ShowChatHistory(client);
-        }
+        if (chat::StepAltThenC(client, event.keyCode))
+            chat::ShowChatHistory(client);
         return true;
     }
     if (event.keyCode != kF1)

@@ -114,6 +114,14 @@ void ShowWealthToolTip(app::Client& client) {
 
 }  // namespace
 
+void ShowOperationNormal(app::Client& client, int i) {
+    if (!InRange(client.table.Operation, i))
+        return;
+    client.hover.Operation[static_cast<std::size_t>(i)] = false;
+    SetResourcePicture(client.table.Operation[static_cast<std::size_t>(i)],
+                       client.pictures.operation[static_cast<std::size_t>(OperationNormal(i))]);
+}
+
 int BottomBarPair(const app::Client& client, int i) {
     if (i < 2)
         return i;

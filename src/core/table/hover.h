@@ -13,6 +13,9 @@ namespace vantry::table {
 // first deal or the first click.
 int BottomBarPair(const app::Client& client, int i);
 
+// Operation(i) gets its normal picture and forgets that the mouse was over it.
+void ShowOperationNormal(app::Client& client, int i);
+
 // Mouse movement over the table window; false for other events.
 bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event);
 

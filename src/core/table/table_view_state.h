@@ -30,10 +30,6 @@ struct TableViewState {
     // The declaration kind each declaration button offers.
     std::array<std::int16_t, 11> ButtonAction{};
 
-    // Alt then C opens the chat history.
-    bool altPressed = false;
-    bool altThenC = false;
-
     // The automatic boss key: play time-outs in a row, and whether it is stopped.
     bool BossKeyStop = false;
     int timeoutsInARow = 0;

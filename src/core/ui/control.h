@@ -32,6 +32,10 @@ enum class Alignment { Left, Right, Centre };
 
 enum class ControlKind { Image, Label, List, TextBox, Button };
 
+// The mouse pointer over a control: the arrow, a hand over what opens
+// something, the four-way arrow while the window is being dragged.
+enum class Cursor { Arrow, PointingHand, SizeAll };
+
 struct Control {
     ControlKind kind = ControlKind::Image;
     int left = 0;
@@ -51,6 +55,7 @@ struct Control {
     bool transparent = true;                // no background fill
     Alignment alignment = Alignment::Left;  // labels
     std::string toolTip;
+    Cursor cursor = Cursor::Arrow;
     std::vector<std::string> rows;  // list controls
     int selectedRow = -1;           // list controls: the selected row, -1 for none
     int topRow = 0;                 // list controls: the first row shown

@@ -141,6 +141,7 @@ struct QuickPhraseWindow : Window {
         Label1.kind = ControlKind::Label;
         Label1.Place(8, 0, 305, 17);
         Label1.toolTip = "关闭";
+        Label1.cursor = Cursor::PointingHand;
         for (Control* list : {&List1, &List2}) {
             list->kind = ControlKind::List;
             list->Place(8, 16, 305, 156);
@@ -189,6 +190,7 @@ struct TalkWindow : Window {
         Label1.kind = ControlKind::Label;
         Label1.Place(8, 0, 305, 17);
         Label1.toolTip = "关闭";
+        Label1.cursor = Cursor::PointingHand;
         Text1.kind = ControlKind::List;
         Text1.Place(8, 16, 305, 158);
         Text1.backColor = kBlack;

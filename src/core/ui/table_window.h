@@ -320,8 +320,10 @@ inline TableWindow::TableWindow() {
     Bank.picture.resourceId = 600;
     Bank.Place(698, 659, 55, 31);
     Bank.toolTip = "单击打开您的道具仓库";
+    Bank.cursor = Cursor::PointingHand;
     for (std::size_t i = 0; i < ImgProp.size(); ++i) {
         ImgProp[i].Place(0, 0, 75, 35);
+        ImgProp[i].cursor = Cursor::PointingHand;
         ImgProp[i].stretch = true;
         ImgProp[i].visible = false;
         ImgProp[i].enabled = false;

@@ -362,7 +362,7 @@ GameFrame BuildSettlement(const Settlement& m) {
     f[73] = m.holds;
     f[75] = m.counterHolds;
     f[76] = Flag(m.lostLead);
-    f[77] = Flag(m.spreadReported);
+    f[77] = m.spreadReported;
     f[78] = Flag(m.capped);
     f[79] = m.feePercent;
     f[80] = Flag(m.friendDrawn);
@@ -393,7 +393,7 @@ std::optional<Settlement> ReadSettlement(const GameFrame& f) {
     m.holds = f[73];
     m.counterHolds = f[75];
     m.lostLead = f[76] > 0;
-    m.spreadReported = f[77] > 0;
+    m.spreadReported = f[77];
     m.capped = f[78] == 1;
     m.feePercent = f[79];
     m.friendDrawn = f[80] != 0;

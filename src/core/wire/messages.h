@@ -183,10 +183,11 @@ struct Settlement {
     std::uint8_t holds = 0;         // byte 73: 揣 times
     std::uint8_t counterHolds = 0;  // byte 75: 反揣 times
     bool lostLead = false;          // byte 76 above 0
-    bool spreadReported = false;    // byte 77 above 0: 摊报
-    bool capped = false;            // byte 78 = 1
-    std::uint8_t feePercent = 0;    // byte 79
-    bool friendDrawn = false;       // byte 80 not 0
+    // Byte 77 as sent: 摊报 when above 0; only a 1 makes its seat a declarer.
+    std::uint8_t spreadReported = 0;
+    bool capped = false;          // byte 78 = 1
+    std::uint8_t feePercent = 0;  // byte 79
+    bool friendDrawn = false;     // byte 80 not 0
     friend bool operator==(const Settlement&, const Settlement&) = default;
 };
 GameFrame BuildSettlement(const Settlement& m);

@@ -413,9 +413,25 @@ TEST_F(ChatTest, AltCInTheHistoryHidesItOnTheFirstC) {
     EXPECT_FALSE(h.client.Talk.visible);
 }
 
+TEST_F(ChatTest, TheTableAndTheHistoryCountOneAltThenC) {
+    // Alt in the history and C on the table make the pair: the table shows it.
+    Key(18, "Talk", "Text1");
+    Key(67, "MainForm", "Pic1");
+    EXPECT_TRUE(h.client.Talk.visible);
+    // Alt on the table and C in the history: the history hides it.
+    Key(18, "MainForm", "Pic1");
+    Key(67, "Talk", "Text1");
+    EXPECT_FALSE(h.client.Talk.visible);
+    // C before Alt is no pair.
+    Key(67, "Talk", "Text1");
+    Key(18, "MainForm", "Pic1");
+    EXPECT_FALSE(h.client.Talk.visible);
+}
+
 // The history and the quick phrases open in the lower left corner of the
 // felt: clear of the hand (from x 400 of the 1024 x 768 design) and of the
-// bottom bar (from y 643).
+// bottom bar (from y 643); the chat button, the switch and Alt+C open the
+// history in that one place.
 TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
     ui::Window& w = h.client.table.window;
     w.left = 100;
@@ -427,6 +443,8 @@ TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
     EXPECT_TRUE(h.client.Talk.topmost);
     EXPECT_EQ(h.client.Talk.width, 319);
     EXPECT_EQ(h.client.Talk.height, 181);
+    const int left = h.client.Talk.left;
+    const int top = h.client.Talk.top;
     Click("MainForm", "imgword2");
     EXPECT_FALSE(h.client.Talk.visible) << "the phrases take its place";
     for (const ui::Window* shown : {static_cast<const ui::Window*>(&h.client.Talk),
@@ -439,6 +457,12 @@ TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
     Click("MainForm", "AnNiu", 1);
     Click("MainForm", "Lbchat");
     EXPECT_FALSE(h.client.Talk.visible);
+    // Alt then C on the table opens it in the same place.
+    Key(18, "MainForm", "Pic1");
+    Key(67, "MainForm", "Pic1");
+    EXPECT_TRUE(h.client.Talk.visible);
+    EXPECT_EQ(h.client.Talk.left, left);
+    EXPECT_EQ(h.client.Talk.top, top);
 }
 
 TEST_F(ChatTest, ResetTableEmptiesTheHistoryTheChatBoxAndTheQuickPhraseMarks) {

@@ -13,6 +13,7 @@
 #include "fakes.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
+#include "table/auto_play.h"
 #include "text/gbk.h"
 
 namespace vantry::test {
@@ -277,6 +278,58 @@ TEST_F(PluginHost, CallsOfTheTableReachTheLoadedPluginOnly) {
     EXPECT_EQ(script.calls, (std::vector<std::string>{"SetKeyDown", "SetKeyDown", "setbankstate"}));
 }
 
+TEST_F(PluginHost, FunctionKeysReachThePluginFromTheControlAndFromTheWindow) {
+    Load();
+    // F1 is passed by the window always and once more by the table's pictures
+    // and the chat box; F2..F6 by the window unless the chat box has them.
+    struct Case {
+        const char* focus;
+        int key;
+        int told;
+    };
+    for (const Case& c : {Case{"Pic1", 112, 2}, Case{"Pic2", 112, 2}, Case{"pic3", 112, 2},
+                          Case{"pic4", 112, 2}, Case{"Chat", 112, 2}, Case{"", 112, 1},
+                          Case{"Pic1", 113, 1}, Case{"Chat", 117, 1}, Case{"Pic1", 118, 0}}) {
+        script.calls.clear();
+        app::OnKey(h.client, {"MainForm", c.focus, 0}, {c.key, 0});
+        EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "SetKeyDown"), c.told)
+            << c.focus << " " << c.key;
+        h.client.table.window.minimized = false;
+    }
+}
+
+TEST_F(PluginHost, EscapeAndTheAutomaticBossKeyTellThePluginAsTheirKeysDo) {
+    Load();
+    app::OnKey(h.client, {"MainForm", "Pic1", 0}, {27, 0});
+    EXPECT_TRUE(h.client.frmExit.visible);
+    EXPECT_EQ(script.calls, std::vector<std::string>{"setbankstate"});
+
+    script.calls.clear();
+    h.client.protocol.unattendedLimit = 2;
+    table::CountTimeout(h.client);
+    EXPECT_TRUE(script.calls.empty());
+    table::CountTimeout(h.client);
+    EXPECT_EQ(script.calls, std::vector<std::string>{"SetKeyDown"});
+    EXPECT_TRUE(h.client.table.window.minimized);
+}
+
+TEST_F(PluginHost, EveryLinkCheckThatFindsTheLinkDownTellsThePlugin) {
+    Load();
+    auto told = [&] { return std::count(script.calls.begin(), script.calls.end(), "rec_state"); };
+    // Before the login was accepted nothing reconnects: each check repeats it.
+    h.client.protocol.reconnectAllowed = false;
+    h.client.net.linkCheck = true;
+    h.socket.state = platform::SocketState::Closed;
+    h.Ticks(6);
+    EXPECT_EQ(told(), 3);
+    // A check that starts a reconnection tells it once, and the checks stop.
+    script.calls.clear();
+    h.client.protocol.reconnectAllowed = true;
+    h.Ticks(6);
+    EXPECT_EQ(told(), 1);
+    EXPECT_TRUE(h.client.reconnect.running);
+}
+
 // --- Plugin-routed messages and coin changes ----------------------------------
 
 TEST_F(PluginHost, PluginFramesReachRecMsgOnlyWhileLoaded) {
@@ -358,6 +411,21 @@ TEST_F(PluginHost, RequestsShowTextsLabelsAndSendWholeFramesOnly) {
     h.timers.Advance(300);  // three label ticks of 100 ms
     EXPECT_FALSE(lb.visible);
     EXPECT_TRUE(lb.caption.empty());
+}
+
+TEST_F(PluginHost, AKeyOrClickTheNextRequestsFollowIsActedOnBeforeThem) {
+    Load();
+    // Escape on the table tells the plugin's storage panel at once: its call
+    // comes between the requests, not after the last of them.
+    for (auto& r :
+         {Request(4, "27"), Request(0, "道具：小喇叭"), Request(3, "1"), Request(4, "27")})
+        script.requests.push_back(r);
+    h.Ticks(1);
+    const std::vector<std::string> expected = {"CheckSendBuff", "GetSendBuff", "setbankstate",
+                                               "GetSendBuff",   "GetSendBuff", "GetSendBuff",
+                                               "setbankstate"};
+    ASSERT_GE(script.calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(script.calls.begin(), script.calls.begin() + 7), expected);
 }
 
 TEST_F(PluginHost, AThrowingPluginIsShutDownAndTheHeldBoardStillComes) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fakes.h"
 #include "frames.h"
+#include "settle/board_input.h"
 
 namespace vantry::test {
 namespace {
@@ -48,20 +51,69 @@ TEST_F(Deal, ANewDealReadsTheHandAndTellsTheLobby) {
 TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
     app::Client& c = h.client;
     c.frmExit.visible = true;
-    c.score.window.visible = true;
-    c.hero.window.visible = true;
+    ui::Window& main = c.table.window;
+    main.left = 100;
+    main.top = 50;
+    main.width = 1024;
+    main.height = 768;
+    settle::ShowCentred(c.table.window, c.score.window);  // as the last deal left it
+    settle::ShowCentred(c.table.window, c.hero.window);
     c.tableView.showingCurrentTrick = false;
     c.table.Operation[4].visible = c.table.Operation[4].enabled = false;
     Receive(DealStart());
     EXPECT_FALSE(c.frmExit.visible);
     EXPECT_FALSE(c.score.window.visible);
     EXPECT_FALSE(c.hero.window.visible);
+    // A board the player put beside the hand and its buttons stays open.
+    c.hero.window.left = 100;
+    c.hero.window.top = 50;
+    c.hero.window.visible = true;
+    Receive(DealStart());
+    EXPECT_TRUE(c.hero.window.visible);
     EXPECT_TRUE(c.table.Operation[4].visible);
     EXPECT_TRUE(c.table.Operation[4].enabled);
     EXPECT_GT(c.table.Bank.z, c.table.Operation[4].z);
     // The previous trick of the new deal can be looked at.
     app::OnMouse(c, {"MainForm", "Operation", 4}, {ui::MouseAction::Click});
     EXPECT_FALSE(c.tableView.showingCurrentTrick);
+}
+
+TEST(TableWindow, RestoresAndResizesByTheTableItselfStartTheTimeOutCountAgain) {
+    // Two time-outs counted while the table was away; whoever brings it back
+    // (a deal start, a full table, a resize of a table that fills the window)
+    // starts the count again, so the unattended rule cannot fire early.
+    struct Case {
+        const char* what;
+        bool minimized;
+        bool fastTurn;
+        std::function<void(Harness&)> act;
+    };
+    auto fill = [](Harness& h) {
+        for (std::uint8_t seat : {1, 2, 4, 8}) {
+            wire::PlayerJoin j;
+            j.receiverSeat = 1;
+            j.seat = seat;
+            j.player.account = "p" + std::to_string(seat);
+            j.noPlugin = true;
+            h.Receive(wire::BuildPlayerJoin(j));
+        }
+    };
+    for (const Case& c :
+         {Case{"deal start", true, false, [](Harness& h) { h.Receive(DealStart()); }},
+          Case{"table full", true, false, fill},
+          Case{"resize", false, true,
+               [](Harness& h) { app::OnWindowResized(h.client, "MainForm", 1280, 960); }}}) {
+        Harness h;
+        h.LogIn();
+        h.client.tableState.seats[0].seatBit = 1;
+        h.client.table.window.minimized = c.minimized;
+        h.client.tableState.FastTurn = c.fastTurn;
+        h.client.tableView.timeoutsInARow = 2;
+        c.act(h);
+        EXPECT_FALSE(h.client.table.window.minimized) << c.what;
+        EXPECT_EQ(h.client.tableView.timeoutsInARow, 0) << c.what;
+        EXPECT_FALSE(h.client.tableState.FastTurn) << c.what;
+    }
 }
 
 TEST_F(Deal, AWealthRoomsDealKeepsItsMultiplierForTheBoard) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "fakes.h"
 #include "seats/players.h"
 #include "table/seat_players.h"
+#include "text/gbk.h"
 
 namespace vantry::test {
 namespace {
@@ -120,6 +122,39 @@ TEST_F(Seats, EveryPlayerHasAVoiceOfTheirOwnWhenEverTheySatDown) {
     EXPECT_EQ(variants.size(), 4u) << "four men, four voices";
 }
 
+TEST_F(Seats, ALateJoinerKeepsTheServersVoiceUnlessItCannotSound) {
+    Receive(Join(4, 4, "me"));
+    Receive(Join(4, 8, "west"));
+    Receive(Join(4, 1, "north"));
+    Receive(Join(4, 2, "east"));  // the voices are given out
+    struct Case {
+        const char* voiceSet;
+        const char* variant;
+        bool kept;
+    };
+    for (const Case& c : {Case{"31", "20", true}, Case{"", "20", false}, Case{"31", "", false},
+                          Case{"../x", "20", false}}) {
+        Receive(Leave("west"));
+        wire::PlayerJoin j = *wire::ReadPlayerJoin(Join(4, 8, "west"));
+        j.player.voiceSet = c.voiceSet;
+        j.player.voiceVariant = c.variant;
+        Receive(wire::BuildPlayerJoin(j));
+        const seats::PlayerRecord* west = nullptr;
+        for (const seats::PlayerRecord& r : h.client.players.records)
+            if (r.account == "west")
+                west = &r;
+        ASSERT_NE(west, nullptr);
+        if (c.kept) {
+            EXPECT_EQ(west->voiceSet, c.voiceSet);
+            EXPECT_EQ(west->voiceVariant, c.variant);
+        } else {
+            EXPECT_EQ(west->voiceSet, "27") << c.voiceSet << "/" << c.variant;
+            EXPECT_FALSE(west->voiceVariant.empty());
+        }
+        EXPECT_NE(west->voiceSexCode, 0);
+    }
+}
+
 TEST_F(Seats, TheLeaveAccountMayCarryItsFirstByteRaisedByOne) {
     Receive(Join(4, 4, "me"));
     Receive(Join(4, 8, "ac"));
@@ -127,6 +162,39 @@ TEST_F(Seats, TheLeaveAccountMayCarryItsFirstByteRaisedByOne) {
     Receive(Leave("ac", true));  // travels as "bc", 'b' - 1 = 'a': "ac" leaves
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
     EXPECT_EQ(h.client.tableState.seats[2].name, "bc");
+}
+
+TEST_F(Seats, AccountsBeyondAsciiAreOneNameInTheJoinTheReadyAndTheLeave) {
+    // Two accounts of Chinese characters, the same length in bytes.
+    const std::string zhang = text::ToGbk("张三");
+    const std::string li = text::ToGbk("李四");
+    Receive(Join(4, 4, "me"));
+    for (auto [seat, account, nickname] :
+         {std::tuple{std::uint8_t{8}, zhang, "小张"}, std::tuple{std::uint8_t{1}, li, "小李"}}) {
+        GameFrame join = Join(4, seat, account);
+        wire::PlayerJoin j = *wire::ReadPlayerJoin(join);
+        j.player.nickname = nickname;
+        Receive(wire::BuildPlayerJoin(j));
+    }
+    const auto& seats = h.client.tableState.seats;
+    auto at = [&](const std::string& name) {
+        for (std::size_t p = 0; p < 4; ++p)
+            if (seats[p].name == name)
+                return static_cast<int>(p);
+        return -1;
+    };
+    const int zhangAt = at("张三");
+    const int liAt = at("李四");
+    ASSERT_GT(zhangAt, 0);
+    ASSERT_GT(liAt, 0);
+
+    Receive(wire::BuildPlayerReady({true, li}));
+    EXPECT_TRUE(h.client.table.OK[static_cast<std::size_t>(liAt)].visible);
+    EXPECT_FALSE(h.client.table.OK[static_cast<std::size_t>(zhangAt)].visible);
+
+    Receive(Leave(li));
+    EXPECT_EQ(at("李四"), -1);
+    EXPECT_EQ(at("张三"), zhangAt);
 }
 
 TEST_F(Seats, TheLocalPlayerLeavingEndsTheClient) {

@@ -94,5 +94,19 @@ TEST_F(TableStatus, TheLocalPlayerLeavingForCoinsClosesTheTable) {
     EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::Bong));
 }
 
+TEST_F(TableStatus, LeavingWithOthersNamesThemAllAndLeavesNoStaleLine) {
+    // The local seat's bit comes first; the later bits are still read, and
+    // emptying the other seats takes the lines off the ticker.
+    h.client.players.records[0].nickname = "我";
+    h.client.tableState.seats[2].name = "north";
+    Receive(wire::BuildOutOfCoins({1 | 2 | 4, 0}));
+    EXPECT_TRUE(h.client.table.Sysmsg[0].rows.empty());
+    EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
+    EXPECT_TRUE(h.client.tableState.seats[2].name.empty());
+    EXPECT_EQ(h.client.otherExit.Label1.caption, "您的金币不够，请领取低保或充值后继续游戏！");
+    h.Ticks(40);
+    EXPECT_TRUE(h.client.otherExit.window.visible);
+}
+
 }  // namespace
 }  // namespace vantry::test

@@ -153,20 +153,22 @@ TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
 
 // The cards left in a hand are shown whole, at the card picture's size,
 // whether their image last showed a played card (stretched small) or nothing.
-TEST_F(EndOfDeal, TheCardsLeftInAHandAreShownWhole) {
+TEST_F(EndOfDeal, TheCardsLeftInAHandAreShownAtTheSizeOfTheSeatsCardImages) {
     auto& images = h.client.table.cardImage1;  // seat 2 sits left of seat 1
+    // Whatever size an image was left at, the revealed cards have the size
+    // of the seat's card images, not the larger one of the card pictures.
     images[0].Place(0, 0, 80, 108);
     images[0].stretch = true;
-    images[1].Place(0, 0, 80, 108);
+    images[1].Place(0, 0, 92, 122);
     images[1].stretch = false;
     for (std::size_t i = 0; i < 6; ++i)  // as the deal gave them out
         h.client.tableState.seats[1].slots[i].image = static_cast<std::int16_t>(i);
     ReceiveDeal();
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(images[i].visible) << i;
-        EXPECT_FALSE(images[i].stretch) << i;
-        EXPECT_EQ(images[i].width, 92) << i;
-        EXPECT_EQ(images[i].height, 122) << i;
+        EXPECT_NE(images[i].picture.resourceId, 0) << i;
+        EXPECT_EQ(images[i].width, 80) << i;
+        EXPECT_EQ(images[i].height, 108) << i;
     }
 }
 

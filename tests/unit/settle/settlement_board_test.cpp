@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "settle/records.h"
@@ -228,6 +229,23 @@ TEST(SettlementBoard, OneOrThreeWinnersShowPlacesAndTheDeclarerInTheMud) {
     EXPECT_EQ(b.State[0][6], "第 1名");
     EXPECT_EQ(b.State[1][6], "第 3名");
     EXPECT_EQ(b.State[3][6], "被打在泥里： × 2");
+}
+
+TEST(SettlementBoard, Byte77ShowsItsLineAboveZeroButMakesADeclarerOnlyAtOne) {
+    struct Case {
+        std::uint8_t byte77;
+        const char* placeLine;
+    };
+    for (const Case& c : {Case{1, "被打在泥里： × 2"}, Case{2, "第 4名"}, Case{255, "第 4名"}}) {
+        FourRecords f;
+        f.records[2].winner = false;  // one winner
+        f.records[0].declared = 0;
+        f.records[3].spreadReported = c.byte77;  // the only declaration, fourth place
+        const Board b = BuildBoard(f.records, f.in);
+        EXPECT_EQ(b.State[3][6], c.placeLine) << int(c.byte77);
+        EXPECT_NE(std::find(b.State[3].begin(), b.State[3].end(), "摊报： × 8"), b.State[3].end())
+            << int(c.byte77);
+    }
 }
 
 TEST(SettlementBoard, WithoutAMultiplierThereIsNoSubtotal) {

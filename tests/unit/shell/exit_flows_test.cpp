@@ -243,6 +243,27 @@ TEST(MainFrame, DraggingTheTitleStripHidesTheChatWindows) {
     EXPECT_EQ(h.windows.dragged, "MainForm");
 }
 
+TEST(MainFrame, PointersShowWhatOpensAndTheDrag) {
+    Harness h;
+    h.Start(DirectArgument(), {1280, 1024});
+    const ui::TableWindow& t = h.client.table;
+    // A hand over what opens something.
+    const app::Client& c0 = h.client;
+    for (const ui::Control* c :
+         {&t.Bank, &t.ImgProp[0], &t.ImgProp[14], &c0.Talk.Label1, &c0.huifu.Label1})
+        EXPECT_EQ(c->cursor, ui::Cursor::PointingHand);
+    EXPECT_EQ(t.Pic1.cursor, ui::Cursor::Arrow);
+    // The four-way arrow while the strip drags the window, the arrow after.
+    const ui::Control& strip = t.frame.LbMove;
+    EXPECT_EQ(strip.cursor, ui::Cursor::Arrow);
+    app::OnMouse(h.client, {"MainForm", "LbMove", 0}, {MouseAction::Down, ui::kLeftButton});
+    EXPECT_EQ(strip.cursor, ui::Cursor::SizeAll);
+    app::OnMouse(h.client, {"MainForm", "LbMove", 0}, {MouseAction::Up, ui::kLeftButton});
+    EXPECT_EQ(strip.cursor, ui::Cursor::Arrow);
+    app::OnMouse(h.client, {"MainForm", "LbMove", 0}, {MouseAction::Down, ui::kRightButton});
+    EXPECT_EQ(strip.cursor, ui::Cursor::Arrow);
+}
+
 // --- the table that fills its window --------------------------------------------
 
 TEST(MainFrame, AScalingTableOpensMaximisedAndTheStripTogglesIt) {

@@ -143,7 +143,6 @@ TEST_F(HandTest, AltThenCOpensTheChatHistoryAndAnyOtherKeyBreaksTheSequence) {
     Key(67);
     EXPECT_TRUE(h.client.Talk.visible);
     EXPECT_TRUE(h.client.Talk.topmost);
-    EXPECT_EQ(h.client.Talk.top, static_cast<int>(0.66 * T().window.height));
 }
 
 TEST_F(HandTest, PressOnTheTableHidesTheQuickPhrasesAndTheBoards) {

@@ -103,6 +103,27 @@ TEST_F(HoverTest, OperationButtonsHoverExceptPass) {
     }
 }
 
+TEST_F(HoverTest, PassLeavesThePlayButtonsWithTheirNormalPicturesForTheNextTurn) {
+    rules::TableState& state = h.client.tableState;
+    state.MyTurn = state.ActionOwed = true;
+    for (int i : {0, 1, 2}) {
+        T().Operation[static_cast<std::size_t>(i)].visible = true;
+        T().Operation[static_cast<std::size_t>(i)].enabled = true;
+    }
+    Move("Operation", 0);
+    Move("Operation", 1);
+    Move("Operation", 2);  // the pointer is over pass when it is clicked
+    ASSERT_EQ(Picture(T().Operation[0]), 179);
+    app::OnMouse(h.client, {"MainForm", "Operation", 2}, {MouseAction::Click, ui::kLeftButton});
+    ASSERT_FALSE(T().Operation[2].visible);
+    EXPECT_EQ(Picture(T().Operation[0]), 178);
+    EXPECT_EQ(Picture(T().Operation[1]), 181);
+    EXPECT_EQ(Picture(T().Operation[2]), 184);
+    // The next turn's hover shows again.
+    Move("Operation", 0);
+    EXPECT_EQ(Picture(T().Operation[0]), 179);
+}
+
 TEST_F(HoverTest, DeclarationButtonsShareOneHoverThatOnlyTheTableClears) {
     struct Case {
         std::int16_t kind;
