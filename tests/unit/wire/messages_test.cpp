@@ -86,7 +86,8 @@ TEST(WireMessages, EveryMessageBuiltAndReadBackIsTheSame) {
     s.givenUp = 2;
     s.holds = 1;
     s.counterHolds = 1;
-    s.lostLead = s.spreadReported = s.capped = s.friendDrawn = true;
+    s.lostLead = s.capped = s.friendDrawn = true;
+    s.spreadReported = 1;
     s.feePercent = 5;
     ExpectRoundTrip(s, BuildSettlement, ReadSettlement);
     ExpectRoundTrip(Settlement{}, BuildSettlement, ReadSettlement);
