@@ -18,7 +18,7 @@ int Round(double v) {
 // just above the bottom bar (which starts 643/768 of the way down): the
 // design's places, a third of the way across, covered the player's hand.
 void PlaceLeftOfTheHand(const ui::Window& main, ui::Window& w) {
-    w.left = main.left + Round(0.01 * main.width);
+    w.left = main.left;
     w.top = main.top + Round(643.0 / 768.0 * main.height) - w.height;
 }
 

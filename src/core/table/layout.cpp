@@ -254,8 +254,9 @@ void LayoutTableStep2(app::Client& client) {
     }
     for (int i = 3; i < 6; ++i)
         Put(client, t.Operation[static_cast<std::size_t>(i)], 960, 650 - 25 * (i - 2), 62, 25);
-    // 托管 tops the column of sort, previous trick and restore.
-    Put(client, t.autoPlay, 960, 545, 62, 25);
+    // 托管 tops the column of sort, previous trick and restore, wide enough
+    // for 取消托管 on the small table too.
+    Put(client, t.autoPlay, 942, 545, 80, 25);
     t.autoPlay.visible = true;
     for (std::size_t i = 0; i < t.Operation.size(); ++i) {
         Control& b = t.Operation[i];

@@ -62,12 +62,12 @@ TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
         int top;
     };
     // Chat history in the lower left corner, on the felt above the bottom bar
-    // (643 of the design's 768): 100 + 0.01 x 1040 = 110.4, 50 + 643 - 181 = 512.
+    // (643 of the design's 768): 100, 50 + 643 - 181 = 512.
     // Settings in the table's bottom right corner, 1700 twips (113 pixels)
     // above it: 103 + 1024 - 221 = 906, 55 + 768 - 331 - 113 = 379.
     // Boards centred on the window: 100 + (1024 - 639) / 2 = 292, 50 + (768 - 480) / 2 = 194.
     for (const Case& c :
-         {Case{1, &h.client.Talk, 110, 512}, Case{3, &h.client.VosSet, 906, 379},
+         {Case{1, &h.client.Talk, 100, 512}, Case{3, &h.client.VosSet, 906, 379},
           Case{5, &h.client.score.window, 292, 194}, Case{6, &h.client.hero.window, 284, 207},
           Case{8, &h.client.frmExit, 462, 359}}) {
         Click("AnNiu", c.button);
@@ -163,7 +163,7 @@ TEST_F(BottomBarTest, QuickPhrasePicturesShowToggleAndSwitchTheList) {
     EXPECT_FALSE(h.client.Talk.visible);
     ASSERT_TRUE(phrases.visible);
     EXPECT_EQ(phrases.ShownList(), 1);
-    EXPECT_EQ(phrases.left, 110);  // where the history stands: 100 + 0.01 x 1040
+    EXPECT_EQ(phrases.left, 100);  // where the history stands: the window's left edge
     EXPECT_EQ(phrases.top, 513);   // 50 + 643 - 180
 
     Click("imgword2");  // open: the list switches, the window stays
@@ -171,7 +171,7 @@ TEST_F(BottomBarTest, QuickPhrasePicturesShowToggleAndSwitchTheList) {
     EXPECT_EQ(phrases.ShownList(), 2);
     EXPECT_TRUE(phrases.List2.visible);
     EXPECT_FALSE(phrases.List1.visible);
-    EXPECT_EQ(phrases.left, 110);
+    EXPECT_EQ(phrases.left, 100);
 
     Click("imgword2");  // the same list again: closed
     EXPECT_FALSE(phrases.visible);
