@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 // The player's files taken over from an earlier folder.
 constexpr std::array<const char*, 3> kPlayerFiles = {"info.qv", "chat.txt", "options.ini"};
 
-// An XDG base folder: the variable when it holds an absolute path (the
-// specification of the variables says to ignore a relative one), otherwise
-// the default under the home folder. Empty when neither is known.
+// An XDG base folder: the variable when it holds an absolute path (the XDG
+// base directory rules have a relative one ignored), otherwise the default
+// under the home folder. Empty when neither is known.
 std::string BaseFolder(const std::string& variable, const std::string& home,
                        const char* defaultUnderHome) {
     if (!variable.empty() && variable.front() == '/')
