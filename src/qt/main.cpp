@@ -6,11 +6,11 @@
 #include <string>
 
 #include "host.h"
+#include "sound_output.h"
 
-int main(int argc, char** argv) {
-    // The web views of the advertisement panes share OpenGL contexts with
-    // the windows; this must be set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+namespace {
+
+int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -22,4 +22,15 @@ int main(int argc, char** argv) {
     if (!host.Start(argument, {screen.width(), screen.height()}))
         return 0;
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The web views of the advertisement panes share OpenGL contexts with
+    // the windows; this must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The host and the application are gone, and with them every file the
+    // client writes, before the process ends.
+    vantry::qt::EndProcess(Run(argc, argv));
 }

@@ -331,6 +331,11 @@ void QtSound::OpenStream() {
             stream_, [s = stream_] { s->Open(); }, Qt::QueuedConnection);
 }
 
+void EndProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 void QtSound::CloseStream() {
     channel_.Stop();
     if (!stream_)

@@ -101,6 +101,14 @@ class SoundChannel final : public QIODevice {
 
 class SoundStream;
 
+// Ends the process with `code` once main is done, without the teardown of
+// the libraries' static objects: Qt 6.4's PulseAudio backend frees its
+// connection there, and when a stream was used that can abort the process
+// (an assertion in PulseAudio's main loop) after everything went well.
+// Everything the program keeps must be written before; standard output and
+// error are flushed here.
+[[noreturn]] void EndProcess(int code);
+
 class QtSound final : public platform::SoundOutput {
   public:
     QtSound();

@@ -26,7 +26,8 @@ const char* Name(vantry::platform::SoundResult result) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The sound adapter and the application are gone before the process ends.
+static int Run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -64,4 +65,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(afterMs, &app, &QCoreApplication::quit);
     });
     return QCoreApplication::exec();
+}
+
+int main(int argc, char** argv) {
+    vantry::qt::EndProcess(Run(argc, argv));
 }

@@ -263,7 +263,8 @@ class Stress : public QWidget {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The sound adapter and the application are gone before the process ends.
+static int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     int sounds = 2000, seconds = 60;
@@ -285,4 +286,8 @@ int main(int argc, char** argv) {
     Stress stress(folder.path(), sounds, seconds, seed);
     stress.show();
     return QApplication::exec();
+}
+
+int main(int argc, char** argv) {
+    vantry::qt::EndProcess(Run(argc, argv));
 }
