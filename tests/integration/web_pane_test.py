@@ -9,6 +9,7 @@ driver, and with an address the engine is in the helper only."""
 import http.server
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -179,6 +180,18 @@ class WebPane(OnXServer):
         time.sleep(1.5)
         self.assertIsNotNone(self.magenta_box(), "the page is still shown")
         self.assertEqual(self.ads.requests.count("/ad"), 1)
+
+    def test_the_table_plays_on_when_the_helper_ends(self):
+        self.start("/ad")
+        self.assertIsNotNone(self.wait_for(self.magenta_box, 60),
+                             "the test page shows first\n" + self.state())
+        client = self.lobby.client_pid
+        for helper in self.helpers(client):
+            os.kill(helper, signal.SIGKILL)
+        self.assertTrue(self.wait_for(lambda: self.magenta_box() is None, 10),
+                        "the pane is hidden")
+        self.assertTrue(os.path.exists("/proc/%d" % client), "the client runs on")
+        self.assertFalse(self.lobby.exited.is_set())
 
     def test_a_navigation_error_hides_the_pane(self):
         self.start("/ad-then-fail")
