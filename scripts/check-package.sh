@@ -38,8 +38,8 @@ for f in /usr/games/vantry /usr/games/vantry-lobby /usr/games/vantry-server \
   grep -qxF "$f" "$scratch/files" || fail "$deb lacks $f"
 done
 if [ -n "$web" ]; then
-  dpkg-deb -c "$web" | grep -q "/usr/lib/$arch/vantry/libvantry-web.so" || fail "$web lacks the module"
-  grep -q "libvantry-web.so" "$scratch/files" && fail "the web module is in $deb"
+  dpkg-deb -c "$web" | grep -q " \./usr/games/vantry-web$" || fail "$web lacks the web helper"
+  grep -qxF /usr/games/vantry-web "$scratch/files" && fail "the web helper is in $deb"
   dpkg-deb -f "$deb" Recommends | grep -q vantry-web || fail "$deb does not recommend vantry-web"
 fi
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "no computed Qt dependency"

@@ -28,8 +28,10 @@ Host::Host()
       client_(app::Ports{socket_, timers_, windows_, messageBoxes_, process_, random_, sound_,
                          plugins_, web_}) {}
 
-// The tool windows are children of the table window: they go before it.
+// The web helper's windows are in the table window and the tool windows are
+// its children: they go before it.
 Host::~Host() {
+    web_.End();
     rules_.reset();
     while (!views_.empty())
         views_.pop_back();

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <string>
 
+#include "first_paint_log.h"
 #include "host.h"
 #include "sound_output.h"
 
@@ -13,6 +14,7 @@ namespace {
 int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    const vantry::qt::FirstPaintLog firstPaint;
 
     // The lobby passes one argument; anything after it is ignored.
     const std::string argument = argc > 1 ? argv[1] : "";
@@ -27,9 +29,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The web views of the advertisement panes share OpenGL contexts with
-    // the windows; this must be set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The host and the application are gone, and with them every file the
     // client writes, before the process ends.
     vantry::qt::EndProcess(Run(argc, argv));

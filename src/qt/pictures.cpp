@@ -82,7 +82,7 @@ const QPixmap& PictureCache::Get(const ui::Picture& picture, double devicePixels
                 image = decode(key, PictureSet::Design);
             ++decodes_;
             decodedSinceTrim_ += image.sizeInBytes();
-            it = cache.emplace(std::pair{key, set}, QPixmap::fromImage(image)).first;
+            it = cache.emplace(std::pair{key, set}, QPixmap::fromImage(std::move(image))).first;
         }
         return it->second;
     };

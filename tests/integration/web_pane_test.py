@@ -2,11 +2,14 @@
 is loaded from a page served here on loopback, a right click on it opens no
 menu, and a navigation error hides it. The client runs on an X server of its
 own; what the pane shows is read from screenshots (the test page is magenta,
-a colour nothing else on the table uses)."""
+a colour nothing else on the table uses). The web engine runs in the helper
+(vantry-web): a client without an address maps neither it nor an OpenGL
+driver, and with an address the engine is in the helper only."""
 
 import http.server
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -61,8 +64,9 @@ class WebPane(OnXServer):
     def start(self, path, fail_after_ms=6000):
         self.ads = AdServer(fail_after_ms)
         self.addCleanup(self.ads.shutdown)
-        address = "http://127.0.0.1:%d%s" % (self.ads.port, path)
-        server = harness.PracticeServer("web", "--ad-address", address, "--ready-time", "600")
+        address = "http://127.0.0.1:%d%s" % (self.ads.port, path) if path else None
+        options = ("--ad-address", address) if address else ()
+        server = harness.PracticeServer("web", *options, "--ready-time", "600")
         self.addCleanup(server.stop)
         while not instance_lock_free():
             time.sleep(0.2)
@@ -72,7 +76,8 @@ class WebPane(OnXServer):
         # (root in CI containers) run it without.
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
-        lobby = Lobby("--headless", "--title", title, "--caption", title + " table",
+        self.caption = title + " table"
+        lobby = Lobby("--headless", "--title", title, "--caption", self.caption,
                       "--server", "127.0.0.1", "--port", str(server.port), "--account", "web1",
                       "--client", self.client_script, env=env)
         self.addCleanup(lobby.stop)
@@ -111,10 +116,50 @@ class WebPane(OnXServer):
                              capture_output=True, text=True, timeout=10).stdout
         return set(out.split())
 
+    def heavy_libraries(self, pid):
+        """The web engine and OpenGL driver files mapped into process `pid`."""
+        with open("/proc/%d/maps" % pid) as f:
+            files = {line.split()[-1] for line in f if "/" in line}
+        return sorted(f for f in files if "WebEngine" in f or "/dri/" in f or "_dri.so" in f
+                      or "libLLVM" in f or "libgallium" in f)
+
+    def helpers(self, pid):
+        """The pids of the client's vantry-web helpers."""
+        found = []
+        for entry in os.listdir("/proc"):
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except (OSError, ValueError):
+                continue
+            name, rest = stat.split("(", 1)[1].rsplit(")", 1)
+            if name == "vantry-web" and int(rest.split()[1]) == pid:
+                found.append(int(entry))
+        return found
+
+    def test_a_client_without_an_address_maps_no_web_engine_and_no_opengl_driver(self):
+        self.start(None)
+        window = self.wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--name", self.caption], env=self.env, capture_output=True,
+            text=True, timeout=10).stdout.split(), 60)
+        self.assertTrue(window, "the table shows\n" + self.state())
+        pid = self.lobby.client_pid
+        # Seated for a while: the panes would have had their address by now.
+        time.sleep(4)
+        self.assertEqual(self.heavy_libraries(pid), [])
+        self.assertEqual(self.helpers(pid), [], "no web helper runs")
+        self.assertEqual(self.ads.requests, [])
+
     def test_the_login_address_shows_in_the_first_pane_without_a_context_menu(self):
         self.start("/ad")
         box = self.wait_for(self.magenta_box, 60)
         self.assertIsNotNone(box, "the test page shows on the table\n" + self.state())
+        # The engine is the helper's: the client itself stays light.
+        client = self.lobby.client_pid
+        self.assertEqual(self.heavy_libraries(client), [])
+        helpers = self.helpers(client)
+        self.assertEqual(len(helpers), 1, "one web helper")
+        self.assertTrue(any("WebEngine" in f for f in self.heavy_libraries(helpers[0])))
         keep = os.environ.get("VANTRY_SCREENSHOT_DIR")
         if keep:  # scripts/screenshot-web-pane.sh
             subprocess.run(["cp", os.path.join(self.tmp.name, "shot.png"),
@@ -135,6 +180,18 @@ class WebPane(OnXServer):
         time.sleep(1.5)
         self.assertIsNotNone(self.magenta_box(), "the page is still shown")
         self.assertEqual(self.ads.requests.count("/ad"), 1)
+
+    def test_the_table_plays_on_when_the_helper_ends(self):
+        self.start("/ad")
+        self.assertIsNotNone(self.wait_for(self.magenta_box, 60),
+                             "the test page shows first\n" + self.state())
+        client = self.lobby.client_pid
+        for helper in self.helpers(client):
+            os.kill(helper, signal.SIGKILL)
+        self.assertTrue(self.wait_for(lambda: self.magenta_box() is None, 10),
+                        "the pane is hidden")
+        self.assertTrue(os.path.exists("/proc/%d" % client), "the client runs on")
+        self.assertFalse(self.lobby.exited.is_set())
 
     def test_a_navigation_error_hides_the_pane(self):
         self.start("/ad-then-fail")

@@ -66,12 +66,12 @@ FileLocations DecideFileLocations(const FileEnvironment& env) {
     if (env.installedDataFound) {
         l.soundDir = exe + "/" + kInstalledDataFromBin + "/sounds";
         l.pluginFile = exe + "/" + kInstalledModulesFromBin + "/PropDll.so";
-        l.webModuleFile = exe + "/" + kInstalledModulesFromBin + "/libvantry-web.so";
     } else {
         l.soundDir = exe + "/../common";
         l.pluginFile = exe + "/plugin/tools/PropDll.so";
-        l.webModuleFile = exe + "/libvantry-web.so";
     }
+    // The web helper is a program like the client's others, beside it.
+    l.webHelperFile = exe + "/vantry-web";
 
     if (!env.installedDataFound && env.executableDirWritable) {
         l.settingsDir = exe;

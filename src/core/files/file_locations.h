@@ -3,15 +3,18 @@
 //
 // Two layouts:
 //  - A build tree or a portable copy: the sound pack in ../common beside the
-//    executable's folder, the props plugin in plugin/tools/ and the web-pane
-//    module beside the executable. While the executable's folder is writable
-//    the player's files (info.qv, chat.txt, options.ini, deals/) stay beside
-//    it, so a copy carries its records with it.
+//    executable's folder, the props plugin in plugin/tools/. While the
+//    executable's folder is writable the player's files (info.qv, chat.txt,
+//    options.ini, deals/) stay beside it, so a copy carries its records with
+//    it.
 //  - An installed client (the prefix's share/vantry found from bin/): the
 //    read-only data from the prefix, the player's files in the XDG places:
 //    settings and records under $XDG_CONFIG_HOME/vantry (~/.config/vantry),
 //    the deal log's files under $XDG_DATA_HOME/vantry (~/.local/share/vantry).
 //    A portable copy whose folder cannot be written uses the same places.
+//
+// The web-pane helper is always beside the executable, like the package's
+// other programs.
 //
 // The decision is pure: the caller supplies the facts (src/qt/file_places.cpp
 // for the client and anything else that needs the same files).
@@ -35,11 +38,11 @@ struct FileEnvironment {
 };
 
 struct FileLocations {
-    std::string settingsDir;  // info.qv, chat.txt, options.ini
-    std::string recordsDir;   // the deal log's deals/ folder is made in here
-    std::string soundDir;     // the sound pack: music/, pk/, vantry/, tianjin/
-    std::string pluginFile;   // the props plugin
-    std::string webModuleFile;
+    std::string settingsDir;    // info.qv, chat.txt, options.ini
+    std::string recordsDir;     // the deal log's deals/ folder is made in here
+    std::string soundDir;       // the sound pack: music/, pk/, vantry/, tianjin/
+    std::string pluginFile;     // the props plugin
+    std::string webHelperFile;  // the advertisement panes' web views (vantry-web)
     // A folder that may hold the player's files from before (a portable copy
     // that is now read-only): what is missing in the folders above is taken
     // from it. Empty when there is none.

@@ -27,31 +27,30 @@ TEST(FileLocations, OneDecisionForEveryLayoutAndEnvironment) {
     const Case cases[] = {
         {"a build tree keeps everything beside the executable",
          {exe, true, false, "/x/config", "/x/data", "/home/p"},
-         {exe, exe, exe + "/../common", exe + "/plugin/tools/PropDll.so", exe + "/libvantry-web.so",
-          "", true}},
+         {exe, exe, exe + "/../common", exe + "/plugin/tools/PropDll.so", exe + "/vantry-web", "",
+          true}},
         {"a read-only copy keeps its data and puts the player's files in the XDG defaults",
          {exe, false, false, "", "", "/home/p"},
          {"/home/p/.config/vantry", "/home/p/.local/share/vantry", exe + "/../common",
-          exe + "/plugin/tools/PropDll.so", exe + "/libvantry-web.so", exe, false}},
+          exe + "/plugin/tools/PropDll.so", exe + "/vantry-web", exe, false}},
         {"an installed client reads its data from the prefix and honours the XDG variables",
          {installed, false, true, "/x/config", "/x/data", "/home/p"},
          {"/x/config/vantry", "/x/data/vantry", data + "/sounds", modules + "/PropDll.so",
-          modules + "/libvantry-web.so", installed, false}},
+          installed + "/vantry-web", installed, false}},
         {"an install into a writable prefix (~/.local) still keeps the files out of bin/",
          {"/home/p/.local/bin", true, true, "", "", "/home/p"},
          {"/home/p/.config/vantry", "/home/p/.local/share/vantry",
           "/home/p/.local/bin/" + std::string(kInstalledDataFromBin) + "/sounds",
           "/home/p/.local/bin/" + std::string(kInstalledModulesFromBin) + "/PropDll.so",
-          "/home/p/.local/bin/" + std::string(kInstalledModulesFromBin) + "/libvantry-web.so",
-          "/home/p/.local/bin", false}},
+          "/home/p/.local/bin/vantry-web", "/home/p/.local/bin", false}},
         {"relative XDG variables are ignored",
          {installed, false, true, "config", "./data", "/home/p"},
          {"/home/p/.config/vantry", "/home/p/.local/share/vantry", data + "/sounds",
-          modules + "/PropDll.so", modules + "/libvantry-web.so", installed, false}},
+          modules + "/PropDll.so", installed + "/vantry-web", installed, false}},
         {"without a home folder the files are looked for beside the executable",
          {installed, false, true, "", "", ""},
          {installed, installed, data + "/sounds", modules + "/PropDll.so",
-          modules + "/libvantry-web.so", "", false}},
+          installed + "/vantry-web", "", false}},
     };
     for (const Case& c : cases) {
         const FileLocations got = DecideFileLocations(c.env);
@@ -59,7 +58,7 @@ TEST(FileLocations, OneDecisionForEveryLayoutAndEnvironment) {
         EXPECT_EQ(got.recordsDir, c.want.recordsDir) << c.what;
         EXPECT_EQ(got.soundDir, c.want.soundDir) << c.what;
         EXPECT_EQ(got.pluginFile, c.want.pluginFile) << c.what;
-        EXPECT_EQ(got.webModuleFile, c.want.webModuleFile) << c.what;
+        EXPECT_EQ(got.webHelperFile, c.want.webHelperFile) << c.what;
         EXPECT_EQ(got.earlierDir, c.want.earlierDir) << c.what;
         EXPECT_EQ(got.besideExecutable, c.want.besideExecutable) << c.what;
     }
