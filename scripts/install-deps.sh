@@ -18,7 +18,7 @@ packages=(
   sox espeak-ng
   pulseaudio pulseaudio-utils
   file dpkg-dev desktop-file-utils appstream lintian
-  microsocks dante-server
+  nftables iproute2 util-linux
 )
 
 missing=()

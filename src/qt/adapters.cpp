@@ -12,6 +12,10 @@
 #include <QTime>
 #include <QUrl>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace vantry::qt {
 
 using platform::SocketState;
@@ -28,10 +32,30 @@ QtSocket::QtSocket(std::function<void(std::span<const std::uint8_t>)> onBytes,
         onBytes_({reinterpret_cast<const std::uint8_t*>(data.constData()),
                   static_cast<std::size_t>(data.size())});
     });
+    connect(&socket_, &QTcpSocket::connected, this, [this] { WatchForDeadPath(); });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
         if (!closing_)
             onClosedByPeer_();
     });
+}
+
+void QtSocket::WatchForDeadPath() {
+    // The system's keep-alive probes cover the quiet stretches of a deal;
+    // the user timeout bounds how long sent bytes may wait for their
+    // acknowledgement, and so the probes too.
+    const int fd = static_cast<int>(socket_.socketDescriptor());
+    if (fd < 0)
+        return;
+    const int on = 1;
+    const int idleSeconds = platform::kDeadPathSeconds / 2;
+    const int probeSeconds = 5;
+    const int probes = platform::kDeadPathSeconds / 2 / probeSeconds;
+    const unsigned int timeoutMs = platform::kDeadPathSeconds * 1000u;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &probeSeconds, sizeof probeSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs);
 }
 
 void QtSocket::Connect(const std::string& host, std::uint16_t port) {

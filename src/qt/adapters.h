@@ -30,6 +30,10 @@ class QtSocket final : public QObject, public platform::Socket {
     void Send(std::span<const std::uint8_t> bytes) override;
 
   private:
+    // Asks the system to close the connection once its path is dead (see
+    // platform::kDeadPathSeconds).
+    void WatchForDeadPath();
+
     QTcpSocket socket_;
     bool closing_ = false;
     std::function<void(std::span<const std::uint8_t>)> onBytes_;

@@ -20,6 +20,15 @@ namespace vantry::platform {
 // --- TCP socket ------------------------------------------------------------
 // Events from the socket (bytes arrived, closed by peer) reach the core through
 // Client::OnBytesArrived and Client::OnSocketClosedByPeer.
+//
+// A connected socket closes itself (State() becomes Closed) once the path to
+// the peer has been dead for about kDeadPathSeconds: bytes sent and never
+// acknowledged, or no answer to the system's own keep-alive probes while
+// nothing is sent. A router that forgets the connection between deals would
+// otherwise leave the client writing keep-alives into nothing for good, since
+// the server sends nothing until the next deal; the link check then finds the
+// socket closed and reconnects. A stall of a few seconds is well within it.
+inline constexpr int kDeadPathSeconds = 30;
 enum class SocketState { Closed, Connecting, Connected };
 
 class Socket {
