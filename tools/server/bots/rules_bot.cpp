@@ -278,13 +278,37 @@ BotMove Lead(const Table& t, std::span<const Card> hand) {
 BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTable) {
     const DealGame& g = t.g;
     const int last = g.LastPlayer();
-    const std::vector<BotMove> options = LegalMoves(hand, 0, onTable);  // the pass first
-    if (options.size() <= 1)
+    // The lowest rank that beats the play, and the lowest whose whole group
+    // does (0: none). The search plays thousands of deals out with these
+    // rules, so they are read off the sorted hand rather than listed.
+    const int size = onTable.size;
+    std::uint8_t cheapest = 0;
+    std::uint8_t whole = 0;
+    for (std::size_t i = 0; i < hand.size();) {
+        std::size_t j = i;
+        while (j < hand.size() && hand[j].rank == hand[i].rank)
+            ++j;
+        const int n = static_cast<int>(j - i);
+        if (hand[i].rank > onTable.rank && n >= size) {
+            cheapest = hand[i].rank;
+            if (n == size)
+                whole = hand[i].rank;
+        }
+        i = j;
+    }
+    // A big and a small joker make a pair of the big joker's rank.
+    const bool jokerPair = cheapest == 0 && size == 2 && onTable.rank < kBigJoker &&
+                           CountRank(hand, kBigJoker) >= 1 && CountRank(hand, kSmallJoker) >= 1;
+    auto play = [&](std::uint8_t rank) {
+        if (jokerPair)
+            return BotMove{0, {CardsOf(hand, kBigJoker, 1)[0], CardsOf(hand, kSmallJoker, 1)[0]}};
+        return BotMove{0, CardsOf(hand, rank, size)};
+    };
+    if (cheapest == 0 && !jokerPair)
         return {};
     // Going out wins whatever lies on the table.
-    for (const BotMove& m : options)
-        if (!m.cards.empty() && m.cards.size() == hand.size())
-            return m;
+    if (static_cast<std::size_t>(size) == hand.size())
+        return play(cheapest);
     // The partner's play stands: let it through, unless the partner is out
     // and the lead would pass to the next seat anyway.
     const bool partnerPlayed = last >= 0 && t.Partner(last);
@@ -294,18 +318,6 @@ BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTa
     // Against an opponent's play: beat it, with a whole group when one does,
     // so that no pair or triple is broken for a single. Three who all answer
     // a lone declarer stop it far more often than three who wait.
-    const BotMove* cheapest = nullptr;
-    const BotMove* whole = nullptr;
-    for (const BotMove& m : options) {
-        if (m.cards.empty())
-            continue;
-        const auto rank = m.cards.front().rank;
-        if (!cheapest || rank < cheapest->cards.front().rank)
-            cheapest = &m;
-        if (CountRank(hand, rank) == static_cast<int>(m.cards.size()) &&
-            (!whole || rank < whole->cards.front().rank))
-            whole = &m;
-    }
     const bool urgent = !partnerPlayed && (g.HandSize(last) <= 2 || t.OpponentLow() <= 2);
     if (whole && !urgent) {
         // The hand's only winner is kept for later, while it still has cards
@@ -313,14 +325,13 @@ BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTa
         const std::vector<Group> groups = Groups(hand);
         const auto winners = std::count_if(groups.begin(), groups.end(),
                                            [](const Group& gr) { return gr.stands >= kWinner; });
-        const bool winner =
-            Stands(static_cast<int>(whole->cards.size()), whole->cards.front().rank) >= kWinner;
+        const bool winner = Stands(size, whole) >= kWinner;
         if (winner && winners == 1 && groups.size() >= 3)
             return {};
     }
     if (whole && (!urgent || whole == cheapest))
-        return *whole;
-    return cheapest ? *cheapest : BotMove{};
+        return play(whole);
+    return play(cheapest);
 }
 
 }  // namespace
