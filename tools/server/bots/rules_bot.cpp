@@ -145,7 +145,6 @@ double AloneValue(double chance) {
 // not: a loss may be doubled (last out), and a later seat may hold the other
 // strong hand. A hand that is first out two times in three is worth showing
 // for the higher stake. Both measured in the tournament against level 1.
-constexpr double kPlayAlone = 0.58;
 constexpr double kShowAlone = 0.65;
 
 BotMove Declaration(const Situation& s) {
@@ -160,11 +159,11 @@ BotMove Declaration(const Situation& s) {
     if (offered(code::kDeclare) || offered(code::kReport)) {
         if (mine >= kShowAlone && offered(code::kSpreadReport))
             return say(code::kSpreadReport);
-        if (mine >= kPlayAlone && offered(code::kReport))
+        if (mine >= kPlayAloneChance && offered(code::kReport))
             return say(code::kReport);
         if (mine >= kShowAlone && offered(code::kSpread))
             return say(code::kSpread);
-        if (mine >= kPlayAlone)
+        if (mine >= kPlayAloneChance)
             return say(code::kDeclare);
         return say(code::kSayNothing);
     }
