@@ -5,7 +5,8 @@
 // subsidy, who turned out the friend, who passed on an opponent's play when
 // they could have beaten it); each
 // sample is played out once after every move by the level-2 rules, and the
-// move with the best average coins for the seat's side is chosen. The same
+// move with the best average result for the seat's side is chosen (a won deal
+// first, then its coins). The same
 // samples serve every move, so that the moves are compared on the same cards.
 // Everything is drawn from the situation's seed: the same situation and seed
 // give the same move.
@@ -217,13 +218,21 @@ class Sampler {
     std::array<int, 4> subsidy_{};  // +1 offered, -1 passed over, 0 unknown
 };
 
-std::int64_t SideCoins(const DealGame& finished, int seat) {
+// What a played-out deal is worth to the seat's side: above all whether the
+// side won it, then its coins (base stake 1). By coins alone the search chased
+// the rare deal at a high multiplier that the play-outs judged too kindly (the
+// others do not play as level 2 plays), and lost more deals, and even coins,
+// to level 1; a win weighed as 125 stakes keeps the coins to choose between
+// moves that win as often.
+constexpr std::int64_t kWinWeight = 125;
+
+std::int64_t SideValue(const DealGame& finished, int seat) {
     const std::array<std::int64_t, 4> coins = finished.CoinResults();
     std::int64_t sum = 0;
     for (int s = 0; s < 4; ++s)
         if (finished.SameSide(s, seat))
             sum += coins[static_cast<std::size_t>(s)];
-    return sum;
+    return sum + (sum > 0 ? kWinWeight : sum < 0 ? -kWinWeight : 0);
 }
 
 void PlayOut(DealGame& game) {
@@ -252,7 +261,7 @@ BotMove SearchMove(const Situation& s) {
             DealGame game = sample;
             ApplyMove(game, s.seat, moves[m]);
             PlayOut(game);
-            total[m] += SideCoins(game, s.seat);
+            total[m] += SideValue(game, s.seat);
         }
     }
     const auto best = std::max_element(total.begin(), total.end());
