@@ -28,7 +28,7 @@ namespace {
 constexpr int kPlayouts = 1500;
 constexpr int kMinSamples = 24;
 constexpr int kMaxSamples = 400;
-constexpr int kAttempts = 24;  // draws per sample before the best so far is taken
+constexpr int kAttempts = 24;         // draws per sample before the best so far is taken
 constexpr int kDeclarationFault = 3;  // a contract declared against the hand's chance
 
 int TopKey(std::span<const Card> hand) {
