@@ -175,6 +175,8 @@ void DealGame::FinishStage() {
 }
 
 void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards) {
+    if (history_.size() == history_.capacity())
+        history_.reserve(history_.size() + 48);  // a copy keeps no spare room
     DealEvent e;
     e.seat = seat;
     e.stage = stage_;
@@ -285,16 +287,28 @@ void DealGame::Play(int seat, std::span<const Card> cards) {
     if (stage_ != DealStage::Play || seat != trick_.turn)
         return;
     Seat& player = At(seat);
-    std::vector<std::uint8_t> ids;
-    for (const Card& c : cards)
-        ids.push_back(c.id);
-    std::vector<Card> taken;
-    const bool play =
-        !ids.empty() && TakeByIds(player.hand, ids, taken) && IsLegalPlay(taken, trick_.onTable);
-    if (!play && trick_.onTable.size == 0)
-        taken = {player.hand.back()};  // a lead cannot be passed: the lowest card goes
-    else if (!play)
-        taken.clear();
+    // The cards as the hand holds them, each once (the search plays out
+    // thousands of deals a decision: no allocation here).
+    std::array<Card, kMaxCards> buffer{};
+    std::size_t count = 0;
+    bool held = !cards.empty() && cards.size() <= kMaxCards;
+    for (std::size_t i = 0; held && i < cards.size(); ++i) {
+        const auto it = std::find_if(player.hand.begin(), player.hand.end(),
+                                     [&](const Card& c) { return c.id == cards[i].id; });
+        const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(count);
+        held = it != player.hand.end() &&
+               std::none_of(buffer.begin(), end, [&](const Card& c) { return c.id == it->id; });
+        if (held)
+            buffer[count++] = *it;
+    }
+    std::span<const Card> taken(buffer.data(), count);
+    const bool play = held && IsLegalPlay(taken, trick_.onTable);
+    if (!play && trick_.onTable.size == 0) {
+        buffer[0] = player.hand.back();  // a lead cannot be passed: the lowest card goes
+        taken = {buffer.data(), 1};
+    } else if (!play) {
+        taken = {};
+    }
     Record(seat, 0, taken);
 
     if (!taken.empty()) {

@@ -97,50 +97,32 @@ std::vector<Group> Groups(std::span<const Card> hand) {
 
 constexpr double kWinner = 0.6;  // a group this likely to stand wins a lead back
 
-// How well the hand holds the lead: each group that stands wins the lead
-// back, each that does not gives it away, and the last play needs no lead
-// after it. A leader starts with the lead. 0 (hopeless) .. 1 (certain).
-double LeadStrength(std::span<const Card> hand, bool leads) {
+// The chance that a hand goes out first playing alone against three, by its
+// cards of rank A and above (up to 4), its groups (3 or fewer up to 6) and
+// whether it leads the first trick: measured over 200,000 simulated deals of
+// a lone declarer against three who all play these rules. The high cards win
+// the lead back and the groups are the tricks the hand must take; even a hand
+// without a high card is first out now and then, since three who all hold six
+// cards stop a lone hand less often than counting its losers suggests.
+double GoOutChance(std::span<const Card> hand, bool leads) {
+    static constexpr double kMeasured[5][4][2] = {
+        {{0.29, 0.54}, {0.14, 0.30}, {0.07, 0.17}, {0.03, 0.08}},
+        {{0.68, 0.79}, {0.48, 0.68}, {0.32, 0.47}, {0.16, 0.30}},
+        {{0.72, 0.91}, {0.58, 0.71}, {0.51, 0.69}, {0.43, 0.64}},
+        {{0.78, 0.92}, {0.76, 0.85}, {0.69, 0.86}, {0.67, 0.83}},
+        {{0.90, 0.95}, {0.90, 0.93}, {0.90, 0.98}, {0.90, 0.98}},
+    };
     if (hand.empty())
         return 1;
-    const std::vector<Group> groups = Groups(hand);
-    double stands = 0;
-    for (const Group& g : groups)
-        stands += g.stands;
-    const double n = static_cast<double>(groups.size());
-    const double slack = 2 * stands - n + (leads ? 1.5 : 0.5);
-    return 1 / (1 + std::exp(-1.4 * (slack - 0.5)));
-}
-
-// The chance that the hand goes out first, from its strength: measured over
-// simulated deals played alone against three (the bots' own play), since
-// three players who all hold six cards stop a lone hand far less often than
-// counting its losers suggests: even a hand without a winner is first out a
-// quarter of the time.
-double GoOutChance(std::span<const Card> hand, bool leads) {
-    struct Point {
-        double strength, chance;
-    };
-    static constexpr std::array<Point, 8> kMeasured = {{{0.0, 0.25},
-                                                        {0.05, 0.45},
-                                                        {0.1, 0.6},
-                                                        {0.3, 0.68},
-                                                        {0.5, 0.76},
-                                                        {0.8, 0.88},
-                                                        {0.95, 0.95},
-                                                        {1.0, 0.97}}};
-    const double x = LeadStrength(hand, leads);
-    double chance = kMeasured.back().chance;
-    for (std::size_t i = 1; i < kMeasured.size(); ++i) {
-        if (x <= kMeasured[i].strength) {
-            const Point& a = kMeasured[i - 1];
-            const Point& b = kMeasured[i];
-            chance =
-                a.chance + (b.chance - a.chance) * (x - a.strength) / (b.strength - a.strength);
-            break;
-        }
+    int high = 0;
+    int groups = 0;
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        high += hand[i].rank >= 14 ? 1 : 0;
+        groups += i == 0 || hand[i].rank != hand[i - 1].rank ? 1 : 0;
     }
-    return std::min(1.0, chance + (leads ? 0.05 : 0.0));
+    const auto h = static_cast<std::size_t>(std::min(high, 4));
+    const auto g = static_cast<std::size_t>(std::clamp(groups, 3, 6) - 3);
+    return kMeasured[h][g][leads ? 1 : 0];
 }
 
 std::vector<Card> CardsOf(std::span<const Card> hand, std::uint8_t rank, int count) {
@@ -159,6 +141,12 @@ double AloneValue(double chance) {
     return 3 * chance - 3.6 * (1 - chance);
 }
 
+// Playing alone pays when the hand is first out a little more often than
+// not: a loss may be doubled (last out), and a later seat may hold the other
+// strong hand. A hand that is first out two times in three is worth showing
+// for the higher stake. Both measured in the tournament against level 1.
+constexpr double kShowAlone = 0.65;
+
 BotMove Declaration(const Situation& s) {
     const DealGame& g = s.game;
     const std::span<const Card> hand = s.Hand();
@@ -169,15 +157,13 @@ BotMove Declaration(const Situation& s) {
     auto say = [](std::uint16_t c) { return BotMove{c, {}}; };
 
     if (offered(code::kDeclare) || offered(code::kReport)) {
-        // Playing alone pays when the hand goes out first more often than not;
-        // a hidden hand is worth more than one shown, so 报 before 摊.
-        if (mine >= 0.85 && offered(code::kSpreadReport))
+        if (mine >= kShowAlone && offered(code::kSpreadReport))
             return say(code::kSpreadReport);
-        if (mine >= 0.5 && offered(code::kReport))
+        if (mine >= kPlayAloneChance && offered(code::kReport))
             return say(code::kReport);
-        if (mine >= 0.85 && offered(code::kSpread))
+        if (mine >= kShowAlone && offered(code::kSpread))
             return say(code::kSpread);
-        if (mine >= 0.5)
+        if (mine >= kPlayAloneChance)
             return say(code::kDeclare);
         return say(code::kSayNothing);
     }
@@ -291,13 +277,37 @@ BotMove Lead(const Table& t, std::span<const Card> hand) {
 BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTable) {
     const DealGame& g = t.g;
     const int last = g.LastPlayer();
-    const std::vector<BotMove> options = LegalMoves(hand, 0, onTable);  // the pass first
-    if (options.size() <= 1)
+    // The lowest rank that beats the play, and the lowest whose whole group
+    // does (0: none). The search plays thousands of deals out with these
+    // rules, so they are read off the sorted hand rather than listed.
+    const int size = onTable.size;
+    std::uint8_t cheapest = 0;
+    std::uint8_t whole = 0;
+    for (std::size_t i = 0; i < hand.size();) {
+        std::size_t j = i;
+        while (j < hand.size() && hand[j].rank == hand[i].rank)
+            ++j;
+        const int n = static_cast<int>(j - i);
+        if (hand[i].rank > onTable.rank && n >= size) {
+            cheapest = hand[i].rank;
+            if (n == size)
+                whole = hand[i].rank;
+        }
+        i = j;
+    }
+    // A big and a small joker make a pair of the big joker's rank.
+    const bool jokerPair = cheapest == 0 && size == 2 && onTable.rank < kBigJoker &&
+                           CountRank(hand, kBigJoker) >= 1 && CountRank(hand, kSmallJoker) >= 1;
+    auto play = [&](std::uint8_t rank) {
+        if (jokerPair)
+            return BotMove{0, {CardsOf(hand, kBigJoker, 1)[0], CardsOf(hand, kSmallJoker, 1)[0]}};
+        return BotMove{0, CardsOf(hand, rank, size)};
+    };
+    if (cheapest == 0 && !jokerPair)
         return {};
     // Going out wins whatever lies on the table.
-    for (const BotMove& m : options)
-        if (!m.cards.empty() && m.cards.size() == hand.size())
-            return m;
+    if (static_cast<std::size_t>(size) == hand.size())
+        return play(cheapest);
     // The partner's play stands: let it through, unless the partner is out
     // and the lead would pass to the next seat anyway.
     const bool partnerPlayed = last >= 0 && t.Partner(last);
@@ -307,18 +317,6 @@ BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTa
     // Against an opponent's play: beat it, with a whole group when one does,
     // so that no pair or triple is broken for a single. Three who all answer
     // a lone declarer stop it far more often than three who wait.
-    const BotMove* cheapest = nullptr;
-    const BotMove* whole = nullptr;
-    for (const BotMove& m : options) {
-        if (m.cards.empty())
-            continue;
-        const auto rank = m.cards.front().rank;
-        if (!cheapest || rank < cheapest->cards.front().rank)
-            cheapest = &m;
-        if (CountRank(hand, rank) == static_cast<int>(m.cards.size()) &&
-            (!whole || rank < whole->cards.front().rank))
-            whole = &m;
-    }
     const bool urgent = !partnerPlayed && (g.HandSize(last) <= 2 || t.OpponentLow() <= 2);
     if (whole && !urgent) {
         // The hand's only winner is kept for later, while it still has cards
@@ -326,14 +324,13 @@ BotMove Follow(const Table& t, std::span<const Card> hand, const TablePlay& onTa
         const std::vector<Group> groups = Groups(hand);
         const auto winners = std::count_if(groups.begin(), groups.end(),
                                            [](const Group& gr) { return gr.stands >= kWinner; });
-        const bool winner =
-            Stands(static_cast<int>(whole->cards.size()), whole->cards.front().rank) >= kWinner;
+        const bool winner = Stands(size, whole) >= kWinner;
         if (winner && winners == 1 && groups.size() >= 3)
             return {};
     }
     if (whole && (!urgent || whole == cheapest))
-        return *whole;
-    return cheapest ? *cheapest : BotMove{};
+        return play(whole);
+    return play(cheapest);
 }
 
 }  // namespace

@@ -49,9 +49,11 @@ BotMove NoviceMove(const Situation& s);  // level 1
 BotMove RulesMove(const Situation& s);   // level 2
 BotMove SearchMove(const Situation& s);  // level 3
 
-// Level 2's estimate of the chance that a hand goes out first (before any
-// other seat), leading the first trick or not.
+// Level 2's estimate of the chance that a hand (sorted, highest first) goes
+// out first playing alone against three, leading the first trick or not; and
+// the chance from which level 2 plays alone.
 double HandGoOutChance(std::span<const Card> hand, bool leads);
+inline constexpr double kPlayAloneChance = 0.58;
 
 // Every different move open to the seat: the offered declarations (with each
 // give-up the hand allows, one per set of ranks), or each play of a different
