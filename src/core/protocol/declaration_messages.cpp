@@ -14,6 +14,7 @@
 #include "rules/table_state.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
+#include "table/clock.h"
 #include "table/declaration_buttons.h"
 #include "table/hand.h"
 #include "table/layout.h"
@@ -312,15 +313,15 @@ bool StepDeclarationCountdown(app::Client& client) {
     const bool hurry = state.TurnCountdown <= kHurrySeconds;
     if (hurry)
         sound::PlayCountdownTick(client.sound, client.ports.sound);
-    t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
     --state.TurnCountdown;
+    // A clock run down past zero keeps its last digits: it hides just below.
     if (state.TurnCountdown >= 0)
-        t.Number.caption = std::to_string(state.TurnCountdown);
+        table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
     if (state.TurnCountdown > 0)
         return true;
     table::HideDeclarationButtons(client);
     table::SendDeclaration(client, code::kSayNothing);
-    t.Time_Img.visible = t.Number.visible = false;
+    table::HideClock(t);
     state.DeclareClockOn = false;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "shell/ad_panes.h"
+#include "table/clock.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
 #include "ui/list_box.h"
@@ -28,7 +29,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
             held = {net::GameFrame{}, true};
         net.holdPlayerLeave = true;
     }
-    client.table.Time_Img.visible = client.table.Number.visible = false;
+    table::HideClock(client.table);
     client.tableState.PlayClockOn = false;
     client.tableState.PlayTicks = 0;
     for (ui::Control& list : client.score.State)

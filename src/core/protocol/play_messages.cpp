@@ -10,6 +10,7 @@
 #include "rules/table_state.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -90,12 +91,7 @@ void StartCountdown(app::Client& client, std::uint8_t seconds) {
     state.PlayTicks = 0;
     state.TurnCountdown = static_cast<std::int16_t>(
         table::TurnSeconds(client, seconds < 2 ? state.TurnTime : seconds));
-    ui::TableWindow& t = client.table;
-    t.Number.caption = std::to_string(state.TurnCountdown);
-    t.Number.foreColor = ui::kGreen;
-    t.Number.visible = t.Time_Img.visible = true;
-    t.zorder.BringToFront(t.Time_Img);
-    t.zorder.BringToFront(t.Number);
+    table::ShowClock(client.table, state.TurnCountdown, ui::kGreen);
 }
 
 // The local player's turn ran out: pass, or play the lowest card when leading.
@@ -191,9 +187,8 @@ bool StepPlayCountdown(app::Client& client) {
     ui::TableWindow& t = client.table;
     if (state.TurnCountdown > 0) {
         --state.TurnCountdown;
-        t.Number.caption = std::to_string(state.TurnCountdown);
         const bool hurry = state.TurnCountdown <= 5;
-        t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
+        table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
         if (hurry)
             sound::PlayCountdownTick(client.sound, client.ports.sound);
         return true;
@@ -203,7 +198,7 @@ bool StepPlayCountdown(app::Client& client) {
     if (state.TimeoutWatch)
         ActAtTimeout(client);
     state.ActionOwed = false;
-    t.Time_Img.visible = t.Number.visible = false;
+    table::HideClock(t);
     state.TurnCountdown = state.TurnTime;
     state.PlayClockOn = false;
     return true;

@@ -11,6 +11,7 @@
 #include "shell/ad_panes.h"
 #include "sound/sound.h"
 #include "table/action_buttons.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -173,12 +174,7 @@ void BuildSettlementBoard(app::Client& client, const wire::Settlement& record) {
 void StartReadyCountdown(app::Client& client, int seconds, ui::Color color) {
     ReadyCountdown& ready = client.settle.ready;
     ready = {true, seconds, 0};
-    ui::TableWindow& t = client.table;
-    t.Number.caption = std::to_string(seconds);
-    t.Number.foreColor = color;
-    t.Number.visible = t.Time_Img.visible = true;
-    t.zorder.BringToFront(t.Time_Img);
-    t.zorder.BringToFront(t.Number);
+    table::ShowClock(client.table, seconds, color);
 }
 
 bool StepReadyCountdown(app::Client& client) {
@@ -191,12 +187,11 @@ bool StepReadyCountdown(app::Client& client) {
     ui::TableWindow& t = client.table;
     if (ready.seconds > 0) {
         --ready.seconds;
-        t.Number.caption = std::to_string(ready.seconds);
-        t.Number.foreColor = ready.seconds < 6 ? ui::kRed : ui::kGreen;
+        table::SetClockSeconds(t, ready.seconds, ready.seconds < 6 ? ui::kRed : ui::kGreen);
     }
     if (ready.seconds > 0)
         return true;
-    t.Number.visible = t.Time_Img.visible = false;
+    table::HideClock(t);
     if (!client.settle.TableCleared) {
         table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
                                   client.pictures.bottomBar[kContinuePicture]);

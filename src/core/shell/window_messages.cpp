@@ -6,6 +6,7 @@
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
 #include "shell/reset_table.h"
+#include "table/clock.h"
 #include "table/pictures.h"
 
 namespace vantry::shell {
@@ -40,8 +41,7 @@ void Connect(app::Client& client) {
     ui::TableWindow& t = client.table;
     client.buttons.startDisabled = false;
     table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
-    t.Time_Img.visible = false;
-    t.Number.visible = false;
+    table::HideClock(t);
 }
 
 void LeaveAndReset(app::Client& client) {

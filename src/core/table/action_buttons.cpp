@@ -6,6 +6,7 @@
 #include "seats/players.h"
 #include "shell/ad_panes.h"
 #include "sound/sound.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
@@ -34,7 +35,7 @@ void StartOrContinue(app::Client& client) {
     t.zorder.BringToFront(t.OK[0]);
     client.buttons.localReady = true;
     client.settle.ready.on = false;
-    t.Time_Img.visible = t.Number.visible = false;
+    HideClock(t);
     client.buttons.startDisabled = true;
     if (!client.settle.TableCleared) {
         ClearTable(client);
@@ -78,7 +79,7 @@ void Pass(app::Client& client) {
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Pass);
     SendPass(client);
     state.PlayClockOn = false;
-    client.table.Time_Img.visible = client.table.Number.visible = false;
+    HideClock(client.table);
     state.MyTurn = false;
     HidePlayButtons(client);
     LowerRaisedCards(client);
@@ -95,7 +96,7 @@ void OperationClick(app::Client& client, int i) {
     if (i == 2) {
         state.TurnCountdown = state.TurnTime;
         state.PlayClockOn = false;
-        client.table.Time_Img.visible = client.table.Number.visible = false;
+        HideClock(client.table);
     }
     client.ChuPai.visible = false;
     if (i <= ui::OperationPass) {

@@ -5,6 +5,7 @@
 #include "rules/play_rules.h"
 #include "rules/table_state.h"
 #include "sound/sound.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -15,10 +16,6 @@ namespace vantry::table {
 namespace {
 
 constexpr int kPassPicture = 6;  // operation list: pass, normal
-
-void HideDeclarationClock(app::Client& client) {
-    client.table.Time_Img.visible = client.table.Number.visible = false;
-}
 
 // After 宣, 摊 or 摊报 the player may give cards up (舍) or let it be (过),
 // with a fresh clock.
@@ -76,7 +73,7 @@ void GiveUp(app::Client& client) {
     HideDeclarationButtons(client);
     net::SendFrame(client.net, frame);
     state.DeclareTicks = 0;
-    HideDeclarationClock(client);
+    HideClock(client.table);
 }
 
 void DeclarationClick(app::Client& client, int i) {
@@ -101,7 +98,7 @@ void DeclarationClick(app::Client& client, int i) {
             HideDeclarationButtons(client);
             SendDeclaration(client, code);
             state.DeclareTicks = 0;
-            return HideDeclarationClock(client);
+            return HideClock(client.table);
     }
 }
 
@@ -132,11 +129,7 @@ void ShowDeclarationClock(app::Client& client) {
     ui::TableWindow& t = client.table;
     t.Time_Img.Move(ScaledX(client, 800), ScaledY(client, 550));
     t.Number.Move(t.Time_Img.left + ScaledX(client, 48), t.Time_Img.top + ScaledY(client, 5));
-    t.Number.caption = std::to_string(client.tableState.TurnCountdown);
-    t.Number.foreColor = ui::kGreen;
-    t.Time_Img.visible = t.Number.visible = true;
-    t.zorder.BringToFront(t.Time_Img);
-    t.zorder.BringToFront(t.Number);
+    ShowClock(t, client.tableState.TurnCountdown, ui::kGreen);
 }
 
 void HideDeclarationButtons(app::Client& client, int first) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rules/table_state.h"
+#include "table/clock.h"
 #include "table/turn_marks.h"
 
 namespace vantry::table {
@@ -238,14 +239,13 @@ void LayoutTableStep2(app::Client& client) {
 
     Put(client, t.Time_Img, 920, 778, 81, 38);
     t.Time_Img.stretch = true;
-    t.Time_Img.visible = false;
     t.Number.Place(t.Time_Img.left + 48, t.Time_Img.top + 5, ScaledX(client, 24),
                    ScaledY(client, 24));
     if (small) {
         t.Number.fontSize = 12;
         t.Number.left = static_cast<int>(668 * client.app.ScaleY + 48 * client.app.ScaleX + 2);
     }
-    t.Number.visible = false;
+    HideClock(t);
 
     Put(client, t.Operation[0], 400, 470, 60, 40);
     for (std::size_t i = 1; i < 3; ++i) {
@@ -383,8 +383,7 @@ void ClearTable(app::Client& client) {
         fan.visible = false;
     for (Control& b : t.Operation)
         b.visible = false;
-    t.Time_Img.visible = false;
-    t.Number.visible = false;
+    HideClock(t);
     for (Control& badge : t.first)
         badge.visible = false;
     for (Control& marker : t.img_dizhu)

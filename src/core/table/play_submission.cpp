@@ -7,6 +7,7 @@
 #include "net/send_frame.h"
 #include "rules/cards.h"
 #include "rules/play_rules.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -27,7 +28,7 @@ void EndTurnOnScreen(app::Client& client) {
     state.MyTurn = false;
     state.PlayClockOn = false;
     ui::TableWindow& t = client.table;
-    t.Number.visible = t.Time_Img.visible = false;
+    HideClock(t);
     for (int i = 0; i < 3; ++i) {
         t.Operation[static_cast<std::size_t>(i)].visible = false;
         t.Operation[static_cast<std::size_t>(i)].enabled = false;
