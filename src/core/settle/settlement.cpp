@@ -24,7 +24,6 @@ namespace {
 constexpr int kTicksPerSecond = 20;
 constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏！";
 constexpr const char* kStartsSoon = "游戏将在15秒内开始";
-constexpr int kContinuePicture = 6;  // bottom-bar list: the continue button, normal
 
 int AvatarPicture(int index) {
     return index >= 0 && index < 20 ? 240 + index : 0;
@@ -191,24 +190,42 @@ bool StepReadyCountdown(app::Client& client) {
     }
     if (ready.seconds > 0)
         return true;
-    table::HideClock(t);
-    if (!client.settle.TableCleared) {
-        table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
-                                  client.pictures.bottomBar[kContinuePicture]);
-        table::ClearTable(client);
-        table::ResetSeatHands(client);
-        client.settle.TableCleared = true;
+    ContinueToNextDeal(client, NextDealBy::Countdown);
+    return true;
+}
+
+void ContinueToNextDeal(app::Client& client, NextDealBy by) {
+    const bool player = by == NextDealBy::Player;
+    SettleState& settle = client.settle;
+    ui::TableWindow& t = client.table;
+    if (player || !settle.TableCleared)
+        table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Continue);
+    if (player) {
+        t.OK[0].visible = true;
+        t.zorder.BringToFront(t.OK[0]);
+        client.buttons.localReady = true;
     }
+    settle.ready.on = false;
+    table::HideClock(t);
     // The ready frame goes out once: a click on continue now would send another.
     client.buttons.startDisabled = true;
-    net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
-    net::SendFrame(client.net, next);
-    ready.on = false;
-    if (client.settle.randomSeating && client.settle.noticePlaced) {
+    if (!settle.TableCleared) {
+        table::ClearTable(client);
+        table::ResetSeatHands(client);
+        settle.TableCleared = true;
+    }
+    // Only between deals does a click ask for the next one.
+    if (!player || !client.protocol.dealInProgress) {
+        net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
+        net::SendFrame(client.net, next);
+    }
+    if (settle.randomSeating && settle.noticePlaced) {
         table::StartShuffleNotice(client);
         shell::ShowAdPane(client, platform::WebPaneId::Second);
+        // A click clears the notice's flags; the countdown leaves them as they are.
+        if (player)
+            settle.randomSeating = settle.noticePlaced = false;
     }
-    return true;
 }
 
 void WithdrawContinuePrompt(app::Client& client) {

@@ -11,8 +11,6 @@
 namespace vantry::shell {
 namespace {
 
-constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
-
 void StopTableWork(app::Client& client) {
     client.protocol.dealInProgress = false;
     client.buttons.startDisabled = true;
@@ -66,7 +64,7 @@ void ResetTable(app::Client& client) {
     client.hover.imgword2 = false;
     client.otherExit.window.visible = false;
     client.frmExit.visible = false;
-    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
+    table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     client.buttons.startNotPressed = true;
     t.Imgwealth.visible = false;
     t.lbwealth.visible = false;

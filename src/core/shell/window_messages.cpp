@@ -12,8 +12,6 @@
 namespace vantry::shell {
 namespace {
 
-constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
-
 void Reply(app::Client& client, std::uint32_t number) {
     LobbyNotify(client, number);
 }
@@ -40,7 +38,7 @@ void Connect(app::Client& client) {
         return;
     ui::TableWindow& t = client.table;
     client.buttons.startDisabled = false;
-    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
+    table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     table::HideClock(t);
 }
 

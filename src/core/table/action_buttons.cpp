@@ -1,10 +1,9 @@
 #include "table/action_buttons.h"
 
-#include "net/send_frame.h"
 #include "rules/hints.h"
 #include "rules/table_state.h"
 #include "seats/players.h"
-#include "shell/ad_panes.h"
+#include "settle/settlement.h"
 #include "sound/sound.h"
 #include "table/clock.h"
 #include "table/hand.h"
@@ -12,12 +11,9 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/play_submission.h"
-#include "table/seat_players.h"
 
 namespace vantry::table {
 namespace {
-
-constexpr int kContinuePicture = 6;  // bottom-bar list: continue, normal
 
 void HidePlayButtons(app::Client& client) {
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
@@ -29,29 +25,7 @@ void HidePlayButtons(app::Client& client) {
 void StartOrContinue(app::Client& client) {
     if (client.buttons.startDisabled || !client.protocol.loginAccepted)
         return;
-    ui::TableWindow& t = client.table;
-    SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kContinuePicture]);
-    t.OK[0].visible = true;
-    t.zorder.BringToFront(t.OK[0]);
-    client.buttons.localReady = true;
-    client.settle.ready.on = false;
-    HideClock(t);
-    client.buttons.startDisabled = true;
-    if (!client.settle.TableCleared) {
-        ClearTable(client);
-        ResetSeatHands(client);
-        client.settle.TableCleared = true;
-    }
-    if (!client.protocol.dealInProgress) {
-        net::GameFrame ready =
-            wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
-        net::SendFrame(client.net, ready);
-    }
-    if (client.settle.randomSeating && client.settle.noticePlaced) {
-        StartShuffleNotice(client);
-        shell::ShowAdPane(client, platform::WebPaneId::Second);
-        client.settle.randomSeating = client.settle.noticePlaced = false;
-    }
+    settle::ContinueToNextDeal(client, settle::NextDealBy::Player);
 }
 
 void Hint(app::Client& client) {
