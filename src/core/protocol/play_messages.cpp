@@ -24,11 +24,6 @@ namespace {
 constexpr int kTicksPerSecond = 20;
 constexpr int kMaxImage = 6;  // entries outside 0..6 are skipped when hiding
 
-bool OpensTrick(std::uint8_t subCode) {
-    using namespace wire::play_sub;
-    return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
-}
-
 void HideCards(app::Client& client, int position, const rules::PositionCards& cards) {
     auto& images = client.table.CardImages(position);
     const int count = std::clamp<int>(cards.count, 0, static_cast<int>(cards.images.size()));
@@ -140,7 +135,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     deal_log::OnPlay(client, p, *play);
     const std::uint8_t subCode = play->subCode;
     const std::size_t cardCount = play->cards.size();
-    if (OpensTrick(subCode))
+    if (wire::play_sub::OpensTrick(subCode))
         for (int q = 0; q < 4; ++q)
             HideCards(client, q, state.CurrentTrickCards[static_cast<std::size_t>(q)]);
     const rules::PositionCards& mine = state.CurrentTrickCards[static_cast<std::size_t>(p)];
@@ -151,8 +146,6 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     const std::uint8_t next = play->next;
     if (next == own) {
         MoveOwnPlayToPrevious(client);
-        if (OpensTrick(subCode))
-            state.LastPlayCount = 0;
         if (subCode < wire::play_sub::kNewTrickNoButtons)
             ShowOperationButtons(client, subCode);
     }
@@ -172,8 +165,9 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     StartCountdown(client, play->seconds);
     if (q == 0)
         table::OnOwnTurnStarted(client);
-    if (OpensTrick(subCode))
-        state.LastPlayCount = 0;
+    // Shown and counted, the play that closed its trick leaves nothing to beat.
+    if (wire::play_sub::OpensTrick(subCode))
+        rules::ClearPlayToBeat(state);
     table::MarkPlayTurn(client, next);
 }
 

@@ -144,6 +144,11 @@ bool IsHandImage(const TableState& state, int imageIndex);
 // count and the finishing places go back to 0. Card values stay.
 void ResetSeatHands(TableState& state);
 
+// The trick is over: the next play is a free lead with nothing to beat.
+inline void ClearPlayToBeat(TableState& state) {
+    state.LastPlayCount = 0;
+}
+
 // The part of clearing the table that belongs to the table state.
 void ClearTableState(TableState& state);
 

@@ -224,11 +224,6 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     const int n = static_cast<int>(play.cards.size());
     const std::size_t pi = static_cast<std::size_t>(p);
 
-    // A play that clears the table leaves no play to beat: the next is a free lead.
-    using namespace wire::play_sub;
-    if (play.subCode == kNewTrick || play.subCode == kNewTrickToo ||
-        play.subCode == kNewTrickNoButtons)
-        state.LastPlayCount = 0;
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::PlayShown);
     if (p == 0)
         return;  // the local play is drawn when it is sent
