@@ -16,6 +16,7 @@
 #include "table/auto_play.h"
 #include "table/clock.h"
 #include "table/declaration_buttons.h"
+#include "table/declaration_panel.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -141,18 +142,13 @@ void FillPanel(app::Client& client, int p, std::uint16_t code) {
             caption = "摊报  ";
             break;
         case code::kGiveUp:
-            t.jiaoTypeLb.caption += "舍";
-            return;
+            return table::AddGiveUpToDeclaration(t);
         case code::kFollowShow:
-            t.jiaoLb[1].caption = nickname;
-            state.DeclarePanelSet = true;
-            return;
+            return table::ShowFollower(t, state, nickname);
         default:
             return;
     }
-    t.jiaoTypeLb.caption = *caption;
-    t.jiaoLb[0].caption = nickname;
-    state.DeclarePanelSet = true;
+    table::ShowDeclaration(t, state, *caption, nickname);
 }
 
 int BubbleFor(rules::TableState& state, std::uint16_t code) {

@@ -11,6 +11,7 @@
 #include "sound/sound.h"
 #include "table/auto_play.h"
 #include "table/clock.h"
+#include "table/declaration_panel.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -122,13 +123,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     ui::TableWindow& t = client.table;
     client.ChuPai.visible = false;
     ++state.PlayMessageCount;
-    if (!state.DeclarePanelSet) {
-        state.DeclarePanelSet = true;
-        t.jiaoTypeLb.caption.clear();
-        t.jiaoLb[0].caption.clear();
-        t.jiaoLb[1].caption.clear();
-        t.NoSpeakImg.visible = true;
-    }
+    table::CloseDeclarations(t, state);
     state.MyTurn = false;
     const std::uint8_t own = rules::OwnSeatBit(state);
     const int p = rules::ScreenPosition(play->seat, own);

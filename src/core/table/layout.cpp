@@ -5,6 +5,7 @@
 
 #include "rules/table_state.h"
 #include "table/clock.h"
+#include "table/declaration_panel.h"
 #include "table/turn_marks.h"
 
 namespace vantry::table {
@@ -392,10 +393,7 @@ void ClearTable(app::Client& client) {
     rules::ClearTableState(state);
     ClearMarks(client);
 
-    t.jiaoTypeLb.caption.clear();
-    t.jiaoLb[0].caption.clear();
-    t.jiaoLb[1].caption.clear();
-    t.NoSpeakImg.visible = false;
+    ClearDeclarationPanel(t);
     for (Control& note : t.lbfont)
         note.visible = false;
 
