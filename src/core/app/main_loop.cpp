@@ -111,13 +111,12 @@ bool StepTransmit(Client& client) {
         if (ring.Queued() < kFrameSize) {
             ring.pending = false;
         } else if (session::ReadyForGameFrames(client)) {
+            const net::FrameIntent intent = ring.NextIntent();
             const GameFrame frame = ring.Take();
             sent = true;
             if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
-                const std::optional<wire::TableRequest> request = wire::ReadTableRequest(frame);
-                const bool leaving = request && !request->ready;
-                if (leaving) {
+                if (intent == net::FrameIntent::LeaveTable) {
                     if (shell::LobbyExists(client)) {
                         client.table.window.minimized = true;
                         shell::RestoreLobby(client);
