@@ -116,14 +116,8 @@ bool StepTransmit(Client& client) {
             sent = true;
             if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
-                if (intent == net::FrameIntent::LeaveTable) {
-                    if (shell::LobbyExists(client)) {
-                        client.table.window.minimized = true;
-                        shell::RestoreLobby(client);
-                    } else {
-                        shell::EndClient(client);
-                    }
-                }
+                if (intent == net::FrameIntent::LeaveTable)
+                    shell::BackToLobby(client);
             }
         }
     }

@@ -169,8 +169,7 @@ bool SetCardPicture(app::Client& client, int position, int image, int pictureCod
         pictureCode < 0 || pictureCode > 127 ||
         (low < 3 && (high == 0 || high == 2 || high == 3 || high == 4 || high == 6 || high == 7));
     if (impossible) {
-        client.table.window.minimized = true;
-        shell::RestoreLobby(client);
+        shell::GiveWayToLobby(client);
         return false;
     }
     if (position < 0 || position >= rules::kPositions || image < 0 || image >= rules::kHandSlots)
