@@ -14,6 +14,7 @@
 #include "rules/table_state.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
+#include "table/bubbles.h"
 #include "table/clock.h"
 #include "table/declaration_buttons.h"
 #include "table/declaration_panel.h"
@@ -234,14 +235,7 @@ void ShowBubble(app::Client& client, int p, int bubble) {
     const int shape = p == 3 ? 2 : 1;
     table::SetResourcePicture(speak,
                               client.pictures.bubble[static_cast<std::size_t>(3 * bubble + shape)]);
-    if (state.BubblePosition >= 0 && state.BubblePosition < rules::kPositions &&
-        state.BubblePosition != p)
-        t.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    state.BubblePosition = static_cast<std::int16_t>(p);
-    state.BubbleTicks = 0;
-    state.BubbleShown = true;
-    speak.visible = true;
-    t.zorder.BringToFront(speak);
+    table::ShowDeclarationBubble(t, state, p);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "rules/table_state.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
+#include "table/bubbles.h"
 #include "table/clock.h"
 #include "table/declaration_panel.h"
 #include "table/hand.h"
@@ -70,15 +71,12 @@ void ShowOperationButtons(app::Client& client, std::uint8_t subCode) {
 void ShowPassBubble(app::Client& client, int p) {
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
-    if (state.BubblePosition >= 0 && state.BubblePosition < 4 && state.BubblePosition != p)
-        t.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    state.BubblePosition = static_cast<std::int16_t>(p);
+    table::MoveBubbleTo(t, state, p);
     if (state.PlayMessageCount <= 1)
         return;
-    ui::Control& bubble = t.Speak[static_cast<std::size_t>(p)];
-    table::SetResourcePicture(bubble, client.pictures.passBubble[static_cast<std::size_t>(p - 1)]);
-    bubble.visible = true;
-    t.zorder.BringToFront(bubble);
+    table::SetResourcePicture(t.Speak[static_cast<std::size_t>(p)],
+                              client.pictures.passBubble[static_cast<std::size_t>(p - 1)]);
+    table::ShowBubble(t, p);
 }
 
 void StartCountdown(app::Client& client, std::uint8_t seconds) {

@@ -6,6 +6,7 @@
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "table/auto_play.h"
+#include "table/bubbles.h"
 #include "table/pictures.h"
 
 namespace vantry::shell {
@@ -16,7 +17,7 @@ void StopTableWork(app::Client& client) {
     client.buttons.startDisabled = true;
     session::StopConnectionWork(client);
     client.net.receiveWatchdog = 0;
-    client.tableState.BubbleShown = false;
+    table::StopBubbleTimeout(client.tableState);
     for (ui::Control& line : client.table.Sysmsg)
         line.rows.clear();
     // The socket is aborted, not shut down gracefully: it reports closed at
@@ -37,7 +38,7 @@ void EmptySeats(app::Client& client) {
         client.tableState.seats[p].seatBit = 0;
         client.players.records[p] = seats::PlayerRecord{};
         t.btnJiaofen[p].visible = false;
-        t.Speak[p].visible = false;
+        table::HideBubble(t, static_cast<int>(p));
         t.OK[p].visible = false;
     }
     settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));

@@ -5,6 +5,7 @@
 
 #include "rules/table_state.h"
 #include "sound/sound.h"
+#include "table/bubbles.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "wire/codes.h"
@@ -247,11 +248,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     state.LastPlayCount = play.size;
     state.LastPlayCardCount = static_cast<std::int16_t>(n);
 
-    if (state.BubblePosition >= 0 && state.BubblePosition != p) {
-        if (state.BubblePosition < 4)
-            client.table.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    }
-    state.BubblePosition = static_cast<std::int16_t>(p);
+    MoveBubbleTo(client.table, state, p);
 
     const int g = state.GivenUpCount[pi];
     const double sx = client.app.ScaleX;
