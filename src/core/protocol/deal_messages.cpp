@@ -75,7 +75,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
             board->visible = false;
 
     client.settle.ready.on = false;
-    state.PlayClockOn = false;
+    rules::StopPlayClock(state);
     for (ui::Control& mark : client.table.OK)
         mark.visible = false;
     rules::ResetForNewDeal(state);

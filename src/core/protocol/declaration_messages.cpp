@@ -251,11 +251,9 @@ void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
     client.settle.ready.on = false;
     client.settle.ready.ticks = 0;
     state.FollowOffer = false;
-    state.DeclareClockOn = true;
-    state.DeclareTicks = 0;
     state.DeclareTime = turn->seconds;
-    state.TurnCountdown = static_cast<std::int16_t>(
-        table::TurnSeconds(client, table::DeclarationSeconds(state.DeclareTime)));
+    rules::StartDeclarationClock(state, static_cast<std::int16_t>(table::TurnSeconds(
+                                            client, table::DeclarationSeconds(state.DeclareTime))));
     table::ShowDeclarationClock(client);
     table::OnOwnTurnStarted(client);
     // An option set with the high bit set matches no row: no buttons, and the
@@ -312,7 +310,7 @@ bool StepDeclarationCountdown(app::Client& client) {
     table::HideDeclarationButtons(client);
     table::SendDeclaration(client, code::kSayNothing);
     table::HideClock(t);
-    state.DeclareClockOn = false;
+    rules::StopDeclarationClock(state);
     return true;
 }
 

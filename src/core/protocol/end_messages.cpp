@@ -30,8 +30,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
         net.holdPlayerLeave = true;
     }
     table::HideClock(client.table);
-    client.tableState.PlayClockOn = false;
-    client.tableState.PlayTicks = 0;
+    rules::StopPlayClock(client.tableState);
     for (ui::Control& list : client.score.State)
         ui::ClearList(list);
 

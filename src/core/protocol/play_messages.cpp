@@ -81,10 +81,8 @@ void ShowPassBubble(app::Client& client, int p) {
 
 void StartCountdown(app::Client& client, std::uint8_t seconds) {
     rules::TableState& state = client.tableState;
-    state.PlayClockOn = true;
-    state.PlayTicks = 0;
-    state.TurnCountdown = static_cast<std::int16_t>(
-        table::TurnSeconds(client, seconds < 2 ? state.TurnTime : seconds));
+    rules::StartPlayClock(state, static_cast<std::int16_t>(table::TurnSeconds(
+                                     client, seconds < 2 ? state.TurnTime : seconds)));
     table::ShowClock(client.table, state.TurnCountdown, ui::kGreen);
 }
 
@@ -186,8 +184,7 @@ bool StepPlayCountdown(app::Client& client) {
         ActAtTimeout(client);
     state.ActionOwed = false;
     table::HideClock(t);
-    state.TurnCountdown = state.TurnTime;
-    state.PlayClockOn = false;
+    rules::EndPlayTurn(state);
     return true;
 }
 

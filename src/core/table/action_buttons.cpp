@@ -52,7 +52,7 @@ void Pass(app::Client& client) {
     rules::TableState& state = client.tableState;
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Pass);
     SendPass(client);
-    state.PlayClockOn = false;
+    rules::StopPlayClock(state);
     HideClock(client.table);
     state.MyTurn = false;
     HidePlayButtons(client);
@@ -68,8 +68,7 @@ void OperationClick(app::Client& client, int i) {
     if (!client.protocol.loginAccepted)
         return;
     if (i == 2) {
-        state.TurnCountdown = state.TurnTime;
-        state.PlayClockOn = false;
+        rules::EndPlayTurn(state);
         HideClock(client.table);
     }
     client.ChuPai.visible = false;

@@ -30,9 +30,7 @@ void OfferGiveUp(app::Client& client) {
                        client.pictures.operation[kPassPicture], actions, 1, rules::KindSayNothing,
                        ScaledX(client, 520));
     state.FollowOffer = true;
-    state.DeclareClockOn = true;
-    state.DeclareTicks = 0;
-    state.TurnCountdown = DeclarationSeconds(state.DeclareTime);
+    rules::StartDeclarationClock(state, DeclarationSeconds(state.DeclareTime));
     ShowDeclarationClock(client);
 }
 
@@ -72,7 +70,7 @@ void GiveUp(app::Client& client) {
     PlaySeatDeclarationVoice(client, 0, wire::code::kGiveUp);
     HideDeclarationButtons(client);
     net::SendFrame(client.net, frame);
-    state.DeclareTicks = 0;
+    rules::StopDeclarationClock(state);
     HideClock(client.table);
 }
 
@@ -81,6 +79,8 @@ void DeclarationClick(app::Client& client, int i) {
     const std::int16_t kind = client.tableView.ButtonAction[static_cast<std::size_t>(i)];
     if (kind < 0 || kind >= rules::kDeclarationKinds)
         return;
+    // The clock pauses while the choice is handled: a refused give-up lets it
+    // go on from where it stood.
     state.DeclareClockOn = false;
     const std::uint16_t code = rules::kKindCodes[static_cast<std::size_t>(kind)];
     switch (kind) {
@@ -97,7 +97,7 @@ void DeclarationClick(app::Client& client, int i) {
             PlaySeatDeclarationVoice(client, 0, code);
             HideDeclarationButtons(client);
             SendDeclaration(client, code);
-            state.DeclareTicks = 0;
+            rules::StopDeclarationClock(state);
             return HideClock(client.table);
     }
 }

@@ -24,9 +24,8 @@ struct RaisedCard {
 
 void EndTurnOnScreen(app::Client& client) {
     rules::TableState& state = client.tableState;
-    state.TurnCountdown = state.TurnTime;
+    rules::EndPlayTurn(state);
     state.MyTurn = false;
-    state.PlayClockOn = false;
     ui::TableWindow& t = client.table;
     HideClock(t);
     for (int i = 0; i < 3; ++i) {
