@@ -11,6 +11,7 @@
 #include "table/action_buttons.h"
 #include "table/layout.h"
 #include "table/played_cards.h"
+#include "table/seat_players.h"
 #include "text/gbk.h"
 
 namespace vantry::protocol {
@@ -76,8 +77,8 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
 
     client.settle.ready.on = false;
     rules::StopPlayClock(state);
-    for (ui::Control& mark : client.table.OK)
-        mark.visible = false;
+    for (int p = 0; p < rules::kPositions; ++p)
+        table::HideReadyMark(client.table, p);
     rules::ResetForNewDeal(state);
     snapshot.FeeLabelOnly = deal.feeLabelOnly;
     snapshot.FeeLabel = deal.feeLabel;

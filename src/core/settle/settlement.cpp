@@ -201,8 +201,7 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
     if (player || !settle.TableCleared)
         table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Continue);
     if (player) {
-        t.OK[0].visible = true;
-        t.zorder.BringToFront(t.OK[0]);
+        table::ShowReadyMark(t, 0);
         client.buttons.localReady = true;
     }
     settle.ready.on = false;

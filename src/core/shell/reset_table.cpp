@@ -8,6 +8,7 @@
 #include "table/auto_play.h"
 #include "table/bubbles.h"
 #include "table/pictures.h"
+#include "table/seat_players.h"
 
 namespace vantry::shell {
 namespace {
@@ -39,7 +40,7 @@ void EmptySeats(app::Client& client) {
         client.players.records[p] = seats::PlayerRecord{};
         t.btnJiaofen[p].visible = false;
         table::HideBubble(t, static_cast<int>(p));
-        t.OK[p].visible = false;
+        table::HideReadyMark(t, static_cast<int>(p));
     }
     settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));
     client.Talk.Text1.rows.clear();

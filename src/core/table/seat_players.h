@@ -10,6 +10,10 @@ namespace vantry::table {
 // name, coins and level labels, the records boards' entries and the join table.
 void ShowPlayer(app::Client& client, int position);
 
+// The ready mark `OK` of a position: shown in front, or hidden.
+void ShowReadyMark(ui::TableWindow& t, int position);
+void HideReadyMark(ui::TableWindow& t, int position);
+
 // Empties the seat of a player who left (positions 1..3).
 void ClearPlayer(app::Client& client, int position);
 
