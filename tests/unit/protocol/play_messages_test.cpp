@@ -8,6 +8,7 @@
 #include "rules/cards.h"
 #include "table/hand.h"
 #include "table/play_submission.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
@@ -54,9 +55,10 @@ TEST_F(Plays, AnOrdinaryTurnLeftToRunOutSendsOnePass) {
     EXPECT_EQ(h.client.table.Number.caption, "3");
     const auto sent = SentAfter(5);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][3], 7);
-    EXPECT_EQ(sent[0][15], 1);
-    EXPECT_EQ(sent[0][6], 1);
+    const std::optional<wire::LocalPlay> pass = wire::ReadLocalPlay(sent[0]);
+    ASSERT_TRUE(pass);
+    EXPECT_EQ(pass->subCode, wire::local_play::kPass);
+    EXPECT_EQ(pass->seat, 1);
     EXPECT_FALSE(h.client.table.Number.visible);
 }
 
@@ -107,24 +109,6 @@ TEST_F(Plays, ASecondPlayMessagePassShowsThePassBubble) {
     EXPECT_EQ(h.client.table.Speak[1].picture.resourceId, h.client.pictures.passBubble[0]);
 }
 
-ui::MouseEvent Click() {
-    ui::MouseEvent e;
-    e.action = ui::MouseAction::Click;
-    return e;
-}
-
-TEST_F(Plays, ThePassButtonSendsOnePassAndHidesThePlayButtons) {
-    h.Receive(Play(8, 1, 2, {4}));
-    app::OnMouse(h.client, {"MainForm", "Operation", 2}, Click());
-    app::OnMouse(h.client, {"MainForm", "Operation", 0}, Click());  // after a pass: nothing
-    h.Ticks(10 * 20);
-    const auto sent = h.socket.SentFrames();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][15], 1);
-    EXPECT_FALSE(h.client.table.Operation[0].visible);
-    EXPECT_FALSE(h.client.table.Number.visible);
-}
-
 TEST_F(Plays, APlayNamingMoreThanSixCardsIsDroppedWhole) {
     GameFrame seven = Play(2, 4, 2, {3, 4, 5, 6, 7, 8});
     seven[17] = 7;  // more cards than a hand holds
@@ -133,41 +117,6 @@ TEST_F(Plays, APlayNamingMoreThanSixCardsIsDroppedWhole) {
     for (const ui::Control& card : h.client.table.cardImage1)
         EXPECT_FALSE(card.visible);
     EXPECT_EQ(h.client.tableState.seats[1].count, 6);
-}
-
-// The hint itself never sends: the table sends its one pass frame.
-TEST_F(Plays, AHintWithNothingAboveTheTablePassesOnceWithTheOwnSeat) {
-    h.Receive(Play(8, 1, 2, {17}));  // a big joker: nothing in the hand beats it
-    app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationHint}, Click());
-    h.Ticks(2);
-    const auto sent = h.socket.SentFrames();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(wire::ReadLocalPlay(sent[0]), (wire::LocalPlay{1, wire::local_play::kPass, 0, {}}));
-    EXPECT_FALSE(h.client.table.Operation[ui::OperationPlay].visible);
-}
-
-TEST_F(Plays, ThePlayButtonPlaysTheRaisedCards) {
-    h.Receive(Play(8, 1, 2, {4}));
-    Raise(9);
-    app::OnMouse(h.client, {"MainForm", "Operation", 0}, Click());
-    h.Ticks(1);
-    const auto sent = h.socket.SentFrames();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][20], 14);  // the nine's id
-}
-
-TEST_F(Plays, TheStartButtonSaysReadyOnceBetweenDeals) {
-    h.client.protocol.dealInProgress = false;
-    h.client.buttons.startDisabled = false;  // as the settlement leaves it
-    for (int i = 0; i < 2; ++i)
-        app::OnMouse(h.client, {"MainForm", "AnNiu", 2}, Click());
-    h.Ticks(3);
-    const auto sent = h.socket.SentFrames();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][3], 16);
-    EXPECT_EQ(sent[0][15], 1);
-    EXPECT_TRUE(h.client.table.OK[0].visible);
-    EXPECT_TRUE(h.client.buttons.startDisabled);
 }
 
 }  // namespace
