@@ -4,50 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/events.h"
-#include "fakes.h"
-#include "frames.h"
-#include "rules/cards.h"
-#include "table/hand.h"
+#include "dealt_hand.h"
 #include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
 
-using net::GameFrame;
-
-// A play of diamonds of the given ranks (ids from 90), or a pass.
-GameFrame Play(std::uint8_t by, std::uint8_t next, std::uint8_t subCode,
-               std::initializer_list<int> ranks = {}, std::uint8_t seconds = 3) {
-    wire::PlayBroadcast play{by, next,   subCode, static_cast<std::uint8_t>(ranks.size()),
-                             {}, seconds};
-    for (int rank : ranks)
-        play.cards.push_back({1, static_cast<std::uint8_t>(rank),
-                              static_cast<std::uint8_t>(90 + play.cards.size())});
-    return wire::BuildPlayBroadcast(play);
-}
-
-class ActionButtons : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        h.LogIn();
-        h.client.tableState.seats[0].seatBit = 1;
-        h.Receive(DealOf(1, Hearts({{5, 11}, {6, 12}, {6, 13}, {9, 14}, {12, 15}, {13, 16}})));
-        h.socket.sent.clear();
-    }
-    // Ticks until the frames sent reach `count` or 20 seconds pass.
-    std::vector<GameFrame> SentAfter(int seconds) {
-        h.Ticks(seconds * 20 + 1);
-        return h.socket.SentFrames();
-    }
-    void Raise(int rank) {
-        const rules::SeatDisplay& hand = h.client.tableState.seats[0];
-        for (int s = 0; s < hand.count; ++s)
-            if (rules::RankValue(hand.slots[static_cast<std::size_t>(s)].card) == rank &&
-                !table::IsRaised(h.client, hand.slots[static_cast<std::size_t>(s)].image))
-                return table::ToggleCard(h.client, hand.slots[static_cast<std::size_t>(s)].image);
-    }
-    Harness h;
-};
+using ActionButtons = DealtHand;
 
 ui::MouseEvent Click() {
     ui::MouseEvent e;
