@@ -86,7 +86,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     table::ShowDealtHand(client, deal);
 
     client.protocol.dealInProgress = true;
-    table::RestStartButtonForDeal(client);
+    table::RestStartButtonForDeal(client.buttons);
     settle::WithdrawContinuePrompt(client);
     state.RevealedSeat = rules::kNoRevealedSeat;
     state.MustLead = false;

@@ -221,7 +221,7 @@ void ApplyGiveUp(app::Client& client, int p, const std::vector<wire::Card>& card
         client.table.zorder.BringToFront(c);
         c.stretch = true;
     }
-    table::BringDeclarationButtonsToFront(client);
+    table::BringDeclarationButtonsToFront(client.table);
     if (revealed)
         table::RedrawTurnedUpHand(client, p, table::RedrawAfter::GiveUp);
     else
@@ -307,7 +307,7 @@ bool StepDeclarationCountdown(app::Client& client) {
         table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
     if (state.TurnCountdown > 0)
         return true;
-    table::HideDeclarationButtons(client);
+    table::HideDeclarationButtons(client.table);
     table::SendDeclaration(client, code::kSayNothing);
     table::HideClock(t);
     rules::StopDeclarationClock(state);

@@ -15,9 +15,9 @@
 namespace vantry::table {
 namespace {
 
-void HidePlayButtons(app::Client& client) {
+void HidePlayButtons(ui::TableWindow& t) {
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
-        ui::Control& b = client.table.Operation[static_cast<std::size_t>(i)];
+        ui::Control& b = t.Operation[static_cast<std::size_t>(i)];
         b.visible = b.enabled = false;
     }
 }
@@ -37,7 +37,7 @@ void Hint(app::Client& client) {
     state.HintGiven = true;
     if (outcome.passed) {
         SendPass(client);
-        return HidePlayButtons(client);
+        return HidePlayButtons(client.table);
     }
     const rules::SeatDisplay& hand = state.seats[0];
     auto& images = client.table.CardImages(0);
@@ -55,7 +55,7 @@ void Pass(app::Client& client) {
     rules::StopPlayClock(state);
     HideClock(client.table);
     state.MyTurn = false;
-    HidePlayButtons(client);
+    HidePlayButtons(client.table);
     LowerRaisedCards(client);
     // The buttons come back at the next turn looking untouched, whatever the
     // mouse was over when the player passed.
@@ -108,8 +108,8 @@ void OperationClick(app::Client& client, int i) {
 
 }  // namespace
 
-void RestStartButtonForDeal(app::Client& client) {
-    client.buttons.startDisabled = true;
+void RestStartButtonForDeal(table::ButtonState& buttons) {
+    buttons.startDisabled = true;
 }
 
 void OfferContinue(app::Client& client) {

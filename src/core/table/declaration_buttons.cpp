@@ -68,7 +68,7 @@ void GiveUp(app::Client& client) {
     }
     net::GameFrame frame = wire::BuildDeclaration(giveUp);
     PlaySeatDeclarationVoice(client, 0, wire::code::kGiveUp);
-    HideDeclarationButtons(client);
+    HideDeclarationButtons(client.table);
     net::SendFrame(client.net, frame);
     rules::StopDeclarationClock(state);
     HideClock(client.table);
@@ -91,11 +91,11 @@ void DeclarationClick(app::Client& client, int i) {
         case rules::KindSpreadReport:
             PlaySeatDeclarationVoice(client, 0, code);
             SendDeclaration(client, code);
-            HideDeclarationButtons(client, 2);
+            HideDeclarationButtons(client.table, 2);
             return OfferGiveUp(client);
         default:
             PlaySeatDeclarationVoice(client, 0, code);
-            HideDeclarationButtons(client);
+            HideDeclarationButtons(client.table);
             SendDeclaration(client, code);
             rules::StopDeclarationClock(state);
             return HideClock(client.table);
@@ -132,9 +132,9 @@ void ShowDeclarationClock(app::Client& client) {
     ShowClock(t, client.tableState.TurnCountdown, ui::kGreen);
 }
 
-void HideDeclarationButtons(app::Client& client, int first) {
+void HideDeclarationButtons(ui::TableWindow& t, int first) {
     for (int i = first; i < 4; ++i) {
-        ui::Control& b = client.table.btnJiaofen[static_cast<std::size_t>(i)];
+        ui::Control& b = t.btnJiaofen[static_cast<std::size_t>(i)];
         b.visible = b.enabled = false;
     }
 }

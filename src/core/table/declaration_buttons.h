@@ -22,7 +22,7 @@ std::int16_t DeclarationSeconds(std::int16_t declareTime);
 void ShowDeclarationClock(app::Client& client);
 
 // Hides and disables declaration buttons first..3.
-void HideDeclarationButtons(app::Client& client, int first = 0);
+void HideDeclarationButtons(ui::TableWindow& t, int first = 0);
 
 // Queues the local player's declaration (type 3) with a code.
 void SendDeclaration(app::Client& client, std::uint16_t code);

@@ -323,7 +323,7 @@ void BossKey(app::Client& client, KeySource source) {
                         {&info, &client.Talk, &client.huifu, &client.VosSet, &client.frmExit, &hero,
                          &score, &client.ChuPai, &client.dealLogWindow});
             if (source == KeySource::Pic1)
-                UnloadSoundSettings(client);
+                UnloadSoundSettings(client.VosSet);
             break;
         case KeySource::Pic3:
         case KeySource::Window:

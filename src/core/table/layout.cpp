@@ -31,9 +31,9 @@ std::int16_t Round16(double v) {
     return static_cast<std::int16_t>(std::lround(v));
 }
 
-void ShowTrick(app::Client& client, const rules::TrickCards& show, const rules::TrickCards& hide) {
+void ShowTrick(ui::TableWindow& t, const rules::TrickCards& show, const rules::TrickCards& hide) {
     for (int p = 0; p < rules::kPositions; ++p) {
-        auto& images = client.table.CardImages(p);
+        auto& images = t.CardImages(p);
         auto each = [&](const rules::PositionCards& cards, auto&& fn) {
             const int rows = std::clamp<int>(cards.count, 0, 27);
             for (int r = 0; r < rows; ++r) {
@@ -45,7 +45,7 @@ void ShowTrick(app::Client& client, const rules::TrickCards& show, const rules::
         each(hide[static_cast<std::size_t>(p)], [](Control& c) { c.visible = false; });
         each(show[static_cast<std::size_t>(p)], [&](Control& c) {
             c.visible = true;
-            client.table.zorder.BringToFront(c);
+            t.zorder.BringToFront(c);
         });
     }
 }
@@ -329,18 +329,18 @@ void PlaceClock(app::Client& client, int position) {
     t.zorder.BringToFront(t.Number);
 }
 
-void BringOperationsToFront(app::Client& client) {
+void BringOperationsToFront(ui::TableWindow& t) {
     for (int i = 0; i < 3; ++i) {
-        Control& b = client.table.Operation[static_cast<std::size_t>(i)];
+        Control& b = t.Operation[static_cast<std::size_t>(i)];
         if (b.visible)
-            client.table.zorder.BringToFront(b);
+            t.zorder.BringToFront(b);
     }
 }
 
-void BringDeclarationButtonsToFront(app::Client& client) {
-    for (Control& b : client.table.btnJiaofen)
+void BringDeclarationButtonsToFront(ui::TableWindow& t) {
+    for (Control& b : t.btnJiaofen)
         if (b.visible)
-            client.table.zorder.BringToFront(b);
+            t.zorder.BringToFront(b);
 }
 
 void ClearTable(app::Client& client) {
@@ -412,15 +412,17 @@ void ShowPreviousTrick(app::Client& client) {
     if (!view.showingCurrentTrick)
         return;  // already showing it; the running timer brings the current trick back once
     view.showingCurrentTrick = false;
-    ShowTrick(client, client.tableState.PreviousTrickCards, client.tableState.CurrentTrickCards);
-    BringOperationsToFront(client);
+    ShowTrick(client.table, client.tableState.PreviousTrickCards,
+              client.tableState.CurrentTrickCards);
+    BringOperationsToFront(client.table);
     client.ports.timers.Start(platform::TimerId::Former, kPreviousTrickMs);
 }
 
 void OnFormerTimer(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Former);
-    ShowTrick(client, client.tableState.CurrentTrickCards, client.tableState.PreviousTrickCards);
-    BringOperationsToFront(client);
+    ShowTrick(client.table, client.tableState.CurrentTrickCards,
+              client.tableState.PreviousTrickCards);
+    BringOperationsToFront(client.table);
     client.tableView.showingCurrentTrick = true;
 }
 

@@ -32,8 +32,8 @@ void PlaceClock(app::Client& client, int position);
 
 // Cards laid on the table never cover the buttons that answer the turn: the
 // shown play buttons, or the shown declaration buttons, come back in front.
-void BringOperationsToFront(app::Client& client);
-void BringDeclarationButtonsToFront(app::Client& client);
+void BringOperationsToFront(ui::TableWindow& t);
+void BringDeclarationButtonsToFront(ui::TableWindow& t);
 
 // Clears the table for a new deal or a return to the lobby.
 void ClearTable(app::Client& client);

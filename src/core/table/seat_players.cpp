@@ -105,8 +105,8 @@ void ShowPlayerInformation(app::Client& client, int position) {
     info.window.visible = true;
 }
 
-void HidePlayerInformation(app::Client& client) {
-    client.information.window.visible = false;
+void HidePlayerInformation(ui::InformationWindow& information) {
+    information.window.visible = false;
 }
 
 void ResetSeatHands(app::Client& client) {

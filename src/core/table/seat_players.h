@@ -20,7 +20,7 @@ void ClearPlayer(app::Client& client, int position);
 // The information pop-up for the player at a position; nothing happens while
 // it is open or when the seat is empty.
 void ShowPlayerInformation(app::Client& client, int position);
-void HidePlayerInformation(app::Client& client);
+void HidePlayerInformation(ui::InformationWindow& information);
 
 // Empties the four seats' hands for a new deal (see rules::ResetSeatHands)
 // and ends the deal in progress; the join counter starts again.

@@ -109,20 +109,19 @@ int PositionOf(const app::Client& client, std::uint8_t seatBit) {
     return rules::ScreenPosition(seatBit, own);
 }
 
-bool ShowTurnFrame(app::Client& client, int position) {
-    ui::TableMarks& m = client.table.marks;
+bool ShowTurnFrame(ui::TableWindow& table, int position) {
+    ui::TableMarks& m = table.marks;
     bool changed = false;
     if (position < 0) {
         for (ui::Control& edge : m.turnFrame)
             changed |= Hide(edge);
         return changed;
     }
-    const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
+    const ui::Control& avatar = table.Tou[static_cast<std::size_t>(position)];
     const int l = avatar.left - kFrameWidth;
     const int t = avatar.top - kFrameWidth;
     const int w = avatar.width + 2 * kFrameWidth;
     const int h = avatar.height + 2 * kFrameWidth;
-    ui::TableWindow& table = client.table;
     changed |= ShowAt(table, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
     changed |=
         ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w, kFrameWidth);
@@ -133,11 +132,11 @@ bool ShowTurnFrame(app::Client& client, int position) {
 }
 
 // A side mark beside the top right corner of a seat's avatar.
-bool ShowSideMark(app::Client& client, ui::Control& mark, int position, int row) {
+bool ShowSideMark(ui::TableWindow& window, ui::Control& mark, int position, int row) {
     if (position < 0)
         return Hide(mark);
-    const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
-    return ShowAt(client.table, mark, avatar.left + avatar.width + kSideMarkGap,
+    const ui::Control& avatar = window.Tou[static_cast<std::size_t>(position)];
+    return ShowAt(window, mark, avatar.left + avatar.width + kSideMarkGap,
                   avatar.top + row * (kSideMarkSize + 2), kSideMarkSize, kSideMarkSize);
 }
 
@@ -282,12 +281,12 @@ bool RefreshMarks(app::Client& client) {
     bool changed = false;
     if (client.app.options.turnMarks) {
         const DealSides& sides = client.marks.sides;
-        changed |= ShowTurnFrame(client, TurnPosition(client));
+        changed |= ShowTurnFrame(client.table, TurnPosition(client));
         const int declarer = PositionOf(client, sides.declarer);
         changed |= SetText(m.declarerMark.toolTip, sides.alone ? "庄家，一打三" : "庄家，找朋友");
-        changed |= ShowSideMark(client, m.declarerMark, declarer, 0);
+        changed |= ShowSideMark(client.table, m.declarerMark, declarer, 0);
         const int friendPosition = PositionOf(client, sides.friendSeat);
-        changed |= ShowSideMark(client, m.friendMark, friendPosition, 0);
+        changed |= ShowSideMark(client.table, m.friendMark, friendPosition, 0);
         changed |= ShowDeclarations(client);
     }
     if (client.app.options.keyboard)
