@@ -25,8 +25,8 @@ std::string Folder(const app::Client& client) {
 void PlaceWindow(app::Client& client) {
     const ui::Window& main = client.table.window;
     ui::DealLogWindow& w = client.dealLogWindow;
-    w.left = main.left + table::ScaledX(client, 12);
-    w.top = main.top + table::ScaledY(client, 120);
+    w.left = main.left + table::ScaledX(client.app, 12);
+    w.top = main.top + table::ScaledY(client.app, 120);
 }
 
 void ShowLive(app::Client& client) {

@@ -111,7 +111,7 @@ void OfferButtons(app::Client& client, std::uint16_t optionSet) {
         const int picture = b.passPicture ? client.pictures.operation[kPassPicture]
                                           : client.pictures.declaration[2 * b.kind];
         table::SetResourcePicture(t.btnJiaofen[i], picture, client.tableView.ButtonAction,
-                                  static_cast<int>(i), b.kind, table::ScaledX(client, b.left));
+                                  static_cast<int>(i), b.kind, table::ScaledX(client.app, b.left));
     }
     for (std::size_t i = 0; i < t.btnJiaofen.size(); ++i)
         t.btnJiaofen[i].visible = t.btnJiaofen[i].enabled = i < buttons.size();
@@ -216,7 +216,7 @@ void ApplyGiveUp(app::Client& client, int p, const std::vector<wire::Card>& card
             return;
         ui::Control& c = images[ki];
         c.Place(static_cast<int>(seat.firstOrigin.x + k * 0.2 * c.width), seat.firstOrigin.y,
-                table::ScaledX(client, 80), table::ScaledY(client, 108));
+                table::ScaledX(client.app, 80), table::ScaledY(client.app, 108));
         c.visible = true;
         client.table.zorder.BringToFront(c);
         c.stretch = true;

@@ -25,10 +25,10 @@ void OfferGiveUp(app::Client& client) {
     ButtonActions& actions = client.tableView.ButtonAction;
     SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUp],
                        client.pictures.declaration[2 * rules::KindGiveUp], actions, 0,
-                       rules::KindGiveUp, ScaledX(client, 440));
+                       rules::KindGiveUp, ScaledX(client.app, 440));
     SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUpPass],
                        client.pictures.operation[kPassPicture], actions, 1, rules::KindSayNothing,
-                       ScaledX(client, 520));
+                       ScaledX(client.app, 520));
     state.FollowOffer = true;
     rules::StartDeclarationClock(state, DeclarationSeconds(state.DeclareTime));
     ShowDeclarationClock(client);
@@ -127,8 +127,9 @@ std::int16_t DeclarationSeconds(std::int16_t declareTime) {
 
 void ShowDeclarationClock(app::Client& client) {
     ui::TableWindow& t = client.table;
-    t.Time_Img.Move(ScaledX(client, 800), ScaledY(client, 550));
-    t.Number.Move(t.Time_Img.left + ScaledX(client, 48), t.Time_Img.top + ScaledY(client, 5));
+    t.Time_Img.Move(ScaledX(client.app, 800), ScaledY(client.app, 550));
+    t.Number.Move(t.Time_Img.left + ScaledX(client.app, 48),
+                  t.Time_Img.top + ScaledY(client.app, 5));
     ShowClock(t, client.tableState.TurnCountdown, ui::kGreen);
 }
 

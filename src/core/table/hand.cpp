@@ -119,8 +119,8 @@ void Redraw(app::Client& client, int position, Range r, const Remembered& before
     const float sx = client.app.ScaleX;
     // The cards keep the size of the seat's card images (80 x 108), the size
     // its played cards have, whatever the size of the pictures.
-    const int width = ScaledX(client, 80);
-    const int height = ScaledY(client, 108);
+    const int width = ScaledX(client.app, 80);
+    const int height = ScaledY(client.app, 108);
     for (int s = r.first; s < r.end; ++s) {
         const rules::HandSlot& slot = seat.slots[static_cast<std::size_t>(s)];
         Control* image = SlotImage(client, position, s);

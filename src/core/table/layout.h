@@ -14,8 +14,8 @@ inline constexpr int kShuffleIntervalMs = 300;
 inline constexpr int kPreviousTrickMs = 2000;
 
 // A design-pixel length scaled by ScaleX (left, width) or ScaleY (top, height).
-int ScaledX(const app::Client& client, double designPixels);
-int ScaledY(const app::Client& client, double designPixels);
+int ScaledX(const app::AppState& app, double designPixels);
+int ScaledY(const app::AppState& app, double designPixels);
 
 // The bars and seat markers of the full or the small layout.
 void PlaceBarsAndMarkers(app::Client& client);

@@ -40,8 +40,8 @@ void PlaceOnTable(app::Client& client, int k, int n, const RaisedCard& played) {
     const rules::SeatDisplay& seat = client.tableState.seats[0];
     const float sx = client.app.ScaleX;
     image.visible = false;
-    image.width = ScaledX(client, 80);
-    image.height = ScaledY(client, 108);
+    image.width = ScaledX(client.app, 80);
+    image.height = ScaledY(client.app, 108);
     image.top = seat.firstOrigin.y;
     image.left = static_cast<int>(std::lround(seat.firstOrigin.x - 90 * sx * (0.11 * n + 0.39) +
                                               0.22 * k * image.width * sx));

@@ -25,9 +25,9 @@ Control& Image(app::Client& client, int position, int image) {
 }
 
 // Left of card k of a turned-up hand at a position (the hand row layout).
-int HandRowLeft(const app::Client& client, int position, int k, int w, bool firstTime,
+int HandRowLeft(const app::AppState& app, int position, int k, int w, bool firstTime,
                 RedrawAfter after) {
-    const double sx = client.app.ScaleX;
+    const double sx = app.ScaleX;
     const double offset = k * 0.2 * w;
     switch (position) {
         case 1:
@@ -42,7 +42,7 @@ int HandRowLeft(const app::Client& client, int position, int k, int w, bool firs
 }
 
 int HandRowTop(const app::Client& client, int position) {
-    return ScaledY(client, position == 2 ? 85 : 250);
+    return ScaledY(client.app, position == 2 ? 85 : 250);
 }
 
 void HideListed(app::Client& client, int position, const rules::PositionCards& cards) {
@@ -97,7 +97,7 @@ void RedrawTurnedUpHand(app::Client& client, int position, RedrawAfter after) {
         Control& c = Image(client, position, image);
         c.stretch = false;
         SetCardPicture(client, position, image, card.rank + 16 * rules::BitIndex(card.suit));
-        c.Move(HandRowLeft(client, position, k, c.width, false, after),
+        c.Move(HandRowLeft(client.app, position, k, c.width, false, after),
                HandRowTop(client, position));
         c.visible = true;
         client.table.zorder.BringToFront(c);
@@ -156,7 +156,7 @@ void LayOutHand(app::Client& client) {
     const double f = client.app.ScaleX == 1.0f ? 0.22 : 0.3;
     // The step of a card in the hand; image 0 may lie on the table at the
     // narrower size of a played card, so its current width is not used.
-    const int width = ScaledX(client, 90);
+    const int width = ScaledX(client.app, 90);
     for (int i = 0; i < rules::HandCount(hand); ++i) {
         const int image = hand.slots[static_cast<std::size_t>(i)].image;
         if (image < 0 || image > 5)
@@ -212,7 +212,7 @@ void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int posi
         c.stretch = false;
         SetCardPicture(client, position, i,
                        rules::PictureCode(seat.slots[static_cast<std::size_t>(i)].card));
-        c.Move(HandRowLeft(client, position, i, c.width, true, RedrawAfter::Play),
+        c.Move(HandRowLeft(client.app, position, i, c.width, true, RedrawAfter::Play),
                HandRowTop(client, position));
         c.visible = true;
         client.table.zorder.BringToFront(c);
@@ -270,7 +270,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
         Control& c = Image(client, p, i);
         SetCardPicture(client, p, i, rank + 16 * rules::BitIndex(suit));
         c.Place(static_cast<int>(origin.x + 90 * sx * (0.39 + 0.11 * n) + 0.22 * k * w * sx),
-                origin.y, ScaledX(client, 80), ScaledY(client, 108));
+                origin.y, ScaledX(client.app, 80), ScaledY(client.app, 108));
         c.visible = true;
         client.table.zorder.BringToFront(c);
         c.stretch = true;
