@@ -67,7 +67,7 @@ void OperationClick(app::Client& client, int i) {
     rules::TableState& state = client.tableState;
     if (!client.protocol.loginAccepted)
         return;
-    if (i == 2) {
+    if (i == ui::OperationPass) {
         rules::EndPlayTurn(state);
         HideClock(client.table);
     }

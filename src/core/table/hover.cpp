@@ -123,9 +123,9 @@ void ShowOperationNormal(app::Client& client, int i) {
 }
 
 int BottomBarPair(const app::Client& client, int i) {
-    if (i < 2)
+    if (i < ui::AnNiuStart)
         return i;
-    if (i == 2)
+    if (i == ui::AnNiuStart)
         return client.records.DealNumber < 1 && client.buttons.startNotPressed ? 2 : 3;
     return i + 1;
 }

@@ -251,12 +251,13 @@ void LayoutTableStep2(app::Client& client) {
     }
     HideClock(t);
 
-    Put(client, t.Operation[0], 400, 470, 60, 40);
-    for (std::size_t i = 1; i < 3; ++i) {
-        t.Operation[i].Place(static_cast<int>(t.Operation[i - 1].left + 1.3 * t.Operation[0].width),
-                             t.Operation[0].top, ScaledX(client.app, 60), ScaledY(client.app, 40));
+    Control& play = t.Operation[ui::OperationPlay];
+    Put(client, play, 400, 470, 60, 40);
+    for (std::size_t i = ui::OperationHint; i <= ui::OperationPass; ++i) {
+        t.Operation[i].Place(static_cast<int>(t.Operation[i - 1].left + 1.3 * play.width), play.top,
+                             ScaledX(client.app, 60), ScaledY(client.app, 40));
     }
-    for (int i = 3; i < 6; ++i)
+    for (int i = ui::OperationSort; i <= ui::OperationRestore; ++i)
         Put(client, t.Operation[static_cast<std::size_t>(i)], 960, 650 - 25 * (i - 2), 62, 25);
     // 托管 tops the column of sort, previous trick and restore, wide enough
     // for 取消托管 on the small table too.
@@ -334,7 +335,7 @@ void PlaceClock(app::Client& client, int position) {
 }
 
 void BringOperationsToFront(ui::TableWindow& t) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         Control& b = t.Operation[static_cast<std::size_t>(i)];
         if (b.visible)
             t.zorder.BringToFront(b);

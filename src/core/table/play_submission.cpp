@@ -28,7 +28,7 @@ void EndTurnOnScreen(app::Client& client) {
     state.MyTurn = false;
     ui::TableWindow& t = client.table;
     HideClock(t);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         t.Operation[static_cast<std::size_t>(i)].visible = false;
         t.Operation[static_cast<std::size_t>(i)].enabled = false;
     }
