@@ -190,44 +190,6 @@ int BubbleFor(rules::TableState& state, std::uint16_t code) {
     }
 }
 
-// Another seat gives cards up: they lie fanned at its first origin and its
-// hand (the fan, or the face-up cards) shrinks. n is 0..6.
-void ApplyGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards) {
-    const int n = static_cast<int>(cards.size());
-    rules::TableState& state = client.tableState;
-    const auto pi = static_cast<std::size_t>(p);
-    rules::SeatDisplay& seat = state.seats[pi];
-    state.CurrentTrickCards[pi].count = static_cast<std::int16_t>(n);
-    state.GivenUpCount[pi] = static_cast<std::int16_t>(n);
-    seat.count = static_cast<std::int16_t>(rules::kHandSlots - n);
-    const bool revealed = p == state.RevealedSeat;
-    if (revealed) {
-        for (int k = 0; k < n; ++k)
-            for (rules::RevealedCard& card : state.RevealedCards)
-                if (card.id == cards[static_cast<std::size_t>(k)].id)
-                    card.state = rules::RevealedCard::Gone;
-    }
-    auto& images = client.table.CardImages(p);
-    for (int k = 0; k < n; ++k) {
-        const auto ki = static_cast<std::size_t>(k);
-        state.CurrentTrickCards[pi].images[ki] = static_cast<std::int16_t>(k);
-        const rules::CardCode card = rules::CardCodeOf(cards[ki]);
-        if (!table::SetCardPicture(client, p, k, rules::PictureCode(card)))
-            return;
-        ui::Control& c = images[ki];
-        c.Place(static_cast<int>(seat.firstOrigin.x + k * 0.2 * c.width), seat.firstOrigin.y,
-                table::ScaledX(client.app, 80), table::ScaledY(client.app, 108));
-        c.visible = true;
-        client.table.zorder.BringToFront(c);
-        c.stretch = true;
-    }
-    table::BringDeclarationButtonsToFront(client.table);
-    if (revealed)
-        table::RedrawTurnedUpHand(client, p, table::RedrawAfter::GiveUp);
-    else
-        table::ShowFan(client, p);
-}
-
 void ShowBubble(app::Client& client, int p, int bubble) {
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
@@ -284,7 +246,7 @@ void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame
         return;
     const int bubble = BubbleFor(state, code);
     if (code == code::kGiveUp)
-        ApplyGiveUp(client, p, declaration->cards);
+        table::ShowGiveUp(client, p, declaration->cards);
     ShowBubble(client, p, bubble);
 }
 

@@ -293,6 +293,42 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     client.table.shanImage[pi - 1].visible = false;
 }
 
+void ShowGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards) {
+    const int n = static_cast<int>(cards.size());
+    rules::TableState& state = client.tableState;
+    const auto pi = static_cast<std::size_t>(p);
+    rules::SeatDisplay& seat = state.seats[pi];
+    state.CurrentTrickCards[pi].count = static_cast<std::int16_t>(n);
+    state.GivenUpCount[pi] = static_cast<std::int16_t>(n);
+    seat.count = static_cast<std::int16_t>(rules::kHandSlots - n);
+    const bool revealed = p == state.RevealedSeat;
+    if (revealed) {
+        for (int k = 0; k < n; ++k)
+            for (rules::RevealedCard& card : state.RevealedCards)
+                if (card.id == cards[static_cast<std::size_t>(k)].id)
+                    card.state = rules::RevealedCard::Gone;
+    }
+    auto& images = client.table.CardImages(p);
+    for (int k = 0; k < n; ++k) {
+        const auto ki = static_cast<std::size_t>(k);
+        state.CurrentTrickCards[pi].images[ki] = static_cast<std::int16_t>(k);
+        const rules::CardCode card = rules::CardCodeOf(cards[ki]);
+        if (!SetCardPicture(client, p, k, rules::PictureCode(card)))
+            return;
+        ui::Control& c = images[ki];
+        c.Place(static_cast<int>(seat.firstOrigin.x + k * 0.2 * c.width), seat.firstOrigin.y,
+                ScaledX(client.app, 80), ScaledY(client.app, 108));
+        c.visible = true;
+        client.table.zorder.BringToFront(c);
+        c.stretch = true;
+    }
+    BringDeclarationButtonsToFront(client.table);
+    if (revealed)
+        RedrawTurnedUpHand(client, p, RedrawAfter::GiveUp);
+    else
+        ShowFan(client, p);
+}
+
 void ShowOwnGiveUp(app::Client& client) {
     rules::TableState& state = client.tableState;
     rules::SeatDisplay& hand = Seat(client, 0);
