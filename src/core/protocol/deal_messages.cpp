@@ -75,7 +75,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
         if (board->visible && CoversHandOrButtons(client, *board))
             board->visible = false;
 
-    client.settle.ready.on = false;
+    settle::StopReadyCountdown(client.settle.ready);
     rules::StopPlayClock(state);
     for (int p = 0; p < rules::kPositions; ++p)
         table::HideReadyMark(client.table, p);

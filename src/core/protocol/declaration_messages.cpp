@@ -12,6 +12,7 @@
 #include "protocol/handlers.h"
 #include "rules/declarations.h"
 #include "rules/table_state.h"
+#include "settle/settlement.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
 #include "table/bubbles.h"
@@ -210,8 +211,7 @@ void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
         table::MarkDeclarationTurn(client, turn->seat);
     if (!turn || !NamesOneSeat(own) || turn->seat != own)
         return;
-    client.settle.ready.on = false;
-    client.settle.ready.ticks = 0;
+    settle::StopReadyCountdown(client.settle.ready);
     state.FollowOffer = false;
     state.DeclareTime = turn->seconds;
     rules::StartDeclarationClock(state, static_cast<std::int16_t>(table::TurnSeconds(

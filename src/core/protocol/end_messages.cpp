@@ -102,7 +102,7 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
     for (std::size_t p = 1; p < 4; ++p)
         EmptySeat(client, p);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
-    client.settle.ready.on = false;
+    settle::StopReadyCountdown(client.settle.ready);
     client.net.linkCheck = false;
     client.net.linkCheckCounter = 0;
     client.protocol.dealInProgress = false;

@@ -176,6 +176,11 @@ void StartReadyCountdown(app::Client& client, int seconds, ui::Color color) {
     table::ShowClock(client.table, seconds, color);
 }
 
+void StopReadyCountdown(ReadyCountdown& ready) {
+    ready.on = false;
+    ready.ticks = 0;
+}
+
 bool StepReadyCountdown(app::Client& client) {
     ReadyCountdown& ready = client.settle.ready;
     if (ready.ticks < kTicksPerSecond)
@@ -204,7 +209,7 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
         table::ShowReadyMark(t, 0);
         client.buttons.localReady = true;
     }
-    settle.ready.on = false;
+    StopReadyCountdown(settle.ready);
     table::HideClock(t);
     // The ready frame goes out once: a click on continue now would send another.
     client.buttons.startDisabled = true;

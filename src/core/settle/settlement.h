@@ -16,6 +16,10 @@ void BuildSettlementBoard(app::Client& client, const wire::Settlement& record);
 // Starts the countdown after which the client asks for the next deal by itself.
 void StartReadyCountdown(app::Client& client, int seconds, ui::Color color);
 
+// Stops the countdown to the next deal (its clock is hidden by whoever
+// stops it, when shown).
+void StopReadyCountdown(ReadyCountdown& ready);
+
 // A step of the main-loop tick: one second every 20 ticks while logged in.
 // True when the clock moved.
 bool StepReadyCountdown(app::Client& client);
