@@ -32,9 +32,11 @@ TEST_F(Plays, LeadingAtTimeOutPlaysTheLowestCard) {
     EXPECT_FALSE(h.client.table.Operation[2].visible);
     const auto sent = SentAfter(5);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][15], 2);
-    EXPECT_EQ(sent[0][17], 1);
-    EXPECT_EQ(sent[0][20], 11);  // the five, last in the sorted hand
+    const std::optional<wire::LocalPlay> play = wire::ReadLocalPlay(sent[0]);
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->subCode, wire::local_play::kPlay);
+    ASSERT_EQ(play->ids.size(), 1u);
+    EXPECT_EQ(play->ids[0], 11);  // the five, last in the sorted hand
     EXPECT_EQ(h.client.tableState.seats[0].count, 5);
 }
 
@@ -50,8 +52,10 @@ TEST_F(Plays, APairOfSixesBeatsAPairOfFivesOnce) {
     h.Ticks(2);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][17], 2);
-    EXPECT_EQ(sent[0][18], 2);
+    const std::optional<wire::LocalPlay> play = wire::ReadLocalPlay(sent[0]);
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->ids.size(), 2u);
+    EXPECT_EQ(play->size, 2);
     EXPECT_EQ(h.client.tableState.seats[0].count, 4);
 }
 
