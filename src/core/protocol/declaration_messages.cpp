@@ -114,8 +114,7 @@ void OfferButtons(app::Client& client, std::uint16_t optionSet) {
         table::SetResourcePicture(t.btnJiaofen[i], picture, client.tableView.ButtonAction,
                                   static_cast<int>(i), b.kind, table::ScaledX(client.app, b.left));
     }
-    for (std::size_t i = 0; i < t.btnJiaofen.size(); ++i)
-        t.btnJiaofen[i].visible = t.btnJiaofen[i].enabled = i < buttons.size();
+    table::OfferDeclarationButtons(t, buttons.size());
 }
 
 // What the declaration panel shows for a code, and the bubble beside another seat.

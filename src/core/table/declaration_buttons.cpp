@@ -140,6 +140,11 @@ void HideDeclarationButtons(ui::TableWindow& t, int first) {
     }
 }
 
+void OfferDeclarationButtons(ui::TableWindow& t, std::size_t count) {
+    for (std::size_t i = 0; i < t.btnJiaofen.size(); ++i)
+        t.btnJiaofen[i].visible = t.btnJiaofen[i].enabled = i < count;
+}
+
 void SendDeclaration(app::Client& client, std::uint16_t code) {
     net::GameFrame frame =
         wire::BuildDeclaration({rules::OwnSeatBit(client.tableState), code, 0, {}});
