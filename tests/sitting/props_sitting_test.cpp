@@ -68,6 +68,8 @@ TEST(PropsSitting, TheChestShowCountsUpTheBonusesBeforeTheBoardShowsThePluginLin
     EXPECT_TRUE(chestsBeforeBoard);
     // The count-up shows several amounts on its way to the final ones.
     EXPECT_GE(tallyCaptions.size(), 3u);
+    // The server's table took every frame the client sent.
+    EXPECT_TRUE(s.Complaints().empty()) << s.Complaints().front();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole sittings: the client core against the practice server's own table
 // logic, several deals in a row, checked as a player sees them after each.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 namespace vantry::test {
 namespace {
 
+using ::testing::IsEmpty;
 using ::testing::Test;
 
 constexpr int kDeals = 3;
@@ -71,6 +73,8 @@ struct BadgeWatch {
 class SittingTest : public Test {
   protected:
     explicit SittingTest(server::TableConfig config = QuickTable()) : s(config) {}
+    // The server's table took every frame the client sent.
+    void TearDown() override { EXPECT_THAT(s.Complaints(), IsEmpty()); }
 
     void SitAndCheck() {
         s.SitDown();

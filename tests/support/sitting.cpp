@@ -40,7 +40,10 @@ Sitting::Sitting(const server::TableConfig& config)
                         pending_.push_back(copy);
                         fromServer_.push_back(copy);
                     },
-                    [this](server::ConnectionId) { closedByServer_ = true; }, nullptr}),
+                    [this](server::ConnectionId) { closedByServer_ = true; },
+                    [this](server::ConnectionId, server::Complaint c, const std::string& what) {
+                        complaints_.push_back(std::string(server::ComplaintName(c)) + ": " + what);
+                    }}),
       folder_(MakeFolder()) {
     h.process.executableDir = folder_;
 }

@@ -49,6 +49,11 @@ class Sitting {
     const std::vector<net::GameFrame>& FromServer() const { return fromServer_; }
     const std::vector<net::GameFrame>& FromClient() const { return fromClient_; }
 
+    // What the server's tables complained of in the client's frames
+    // ("malformed: ...", "unexpected: ...", "rejected: ..."), in order. A
+    // sitting of a sound client leaves it empty.
+    const std::vector<std::string>& Complaints() const { return complaints_; }
+
     // The info file the client writes the boards into.
     std::string InfoFile() const;
 
@@ -78,6 +83,7 @@ class Sitting {
     std::vector<net::GameFrame> pending_;
     std::vector<net::GameFrame> fromServer_;
     std::vector<net::GameFrame> fromClient_;
+    std::vector<std::string> complaints_;
     bool closedByServer_ = false;
     bool triedThisTurn_ = false;
 };

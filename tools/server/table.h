@@ -5,7 +5,9 @@
 // for a while and gives the seats still empty to bots when the wait ends or
 // every person seated is ready. The table keeps the phases and the turns; the scoring
 // (scoring.h), the bots' choices (bots.h) and the queue of timed events
-// (scheduler.h) are apart. Plain C++: time comes in through Advance, frames
+// (scheduler.h) are apart; its own work is split by phase over table.cpp
+// (frames, reconnections), table_gathering.cpp, table_declarations.cpp,
+// table_play.cpp and table_settlement.cpp. Plain C++: time comes in through Advance, frames
 // go out through a callback, so tests run whole deals in-process and instantly.
 
 #include <array>
@@ -224,12 +226,18 @@ class Table {
         bot.title = BotLevelName(config_.botLevel);  // the player sees how strong the bots are
         return bot;
     }
-    // What the bot in `seat` answers to the turn under way (options 0: a play).
-    BotMove BotDecision(int seat, std::uint16_t options);
+    // The frames of the people by kind, the table status, chat, and the
+    // reconnections (table.cpp).
+    void OnTableStatus(int seat, const GameFrame& frame);
+    void OnChat(int seat, const GameFrame& frame);
+    void BotChat();
+    // Sends a client that lost track of the deal the deal so far as it was
+    // sent to the seat, and the offer still open to it.
+    void ReplayDeal(int seat);
+
+    // Gathering (table_gathering.cpp).
     void SendJoinTo(int receiver, int seat);
     void SendJoin(int seat);  // to every person
-    void SendPropsResults();
-    void PayPropsBonuses();
     void SendBotReadyMarks();
     void AnnounceTableStatus(int receiver);
     void ArmReadyFallback();
@@ -244,11 +252,10 @@ class Table {
     void GiveUpSeat(int seat, std::optional<Departure> departure);
     void ReleaseLostSeats();
 
+    // Declarations (table_declarations.cpp).
     void OnDeclaration(int seat, const GameFrame& frame);
-    void OnLocalPlay(int seat, const GameFrame& frame);
-    void OnTableStatus(int seat, const GameFrame& frame);
-    void OnChat(int seat, const GameFrame& frame);
-
+    void SendPropsResults();
+    void PayPropsBonuses();
     void StartDeal();
     void StartStage(Stage stage);
     void NextOffer();
@@ -258,20 +265,22 @@ class Table {
     void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
     void RevealHand(int seat);
-    // Sends a client that lost track of the deal the deal so far as it was
-    // sent to the seat, and the offer still open to it.
-    void ReplayDeal(int seat);
 
+    // Play (table_play.cpp).
+    void OnLocalPlay(int seat, const GameFrame& frame);
     void BeginPlay();
     void StartTurn(int seat);
+    // What the bot in `seat` answers to the turn under way (options 0: a play).
+    BotMove BotDecision(int seat, std::uint16_t options);
     void Act(int seat, const std::vector<Card>& cards);
     void ActForSilentPlayer(int seat);
     int NextActive(int seat) const;
+
+    // Settlement (table_settlement.cpp).
     void Settle();
     DealOutcome Outcome() const;
     void SendOffBrokePeople();
     void ReplaceBrokeBots();
-    void BotChat();
 
     TableConfig config_;
     Kind kind_;

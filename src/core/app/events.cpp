@@ -150,7 +150,7 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
     if (event.action == ui::MouseAction::Scroll)
         return ScrollList(client, control, event.scrollTo);
     if (event.action == ui::MouseAction::Down && control.window == "MainForm")
-        table::HideKeyHelp(client);
+        table::HideKeyHelp(client.table);
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;

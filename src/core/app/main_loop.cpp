@@ -13,6 +13,7 @@
 #include "settle/settlement.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
+#include "table/bubbles.h"
 #include "table/hand.h"
 #include "table/turn_marks.h"
 
@@ -24,7 +25,6 @@ using net::kFrameSize;
 using net::MessageType;
 
 constexpr int kChatFlashTicks = 8;  // 8 x 50 ms = 400 ms per picture change
-constexpr int kBubbleTicks = 20;    // 20 x 50 ms: a bubble stays one second
 
 }  // namespace
 
@@ -111,20 +111,13 @@ bool StepTransmit(Client& client) {
         if (ring.Queued() < kFrameSize) {
             ring.pending = false;
         } else if (session::ReadyForGameFrames(client)) {
+            const net::FrameIntent intent = ring.NextIntent();
             const GameFrame frame = ring.Take();
             sent = true;
             if (!net::CaptureHeldFrame(client.net, frame)) {
                 client.ports.socket.Send(frame.bytes);
-                const std::optional<wire::TableRequest> request = wire::ReadTableRequest(frame);
-                const bool leaving = request && !request->ready;
-                if (leaving) {
-                    if (shell::LobbyExists(client)) {
-                        client.table.window.minimized = true;
-                        shell::RestoreLobby(client);
-                    } else {
-                        shell::EndClient(client);
-                    }
-                }
+                if (intent == net::FrameIntent::LeaveTable)
+                    shell::BackToLobby(client);
             }
         }
     }
@@ -193,14 +186,7 @@ bool StepLinkCheck(Client& client) {
 // A declaration bubble stays about a second (20 ticks). Once one has been
 // shown, the tick also takes away whatever bubble stands at its position then.
 bool StepSpeechBubble(Client& client) {
-    rules::TableState& state = client.tableState;
-    ++state.BubbleTicks;
-    if (state.BubbleTicks < kBubbleTicks || !state.BubbleShown)
-        return false;
-    if (state.BubblePosition >= 0 && state.BubblePosition < rules::kPositions)
-        client.table.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    state.BubbleTicks = 0;
-    return true;
+    return table::StepBubbleTimeout(client.table, client.tableState);
 }
 bool StepReceiveWatchdog(Client& client) {
     return session::StepReceiveWatchdog(client);

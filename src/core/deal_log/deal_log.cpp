@@ -20,18 +20,13 @@ std::string Folder(const app::Client& client) {
     return client.ports.process.Files().recordsDir;
 }
 
-bool OpensTrick(std::uint8_t subCode) {
-    using namespace wire::play_sub;
-    return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
-}
-
 // The window on the left of the table, below the players' bar: clear of the
 // hand, and of the cards the seats play.
 void PlaceWindow(app::Client& client) {
     const ui::Window& main = client.table.window;
     ui::DealLogWindow& w = client.dealLogWindow;
-    w.left = main.left + table::ScaledX(client, 12);
-    w.top = main.top + table::ScaledY(client, 120);
+    w.left = main.left + table::ScaledX(client.app, 12);
+    w.top = main.top + table::ScaledY(client.app, 120);
 }
 
 void ShowLive(app::Client& client) {
@@ -144,7 +139,7 @@ void OnDeclaration(app::Client& client, int position, const wire::Declaration& d
 void OnPlay(app::Client& client, int position, const wire::PlayBroadcast& play) {
     if (!On(client) || !client.dealLog.recording)
         return;
-    AddPlay(client.dealLog.live, position, play.cards, OpensTrick(play.subCode));
+    AddPlay(client.dealLog.live, position, play.cards, wire::play_sub::OpensTrick(play.subCode));
     Refresh(client);
 }
 

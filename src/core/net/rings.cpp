@@ -4,7 +4,8 @@
 
 namespace vantry::net {
 
-void TransmitRing::Put(const GameFrame& frame) {
+void TransmitRing::Put(const GameFrame& frame, FrameIntent intent) {
+    intents[write / kFrameSize] = intent;
     for (std::uint8_t b : frame.bytes) {
         bytes[write] = b;
         write = (write + 1) % kRingSize;

@@ -13,16 +13,28 @@ namespace vantry::net {
 
 inline constexpr std::size_t kRingSize = 34816;  // 128 frames
 
+// What the code that queued a frame meant by it, so that the transmit step
+// acts on the intent and never reads the frame's bytes again.
+enum class FrameIntent : std::uint8_t {
+    Plain,
+    LeaveTable,  // once written, the table goes back to the lobby
+};
+
 // Outgoing frames, queued by SendFrame and written to the socket one per tick.
 struct TransmitRing {
     std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kRingSize);
+    // The intent of the frame in each of the ring's 128 slots: every frame
+    // starts on a multiple of 272, so read / 272 and write / 272 name slots.
+    std::array<FrameIntent, kRingSize / kFrameSize> intents{};
     std::size_t read = 0;
     std::size_t write = 0;
     bool pending = false;  // a frame may be waiting
     int counter = 0;       // ticks since the last transmit step
 
     std::size_t Queued() const { return (write + kRingSize - read) % kRingSize; }
-    void Put(const GameFrame& frame);
+    void Put(const GameFrame& frame, FrameIntent intent = FrameIntent::Plain);
+    // The intent of the frame that Take returns next.
+    FrameIntent NextIntent() const { return intents[read / kFrameSize]; }
     GameFrame Take();
     void ResetIndices() { read = write = 0; }
 };

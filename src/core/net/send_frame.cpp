@@ -2,9 +2,9 @@
 
 namespace vantry::net {
 
-void SendFrame(ConnectionState& net, GameFrame& frame) {
+void SendFrame(ConnectionState& net, GameFrame& frame, FrameIntent intent) {
     wire::SetLinkToken(frame, net.linkToken);
-    net.transmit.Put(frame);
+    net.transmit.Put(frame, intent);
     net.transmit.pending = true;
     net.transmit.counter = 0;
 }

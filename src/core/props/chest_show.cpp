@@ -12,6 +12,7 @@
 #include "settle/settlement_board.h"
 #include "text/gbk.h"
 #include "text/numbers.h"
+#include "wire/messages.h"
 
 namespace vantry::props {
 namespace {
@@ -358,7 +359,12 @@ void ActOnRequest(app::Client& client, PluginRequest& r, const PluginInputAction
             if (r.frame.size() == net::kFrameSize) {
                 net::GameFrame frame;
                 std::copy(r.frame.begin(), r.frame.end(), frame.bytes.begin());
-                net::SendFrame(client.net, frame);
+                // A plugin may leave the table with a leave frame of its own:
+                // once it is written, the table goes back to the lobby.
+                const std::optional<wire::TableRequest> request = wire::ReadTableRequest(frame);
+                const bool leave = request && !request->ready;
+                net::SendFrame(client.net, frame,
+                               leave ? net::FrameIntent::LeaveTable : net::FrameIntent::Plain);
             }
             break;
         case kClick:

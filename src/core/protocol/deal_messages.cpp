@@ -11,6 +11,7 @@
 #include "table/action_buttons.h"
 #include "table/layout.h"
 #include "table/played_cards.h"
+#include "table/seat_players.h"
 #include "text/gbk.h"
 
 namespace vantry::protocol {
@@ -74,10 +75,10 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
         if (board->visible && CoversHandOrButtons(client, *board))
             board->visible = false;
 
-    client.settle.ready.on = false;
-    state.PlayClockOn = false;
-    for (ui::Control& mark : client.table.OK)
-        mark.visible = false;
+    settle::StopReadyCountdown(client.settle.ready);
+    rules::StopPlayClock(state);
+    for (int p = 0; p < rules::kPositions; ++p)
+        table::HideReadyMark(client.table, p);
     rules::ResetForNewDeal(state);
     snapshot.FeeLabelOnly = deal.feeLabelOnly;
     snapshot.FeeLabel = deal.feeLabel;
@@ -85,7 +86,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     table::ShowDealtHand(client, deal);
 
     client.protocol.dealInProgress = true;
-    table::RestStartButtonForDeal(client);
+    table::RestStartButtonForDeal(client.buttons);
     settle::WithdrawContinuePrompt(client);
     state.RevealedSeat = rules::kNoRevealedSeat;
     state.MustLead = false;

@@ -12,9 +12,13 @@
 #include "protocol/handlers.h"
 #include "rules/declarations.h"
 #include "rules/table_state.h"
+#include "settle/settlement.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
+#include "table/bubbles.h"
+#include "table/clock.h"
 #include "table/declaration_buttons.h"
+#include "table/declaration_panel.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -108,10 +112,9 @@ void OfferButtons(app::Client& client, std::uint16_t optionSet) {
         const int picture = b.passPicture ? client.pictures.operation[kPassPicture]
                                           : client.pictures.declaration[2 * b.kind];
         table::SetResourcePicture(t.btnJiaofen[i], picture, client.tableView.ButtonAction,
-                                  static_cast<int>(i), b.kind, table::ScaledX(client, b.left));
+                                  static_cast<int>(i), b.kind, table::ScaledX(client.app, b.left));
     }
-    for (std::size_t i = 0; i < t.btnJiaofen.size(); ++i)
-        t.btnJiaofen[i].visible = t.btnJiaofen[i].enabled = i < buttons.size();
+    table::OfferDeclarationButtons(t, buttons.size());
 }
 
 // What the declaration panel shows for a code, and the bubble beside another seat.
@@ -140,18 +143,13 @@ void FillPanel(app::Client& client, int p, std::uint16_t code) {
             caption = "摊报  ";
             break;
         case code::kGiveUp:
-            t.jiaoTypeLb.caption += "舍";
-            return;
+            return table::AddGiveUpToDeclaration(t);
         case code::kFollowShow:
-            t.jiaoLb[1].caption = nickname;
-            state.DeclarePanelSet = true;
-            return;
+            return table::ShowFollower(t, state, nickname);
         default:
             return;
     }
-    t.jiaoTypeLb.caption = *caption;
-    t.jiaoLb[0].caption = nickname;
-    state.DeclarePanelSet = true;
+    table::ShowDeclaration(t, state, *caption, nickname);
 }
 
 int BubbleFor(rules::TableState& state, std::uint16_t code) {
@@ -192,44 +190,6 @@ int BubbleFor(rules::TableState& state, std::uint16_t code) {
     }
 }
 
-// Another seat gives cards up: they lie fanned at its first origin and its
-// hand (the fan, or the face-up cards) shrinks. n is 0..6.
-void ApplyGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards) {
-    const int n = static_cast<int>(cards.size());
-    rules::TableState& state = client.tableState;
-    const auto pi = static_cast<std::size_t>(p);
-    rules::SeatDisplay& seat = state.seats[pi];
-    state.CurrentTrickCards[pi].count = static_cast<std::int16_t>(n);
-    state.GivenUpCount[pi] = static_cast<std::int16_t>(n);
-    seat.count = static_cast<std::int16_t>(rules::kHandSlots - n);
-    const bool revealed = p == state.RevealedSeat;
-    if (revealed) {
-        for (int k = 0; k < n; ++k)
-            for (rules::RevealedCard& card : state.RevealedCards)
-                if (card.id == cards[static_cast<std::size_t>(k)].id)
-                    card.state = rules::RevealedCard::Gone;
-    }
-    auto& images = client.table.CardImages(p);
-    for (int k = 0; k < n; ++k) {
-        const auto ki = static_cast<std::size_t>(k);
-        state.CurrentTrickCards[pi].images[ki] = static_cast<std::int16_t>(k);
-        const rules::CardCode card = rules::CardCodeOf(cards[ki]);
-        if (!table::SetCardPicture(client, p, k, rules::PictureCode(card)))
-            return;
-        ui::Control& c = images[ki];
-        c.Place(static_cast<int>(seat.firstOrigin.x + k * 0.2 * c.width), seat.firstOrigin.y,
-                table::ScaledX(client, 80), table::ScaledY(client, 108));
-        c.visible = true;
-        client.table.zorder.BringToFront(c);
-        c.stretch = true;
-    }
-    table::BringDeclarationButtonsToFront(client);
-    if (revealed)
-        table::RedrawTurnedUpHand(client, p, table::RedrawAfter::GiveUp);
-    else
-        table::ShowFan(client, p);
-}
-
 void ShowBubble(app::Client& client, int p, int bubble) {
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
@@ -237,14 +197,7 @@ void ShowBubble(app::Client& client, int p, int bubble) {
     const int shape = p == 3 ? 2 : 1;
     table::SetResourcePicture(speak,
                               client.pictures.bubble[static_cast<std::size_t>(3 * bubble + shape)]);
-    if (state.BubblePosition >= 0 && state.BubblePosition < rules::kPositions &&
-        state.BubblePosition != p)
-        t.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    state.BubblePosition = static_cast<std::int16_t>(p);
-    state.BubbleTicks = 0;
-    state.BubbleShown = true;
-    speak.visible = true;
-    t.zorder.BringToFront(speak);
+    table::ShowDeclarationBubble(t, state, p);
 }
 
 }  // namespace
@@ -257,14 +210,11 @@ void HandleDeclarationTurn(app::Client& client, const net::GameFrame& frame) {
         table::MarkDeclarationTurn(client, turn->seat);
     if (!turn || !NamesOneSeat(own) || turn->seat != own)
         return;
-    client.settle.ready.on = false;
-    client.settle.ready.ticks = 0;
+    settle::StopReadyCountdown(client.settle.ready);
     state.FollowOffer = false;
-    state.DeclareClockOn = true;
-    state.DeclareTicks = 0;
     state.DeclareTime = turn->seconds;
-    state.TurnCountdown = static_cast<std::int16_t>(
-        table::TurnSeconds(client, table::DeclarationSeconds(state.DeclareTime)));
+    rules::StartDeclarationClock(state, static_cast<std::int16_t>(table::TurnSeconds(
+                                            client, table::DeclarationSeconds(state.DeclareTime))));
     table::ShowDeclarationClock(client);
     table::OnOwnTurnStarted(client);
     // An option set with the high bit set matches no row: no buttons, and the
@@ -295,7 +245,7 @@ void HandleDeclarationBroadcast(app::Client& client, const net::GameFrame& frame
         return;
     const int bubble = BubbleFor(state, code);
     if (code == code::kGiveUp)
-        ApplyGiveUp(client, p, declaration->cards);
+        table::ShowGiveUp(client, p, declaration->cards);
     ShowBubble(client, p, bubble);
 }
 
@@ -312,16 +262,16 @@ bool StepDeclarationCountdown(app::Client& client) {
     const bool hurry = state.TurnCountdown <= kHurrySeconds;
     if (hurry)
         sound::PlayCountdownTick(client.sound, client.ports.sound);
-    t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
     --state.TurnCountdown;
+    // A clock run down past zero keeps its last digits: it hides just below.
     if (state.TurnCountdown >= 0)
-        t.Number.caption = std::to_string(state.TurnCountdown);
+        table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
     if (state.TurnCountdown > 0)
         return true;
-    table::HideDeclarationButtons(client);
+    table::HideDeclarationButtons(client.table);
     table::SendDeclaration(client, code::kSayNothing);
-    t.Time_Img.visible = t.Number.visible = false;
-    state.DeclareClockOn = false;
+    table::HideClock(t);
+    rules::StopDeclarationClock(state);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "shell/ad_panes.h"
+#include "table/clock.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
 #include "ui/list_box.h"
@@ -28,9 +29,8 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
             held = {net::GameFrame{}, true};
         net.holdPlayerLeave = true;
     }
-    client.table.Time_Img.visible = client.table.Number.visible = false;
-    client.tableState.PlayClockOn = false;
-    client.tableState.PlayTicks = 0;
+    table::HideClock(client.table);
+    rules::StopPlayClock(client.tableState);
     for (ui::Control& list : client.score.State)
         ui::ClearList(list);
 
@@ -102,7 +102,7 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
     for (std::size_t p = 1; p < 4; ++p)
         EmptySeat(client, p);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
-    client.settle.ready.on = false;
+    settle::StopReadyCountdown(client.settle.ready);
     client.net.linkCheck = false;
     client.net.linkCheckCounter = 0;
     client.protocol.dealInProgress = false;

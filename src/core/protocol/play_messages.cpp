@@ -10,6 +10,9 @@
 #include "rules/table_state.h"
 #include "sound/sound.h"
 #include "table/auto_play.h"
+#include "table/bubbles.h"
+#include "table/clock.h"
+#include "table/declaration_panel.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -22,11 +25,6 @@ namespace {
 
 constexpr int kTicksPerSecond = 20;
 constexpr int kMaxImage = 6;  // entries outside 0..6 are skipped when hiding
-
-bool OpensTrick(std::uint8_t subCode) {
-    using namespace wire::play_sub;
-    return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
-}
 
 void HideCards(app::Client& client, int position, const rules::PositionCards& cards) {
     auto& images = client.table.CardImages(position);
@@ -73,29 +71,19 @@ void ShowOperationButtons(app::Client& client, std::uint8_t subCode) {
 void ShowPassBubble(app::Client& client, int p) {
     rules::TableState& state = client.tableState;
     ui::TableWindow& t = client.table;
-    if (state.BubblePosition >= 0 && state.BubblePosition < 4 && state.BubblePosition != p)
-        t.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    state.BubblePosition = static_cast<std::int16_t>(p);
+    table::MoveBubbleTo(t, state, p);
     if (state.PlayMessageCount <= 1)
         return;
-    ui::Control& bubble = t.Speak[static_cast<std::size_t>(p)];
-    table::SetResourcePicture(bubble, client.pictures.passBubble[static_cast<std::size_t>(p - 1)]);
-    bubble.visible = true;
-    t.zorder.BringToFront(bubble);
+    table::SetResourcePicture(t.Speak[static_cast<std::size_t>(p)],
+                              client.pictures.passBubble[static_cast<std::size_t>(p - 1)]);
+    table::ShowBubble(t, p);
 }
 
 void StartCountdown(app::Client& client, std::uint8_t seconds) {
     rules::TableState& state = client.tableState;
-    state.PlayClockOn = true;
-    state.PlayTicks = 0;
-    state.TurnCountdown = static_cast<std::int16_t>(
-        table::TurnSeconds(client, seconds < 2 ? state.TurnTime : seconds));
-    ui::TableWindow& t = client.table;
-    t.Number.caption = std::to_string(state.TurnCountdown);
-    t.Number.foreColor = ui::kGreen;
-    t.Number.visible = t.Time_Img.visible = true;
-    t.zorder.BringToFront(t.Time_Img);
-    t.zorder.BringToFront(t.Number);
+    rules::StartPlayClock(state, static_cast<std::int16_t>(table::TurnSeconds(
+                                     client, seconds < 2 ? state.TurnTime : seconds)));
+    table::ShowClock(client.table, state.TurnCountdown, ui::kGreen);
 }
 
 // The local player's turn ran out: pass, or play the lowest card when leading.
@@ -131,20 +119,14 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     ui::TableWindow& t = client.table;
     client.ChuPai.visible = false;
     ++state.PlayMessageCount;
-    if (!state.DeclarePanelSet) {
-        state.DeclarePanelSet = true;
-        t.jiaoTypeLb.caption.clear();
-        t.jiaoLb[0].caption.clear();
-        t.jiaoLb[1].caption.clear();
-        t.NoSpeakImg.visible = true;
-    }
+    table::CloseDeclarations(t, state);
     state.MyTurn = false;
     const std::uint8_t own = rules::OwnSeatBit(state);
     const int p = rules::ScreenPosition(play->seat, own);
     deal_log::OnPlay(client, p, *play);
     const std::uint8_t subCode = play->subCode;
     const std::size_t cardCount = play->cards.size();
-    if (OpensTrick(subCode))
+    if (wire::play_sub::OpensTrick(subCode))
         for (int q = 0; q < 4; ++q)
             HideCards(client, q, state.CurrentTrickCards[static_cast<std::size_t>(q)]);
     const rules::PositionCards& mine = state.CurrentTrickCards[static_cast<std::size_t>(p)];
@@ -155,8 +137,6 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     const std::uint8_t next = play->next;
     if (next == own) {
         MoveOwnPlayToPrevious(client);
-        if (OpensTrick(subCode))
-            state.LastPlayCount = 0;
         if (subCode < wire::play_sub::kNewTrickNoButtons)
             ShowOperationButtons(client, subCode);
     }
@@ -176,8 +156,9 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     StartCountdown(client, play->seconds);
     if (q == 0)
         table::OnOwnTurnStarted(client);
-    if (OpensTrick(subCode))
-        state.LastPlayCount = 0;
+    // Shown and counted, the play that closed its trick leaves nothing to beat.
+    if (wire::play_sub::OpensTrick(subCode))
+        rules::ClearPlayToBeat(state);
     table::MarkPlayTurn(client, next);
 }
 
@@ -191,9 +172,8 @@ bool StepPlayCountdown(app::Client& client) {
     ui::TableWindow& t = client.table;
     if (state.TurnCountdown > 0) {
         --state.TurnCountdown;
-        t.Number.caption = std::to_string(state.TurnCountdown);
         const bool hurry = state.TurnCountdown <= 5;
-        t.Number.foreColor = hurry ? ui::kRed : ui::kGreen;
+        table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
         if (hurry)
             sound::PlayCountdownTick(client.sound, client.ports.sound);
         return true;
@@ -203,9 +183,8 @@ bool StepPlayCountdown(app::Client& client) {
     if (state.TimeoutWatch)
         ActAtTimeout(client);
     state.ActionOwed = false;
-    t.Time_Img.visible = t.Number.visible = false;
-    state.TurnCountdown = state.TurnTime;
-    state.PlayClockOn = false;
+    table::HideClock(t);
+    rules::EndPlayTurn(state);
     return true;
 }
 

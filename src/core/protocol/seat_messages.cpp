@@ -83,8 +83,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     client.table.Tou[at].visible = true;
 
     if (join->ready) {
-        client.table.OK[at].visible = true;
-        client.table.zorder.BringToFront(client.table.OK[at]);
+        table::ShowReadyMark(client.table, static_cast<int>(at));
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)
         ClearForFirstDeal(client);
@@ -188,8 +187,7 @@ void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
         for (std::size_t p = 0; p < 4; ++p) {
             if (client.table.Nid[p].caption.empty() || client.tableState.seats[p].name != account)
                 continue;
-            client.table.OK[p].visible = true;
-            client.table.zorder.BringToFront(client.table.OK[p]);
+            table::ShowReadyMark(client.table, static_cast<int>(p));
         }
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)

@@ -33,6 +33,33 @@ void ResetSeatHands(TableState& state) {
     state.FinishCount = 0;
 }
 
+void StartPlayClock(TableState& state, std::int16_t seconds) {
+    state.PlayClockOn = true;
+    state.PlayTicks = 0;
+    state.TurnCountdown = seconds;
+}
+
+void StopPlayClock(TableState& state) {
+    state.PlayClockOn = false;
+    state.PlayTicks = 0;
+}
+
+void EndPlayTurn(TableState& state) {
+    StopPlayClock(state);
+    state.TurnCountdown = state.TurnTime;
+}
+
+void StartDeclarationClock(TableState& state, std::int16_t seconds) {
+    state.DeclareClockOn = true;
+    state.DeclareTicks = 0;
+    state.TurnCountdown = seconds;
+}
+
+void StopDeclarationClock(TableState& state) {
+    state.DeclareClockOn = false;
+    state.DeclareTicks = 0;
+}
+
 void ClearTableState(TableState& state) {
     state.RevealedSeat = kNoRevealedSeat;
     state.CurrentTrickCards = {};

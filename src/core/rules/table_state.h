@@ -144,6 +144,24 @@ bool IsHandImage(const TableState& state, int imageIndex);
 // count and the finishing places go back to 0. Card values stay.
 void ResetSeatHands(TableState& state);
 
+// The trick is over: the next play is a free lead with nothing to beat.
+inline void ClearPlayToBeat(TableState& state) {
+    state.LastPlayCount = 0;
+}
+
+// The turn clocks. Each runs while its flag is set and counts its own ticks
+// towards the next second; the table shows them (table/clock.h).
+// The play turn's clock starts from these seconds.
+void StartPlayClock(TableState& state, std::int16_t seconds);
+// The play clock stops where it is.
+void StopPlayClock(TableState& state);
+// The play turn is over: the clock stops and the next turn counts from the
+// turn time.
+void EndPlayTurn(TableState& state);
+// The declaration turn's clock starts from these seconds.
+void StartDeclarationClock(TableState& state, std::int16_t seconds);
+void StopDeclarationClock(TableState& state);
+
 // The part of clearing the table that belongs to the table state.
 void ClearTableState(TableState& state);
 

@@ -24,8 +24,7 @@ constexpr int kLinkCheckTicks = 2;  // 2 x 50 ms: the link is checked every 100 
 // The table is given up: the lobby takes over and the table is emptied.
 // False when the client ended instead (the lobby window has gone).
 bool HandTableBackToLobby(app::Client& client) {
-    client.table.window.minimized = true;
-    shell::RestoreLobby(client);
+    shell::GiveWayToLobby(client);
     if (client.app.ended)
         return false;
     client.settle.TableCleared = false;

@@ -11,6 +11,7 @@
 #include "shell/ad_panes.h"
 #include "sound/sound.h"
 #include "table/action_buttons.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kTicksPerSecond = 20;
 constexpr const char* kContinuePrompt = "请点击【继续】按钮继续游戏！";
 constexpr const char* kStartsSoon = "游戏将在15秒内开始";
-constexpr int kContinuePicture = 6;  // bottom-bar list: the continue button, normal
 
 int AvatarPicture(int index) {
     return index >= 0 && index < 20 ? 240 + index : 0;
@@ -173,12 +173,12 @@ void BuildSettlementBoard(app::Client& client, const wire::Settlement& record) {
 void StartReadyCountdown(app::Client& client, int seconds, ui::Color color) {
     ReadyCountdown& ready = client.settle.ready;
     ready = {true, seconds, 0};
-    ui::TableWindow& t = client.table;
-    t.Number.caption = std::to_string(seconds);
-    t.Number.foreColor = color;
-    t.Number.visible = t.Time_Img.visible = true;
-    t.zorder.BringToFront(t.Time_Img);
-    t.zorder.BringToFront(t.Number);
+    table::ShowClock(client.table, seconds, color);
+}
+
+void StopReadyCountdown(ReadyCountdown& ready) {
+    ready.on = false;
+    ready.ticks = 0;
 }
 
 bool StepReadyCountdown(app::Client& client) {
@@ -191,29 +191,45 @@ bool StepReadyCountdown(app::Client& client) {
     ui::TableWindow& t = client.table;
     if (ready.seconds > 0) {
         --ready.seconds;
-        t.Number.caption = std::to_string(ready.seconds);
-        t.Number.foreColor = ready.seconds < 6 ? ui::kRed : ui::kGreen;
+        table::SetClockSeconds(t, ready.seconds, ready.seconds < 6 ? ui::kRed : ui::kGreen);
     }
     if (ready.seconds > 0)
         return true;
-    t.Number.visible = t.Time_Img.visible = false;
-    if (!client.settle.TableCleared) {
-        table::SetResourcePicture(t.AnNiu[ui::AnNiuStart],
-                                  client.pictures.bottomBar[kContinuePicture]);
-        table::ClearTable(client);
-        table::ResetSeatHands(client);
-        client.settle.TableCleared = true;
+    ContinueToNextDeal(client, NextDealBy::Countdown);
+    return true;
+}
+
+void ContinueToNextDeal(app::Client& client, NextDealBy by) {
+    const bool player = by == NextDealBy::Player;
+    SettleState& settle = client.settle;
+    ui::TableWindow& t = client.table;
+    if (player || !settle.TableCleared)
+        table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Continue);
+    if (player) {
+        table::ShowReadyMark(t, 0);
+        client.buttons.localReady = true;
     }
+    StopReadyCountdown(settle.ready);
+    table::HideClock(t);
     // The ready frame goes out once: a click on continue now would send another.
     client.buttons.startDisabled = true;
-    net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
-    net::SendFrame(client.net, next);
-    ready.on = false;
-    if (client.settle.randomSeating && client.settle.noticePlaced) {
+    if (!settle.TableCleared) {
+        table::ClearTable(client);
+        table::ResetSeatHands(client);
+        settle.TableCleared = true;
+    }
+    // Only between deals does a click ask for the next one.
+    if (!player || !client.protocol.dealInProgress) {
+        net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
+        net::SendFrame(client.net, next);
+    }
+    if (settle.randomSeating && settle.noticePlaced) {
         table::StartShuffleNotice(client);
         shell::ShowAdPane(client, platform::WebPaneId::Second);
+        // A click clears the notice's flags; the countdown leaves them as they are.
+        if (player)
+            settle.randomSeating = settle.noticePlaced = false;
     }
-    return true;
 }
 
 void WithdrawContinuePrompt(app::Client& client) {

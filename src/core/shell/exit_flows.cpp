@@ -23,6 +23,7 @@ void EndClient(app::Client& client) {
     app::StopMainLoop(client);
     client.ports.process.Quit();
 }
+
 namespace {
 
 void EmptyTable(app::Client& client) {
@@ -32,17 +33,14 @@ void EmptyTable(app::Client& client) {
     table::ClearTable(client);
 }
 
-// Control goes back to the lobby; without a lobby there is nothing to go back to.
-void BackToLobby(app::Client& client) {
-    if (LobbyExists(client)) {
-        client.table.window.minimized = true;
-        RestoreLobby(client);
-    } else {
-        EndClient(client);
-    }
-}
-
 }  // namespace
+
+void BackToLobby(app::Client& client) {
+    if (LobbyExists(client))
+        GiveWayToLobby(client);
+    else
+        EndClient(client);
+}
 
 void LeaveIfConnected(app::Client& client) {
     if (client.ports.socket.State() != platform::SocketState::Connected)

@@ -12,6 +12,10 @@ namespace vantry::shell {
 // closing, nothing runs after this and the process leaves its event loop.
 void EndClient(app::Client& client);
 
+// Control goes back to the lobby; without a lobby there is nothing to go
+// back to, and the client ends.
+void BackToLobby(app::Client& client);
+
 // Leaves the table with the leave frame when the socket is connected; the
 // link check stops first, so the closing connection is not taken for a loss.
 void LeaveIfConnected(app::Client& client);

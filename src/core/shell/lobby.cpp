@@ -34,6 +34,11 @@ void MinimizeLobby(app::Client& client) {
     SendSystemCommand(client, msg::kScMinimize);
 }
 
+void GiveWayToLobby(app::Client& client) {
+    client.table.window.minimized = true;
+    RestoreLobby(client);
+}
+
 void LobbyNotify(app::Client& client, std::uint32_t number) {
     client.ports.windows.Post(client.app.launch.LobbyTitle, {number, 0, 0});
 }

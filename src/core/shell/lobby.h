@@ -27,6 +27,9 @@ inline constexpr std::uint32_t kScMinimize = 0xF020;
 void RestoreLobby(app::Client& client);
 // The same with minimise.
 void MinimizeLobby(app::Client& client);
+// The table steps aside for the lobby: the table window is minimised and the
+// lobby restored.
+void GiveWayToLobby(app::Client& client);
 // Posts a notification (both parameters 0) when the lobby window exists.
 void LobbyNotify(app::Client& client, std::uint32_t number);
 bool LobbyExists(app::Client& client);

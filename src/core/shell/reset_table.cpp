@@ -6,19 +6,19 @@
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "table/auto_play.h"
+#include "table/bubbles.h"
 #include "table/pictures.h"
+#include "table/seat_players.h"
 
 namespace vantry::shell {
 namespace {
-
-constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
 
 void StopTableWork(app::Client& client) {
     client.protocol.dealInProgress = false;
     client.buttons.startDisabled = true;
     session::StopConnectionWork(client);
     client.net.receiveWatchdog = 0;
-    client.tableState.BubbleShown = false;
+    table::StopBubbleTimeout(client.tableState);
     for (ui::Control& line : client.table.Sysmsg)
         line.rows.clear();
     // The socket is aborted, not shut down gracefully: it reports closed at
@@ -39,8 +39,8 @@ void EmptySeats(app::Client& client) {
         client.tableState.seats[p].seatBit = 0;
         client.players.records[p] = seats::PlayerRecord{};
         t.btnJiaofen[p].visible = false;
-        t.Speak[p].visible = false;
-        t.OK[p].visible = false;
+        table::HideBubble(t, static_cast<int>(p));
+        table::HideReadyMark(t, static_cast<int>(p));
     }
     settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));
     client.Talk.Text1.rows.clear();
@@ -66,7 +66,7 @@ void ResetTable(app::Client& client) {
     client.hover.imgword2 = false;
     client.otherExit.window.visible = false;
     client.frmExit.visible = false;
-    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
+    table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     client.buttons.startNotPressed = true;
     t.Imgwealth.visible = false;
     t.lbwealth.visible = false;

@@ -6,12 +6,11 @@
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
 #include "shell/reset_table.h"
+#include "table/clock.h"
 #include "table/pictures.h"
 
 namespace vantry::shell {
 namespace {
-
-constexpr int kStartPicture = 4;  // bottom-bar list: the start button, normal
 
 void Reply(app::Client& client, std::uint32_t number) {
     LobbyNotify(client, number);
@@ -39,9 +38,8 @@ void Connect(app::Client& client) {
         return;
     ui::TableWindow& t = client.table;
     client.buttons.startDisabled = false;
-    table::SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kStartPicture]);
-    t.Time_Img.visible = false;
-    t.Number.visible = false;
+    table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
+    table::HideClock(t);
 }
 
 void LeaveAndReset(app::Client& client) {

@@ -1,26 +1,23 @@
 #include "table/action_buttons.h"
 
-#include "net/send_frame.h"
 #include "rules/hints.h"
 #include "rules/table_state.h"
 #include "seats/players.h"
-#include "shell/ad_panes.h"
+#include "settle/settlement.h"
 #include "sound/sound.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/hover.h"
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/play_submission.h"
-#include "table/seat_players.h"
 
 namespace vantry::table {
 namespace {
 
-constexpr int kContinuePicture = 6;  // bottom-bar list: continue, normal
-
-void HidePlayButtons(app::Client& client) {
+void HidePlayButtons(ui::TableWindow& t) {
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
-        ui::Control& b = client.table.Operation[static_cast<std::size_t>(i)];
+        ui::Control& b = t.Operation[static_cast<std::size_t>(i)];
         b.visible = b.enabled = false;
     }
 }
@@ -28,29 +25,7 @@ void HidePlayButtons(app::Client& client) {
 void StartOrContinue(app::Client& client) {
     if (client.buttons.startDisabled || !client.protocol.loginAccepted)
         return;
-    ui::TableWindow& t = client.table;
-    SetResourcePicture(t.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[kContinuePicture]);
-    t.OK[0].visible = true;
-    t.zorder.BringToFront(t.OK[0]);
-    client.buttons.localReady = true;
-    client.settle.ready.on = false;
-    t.Time_Img.visible = t.Number.visible = false;
-    client.buttons.startDisabled = true;
-    if (!client.settle.TableCleared) {
-        ClearTable(client);
-        ResetSeatHands(client);
-        client.settle.TableCleared = true;
-    }
-    if (!client.protocol.dealInProgress) {
-        net::GameFrame ready =
-            wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
-        net::SendFrame(client.net, ready);
-    }
-    if (client.settle.randomSeating && client.settle.noticePlaced) {
-        StartShuffleNotice(client);
-        shell::ShowAdPane(client, platform::WebPaneId::Second);
-        client.settle.randomSeating = client.settle.noticePlaced = false;
-    }
+    settle::ContinueToNextDeal(client, settle::NextDealBy::Player);
 }
 
 void Hint(app::Client& client) {
@@ -62,7 +37,7 @@ void Hint(app::Client& client) {
     state.HintGiven = true;
     if (outcome.passed) {
         SendPass(client);
-        return HidePlayButtons(client);
+        return HidePlayButtons(client.table);
     }
     const rules::SeatDisplay& hand = state.seats[0];
     auto& images = client.table.CardImages(0);
@@ -77,10 +52,10 @@ void Pass(app::Client& client) {
     rules::TableState& state = client.tableState;
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Pass);
     SendPass(client);
-    state.PlayClockOn = false;
-    client.table.Time_Img.visible = client.table.Number.visible = false;
+    rules::StopPlayClock(state);
+    HideClock(client.table);
     state.MyTurn = false;
-    HidePlayButtons(client);
+    HidePlayButtons(client.table);
     LowerRaisedCards(client);
     // The buttons come back at the next turn looking untouched, whatever the
     // mouse was over when the player passed.
@@ -92,10 +67,9 @@ void OperationClick(app::Client& client, int i) {
     rules::TableState& state = client.tableState;
     if (!client.protocol.loginAccepted)
         return;
-    if (i == 2) {
-        state.TurnCountdown = state.TurnTime;
-        state.PlayClockOn = false;
-        client.table.Time_Img.visible = client.table.Number.visible = false;
+    if (i == ui::OperationPass) {
+        rules::EndPlayTurn(state);
+        HideClock(client.table);
     }
     client.ChuPai.visible = false;
     if (i <= ui::OperationPass) {
@@ -134,8 +108,8 @@ void OperationClick(app::Client& client, int i) {
 
 }  // namespace
 
-void RestStartButtonForDeal(app::Client& client) {
-    client.buttons.startDisabled = true;
+void RestStartButtonForDeal(table::ButtonState& buttons) {
+    buttons.startDisabled = true;
 }
 
 void OfferContinue(app::Client& client) {

@@ -36,11 +36,11 @@ void ToggleSoundSettings(app::Client& client) {
     settings.visible = true;
 }
 
-void ToggleCentred(app::Client& client, ui::Window& window) {
+void ToggleCentred(ui::TableWindow& t, ui::Window& window) {
     if (window.visible)
         window.visible = false;
     else
-        settle::ShowCentred(client.table.window, window);
+        settle::ShowCentred(t.window, window);
 }
 
 void ToggleRecords(app::Client& client) {
@@ -66,7 +66,7 @@ void BottomBarClick(app::Client& client, int i) {
             ToggleRecords(client);
             return props::SetBankState(client, kBankBehindWindow);
         case ui::AnNiuHero:
-            ToggleCentred(client, client.hero.window);
+            ToggleCentred(client.table, client.hero.window);
             return props::SetBankState(client, kBankBehindWindow);
         case ui::AnNiuRules:
             return shell::OpenRules(client);

@@ -5,6 +5,7 @@
 #include "rules/play_rules.h"
 #include "rules/table_state.h"
 #include "sound/sound.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kPassPicture = 6;  // operation list: pass, normal
 
-void HideDeclarationClock(app::Client& client) {
-    client.table.Time_Img.visible = client.table.Number.visible = false;
-}
-
 // After 宣, 摊 or 摊报 the player may give cards up (舍) or let it be (过),
 // with a fresh clock.
 void OfferGiveUp(app::Client& client) {
@@ -28,14 +25,12 @@ void OfferGiveUp(app::Client& client) {
     ButtonActions& actions = client.tableView.ButtonAction;
     SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUp],
                        client.pictures.declaration[2 * rules::KindGiveUp], actions, 0,
-                       rules::KindGiveUp, ScaledX(client, 440));
+                       rules::KindGiveUp, ScaledX(client.app, 440));
     SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUpPass],
                        client.pictures.operation[kPassPicture], actions, 1, rules::KindSayNothing,
-                       ScaledX(client, 520));
+                       ScaledX(client.app, 520));
     state.FollowOffer = true;
-    state.DeclareClockOn = true;
-    state.DeclareTicks = 0;
-    state.TurnCountdown = DeclarationSeconds(state.DeclareTime);
+    rules::StartDeclarationClock(state, DeclarationSeconds(state.DeclareTime));
     ShowDeclarationClock(client);
 }
 
@@ -73,10 +68,10 @@ void GiveUp(app::Client& client) {
     }
     net::GameFrame frame = wire::BuildDeclaration(giveUp);
     PlaySeatDeclarationVoice(client, 0, wire::code::kGiveUp);
-    HideDeclarationButtons(client);
+    HideDeclarationButtons(client.table);
     net::SendFrame(client.net, frame);
-    state.DeclareTicks = 0;
-    HideDeclarationClock(client);
+    rules::StopDeclarationClock(state);
+    HideClock(client.table);
 }
 
 void DeclarationClick(app::Client& client, int i) {
@@ -84,6 +79,8 @@ void DeclarationClick(app::Client& client, int i) {
     const std::int16_t kind = client.tableView.ButtonAction[static_cast<std::size_t>(i)];
     if (kind < 0 || kind >= rules::kDeclarationKinds)
         return;
+    // The clock pauses while the choice is handled: a refused give-up lets it
+    // go on from where it stood.
     state.DeclareClockOn = false;
     const std::uint16_t code = rules::kKindCodes[static_cast<std::size_t>(kind)];
     switch (kind) {
@@ -94,14 +91,14 @@ void DeclarationClick(app::Client& client, int i) {
         case rules::KindSpreadReport:
             PlaySeatDeclarationVoice(client, 0, code);
             SendDeclaration(client, code);
-            HideDeclarationButtons(client, 2);
+            HideDeclarationButtons(client.table, 2);
             return OfferGiveUp(client);
         default:
             PlaySeatDeclarationVoice(client, 0, code);
-            HideDeclarationButtons(client);
+            HideDeclarationButtons(client.table);
             SendDeclaration(client, code);
-            state.DeclareTicks = 0;
-            return HideDeclarationClock(client);
+            rules::StopDeclarationClock(state);
+            return HideClock(client.table);
     }
 }
 
@@ -130,20 +127,22 @@ std::int16_t DeclarationSeconds(std::int16_t declareTime) {
 
 void ShowDeclarationClock(app::Client& client) {
     ui::TableWindow& t = client.table;
-    t.Time_Img.Move(ScaledX(client, 800), ScaledY(client, 550));
-    t.Number.Move(t.Time_Img.left + ScaledX(client, 48), t.Time_Img.top + ScaledY(client, 5));
-    t.Number.caption = std::to_string(client.tableState.TurnCountdown);
-    t.Number.foreColor = ui::kGreen;
-    t.Time_Img.visible = t.Number.visible = true;
-    t.zorder.BringToFront(t.Time_Img);
-    t.zorder.BringToFront(t.Number);
+    t.Time_Img.Move(ScaledX(client.app, 800), ScaledY(client.app, 550));
+    t.Number.Move(t.Time_Img.left + ScaledX(client.app, 48),
+                  t.Time_Img.top + ScaledY(client.app, 5));
+    ShowClock(t, client.tableState.TurnCountdown, ui::kGreen);
 }
 
-void HideDeclarationButtons(app::Client& client, int first) {
+void HideDeclarationButtons(ui::TableWindow& t, int first) {
     for (int i = first; i < 4; ++i) {
-        ui::Control& b = client.table.btnJiaofen[static_cast<std::size_t>(i)];
+        ui::Control& b = t.btnJiaofen[static_cast<std::size_t>(i)];
         b.visible = b.enabled = false;
     }
+}
+
+void OfferDeclarationButtons(ui::TableWindow& t, std::size_t count) {
+    for (std::size_t i = 0; i < t.btnJiaofen.size(); ++i)
+        t.btnJiaofen[i].visible = t.btnJiaofen[i].enabled = i < count;
 }
 
 void SendDeclaration(app::Client& client, std::uint16_t code) {

@@ -3,6 +3,7 @@
 // click sends, the give-up choice that follows 宣, 摊 and 摊报, and the clock
 // the declaration turn and that choice share.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/client.h"
@@ -22,7 +23,10 @@ std::int16_t DeclarationSeconds(std::int16_t declareTime);
 void ShowDeclarationClock(app::Client& client);
 
 // Hides and disables declaration buttons first..3.
-void HideDeclarationButtons(app::Client& client, int first = 0);
+void HideDeclarationButtons(ui::TableWindow& t, int first = 0);
+// Shows and enables the first `count` declaration buttons, with the pictures
+// they were given, and hides and disables the others.
+void OfferDeclarationButtons(ui::TableWindow& t, std::size_t count);
 
 // Queues the local player's declaration (type 3) with a code.
 void SendDeclaration(app::Client& client, std::uint16_t code);

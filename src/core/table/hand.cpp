@@ -21,13 +21,13 @@ using ui::Control;
 constexpr int kEscape = 27;
 constexpr int kF1 = 112;
 
-rules::SeatDisplay& Seat(app::Client& client, int position) {
-    return client.tableState.seats[static_cast<std::size_t>(position)];
+rules::SeatDisplay& Seat(rules::TableState& state, int position) {
+    return state.seats[static_cast<std::size_t>(position)];
 }
 
 // The card image that shows a slot, or nothing when the slot has none.
 Control* SlotImage(app::Client& client, int position, int slot) {
-    const int image = Seat(client, position).slots[static_cast<std::size_t>(slot)].image;
+    const int image = Seat(client.tableState, position).slots[static_cast<std::size_t>(slot)].image;
     if (image < 0 || image >= rules::kHandSlots)
         return nullptr;
     return &client.table.CardImages(position)[static_cast<std::size_t>(image)];
@@ -38,7 +38,7 @@ Control* SlotImage(app::Client& client, int position, int slot) {
 void SwapSlots(app::Client& client, int position, int a, int b) {
     if (a == b)
         return;
-    auto& slots = Seat(client, position).slots;
+    auto& slots = Seat(client.tableState, position).slots;
     std::swap(slots[static_cast<std::size_t>(a)].card, slots[static_cast<std::size_t>(b)].card);
     if (position != 0)
         return;
@@ -59,7 +59,7 @@ Range SlotRange(int count, int first) {
 }
 
 void ExchangeSortDescending(app::Client& client, int position, Range r) {
-    auto& slots = Seat(client, position).slots;
+    auto& slots = Seat(client.tableState, position).slots;
     for (int i = r.first; i < r.end - 1; ++i) {
         for (int j = i + 1; j < r.end; ++j) {
             if (rules::OrderKey(slots[static_cast<std::size_t>(i)].card) <
@@ -75,7 +75,7 @@ Remembered RememberAndHide(app::Client& client, int position, Range r) {
     Remembered before{};
     for (int s = r.first; s < r.end; ++s) {
         before[static_cast<std::size_t>(s)] =
-            Seat(client, position).slots[static_cast<std::size_t>(s)].card;
+            Seat(client.tableState, position).slots[static_cast<std::size_t>(s)].card;
         if (position == 0) {
             if (Control* image = SlotImage(client, 0, s))
                 image->visible = false;
@@ -86,7 +86,7 @@ Remembered RememberAndHide(app::Client& client, int position, Range r) {
 
 void RemovePointTags(app::Client& client, int position, Range r) {
     for (int s = r.first; s < r.end; ++s) {
-        CardCode& card = Seat(client, position).slots[static_cast<std::size_t>(s)].card;
+        CardCode& card = Seat(client.tableState, position).slots[static_cast<std::size_t>(s)].card;
         const int rank = rules::RankValue(card);
         if (rank == 13 || rank == 10 || rank == 5)
             card &= ~0x00FF0000u;
@@ -95,7 +95,7 @@ void RemovePointTags(app::Client& client, int position, Range r) {
 
 void Redraw(app::Client& client, int position, Range r, const Remembered& before) {
     ui::TableWindow& t = client.table;
-    rules::SeatDisplay& seat = Seat(client, position);
+    rules::SeatDisplay& seat = Seat(client.tableState, position);
     if (position == 0) {
         for (int s = r.first; s < r.end; ++s) {
             const rules::HandSlot& slot = seat.slots[static_cast<std::size_t>(s)];
@@ -119,8 +119,8 @@ void Redraw(app::Client& client, int position, Range r, const Remembered& before
     const float sx = client.app.ScaleX;
     // The cards keep the size of the seat's card images (80 x 108), the size
     // its played cards have, whatever the size of the pictures.
-    const int width = ScaledX(client, 80);
-    const int height = ScaledY(client, 108);
+    const int width = ScaledX(client.app, 80);
+    const int height = ScaledY(client.app, 108);
     for (int s = r.first; s < r.end; ++s) {
         const rules::HandSlot& slot = seat.slots[static_cast<std::size_t>(s)];
         Control* image = SlotImage(client, position, s);
@@ -169,8 +169,7 @@ bool SetCardPicture(app::Client& client, int position, int image, int pictureCod
         pictureCode < 0 || pictureCode > 127 ||
         (low < 3 && (high == 0 || high == 2 || high == 3 || high == 4 || high == 6 || high == 7));
     if (impossible) {
-        client.table.window.minimized = true;
-        shell::RestoreLobby(client);
+        shell::GiveWayToLobby(client);
         return false;
     }
     if (position < 0 || position >= rules::kPositions || image < 0 || image >= rules::kHandSlots)
@@ -187,7 +186,7 @@ void SortAndShowPoints(app::Client& client, int position, int count, int first) 
         return;
     const Range r = SlotRange(count, first);
     for (int s = r.first; s < r.end; ++s) {
-        CardCode& card = Seat(client, position).slots[static_cast<std::size_t>(s)].card;
+        CardCode& card = Seat(client.tableState, position).slots[static_cast<std::size_t>(s)].card;
         switch (rules::RankValue(card)) {
             case 13:
                 card |= 0x30000u;
@@ -213,7 +212,7 @@ void SortAndShowPlain(app::Client& client, int position, int count, int first) {
         return;
     const Range r = SlotRange(count, first);
     const Remembered before = RememberAndHide(client, position, r);
-    auto& slots = Seat(client, position).slots;
+    auto& slots = Seat(client.tableState, position).slots;
     auto card = [&](int s) { return slots[static_cast<std::size_t>(s)].card; };
 
     std::array<int, 256> black{};
@@ -258,7 +257,7 @@ void SortAndShowPlain(app::Client& client, int position, int count, int first) {
 
 void DrawDealtHand(app::Client& client) {
     ui::TableWindow& t = client.table;
-    rules::SeatDisplay& hand = Seat(client, 0);
+    rules::SeatDisplay& hand = Seat(client.tableState, 0);
     const int count = rules::HandCount(hand);
     const double step = client.app.ScaleX == 1.0f ? 0.22 : 0.3;
     const int width = t.cardImage0[0].width;
@@ -324,7 +323,7 @@ void BossKey(app::Client& client, KeySource source) {
                         {&info, &client.Talk, &client.huifu, &client.VosSet, &client.frmExit, &hero,
                          &score, &client.ChuPai, &client.dealLogWindow});
             if (source == KeySource::Pic1)
-                UnloadSoundSettings(client);
+                UnloadSoundSettings(client.VosSet);
             break;
         case KeySource::Pic3:
         case KeySource::Window:

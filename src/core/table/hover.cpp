@@ -123,9 +123,9 @@ void ShowOperationNormal(app::Client& client, int i) {
 }
 
 int BottomBarPair(const app::Client& client, int i) {
-    if (i < 2)
+    if (i < ui::AnNiuStart)
         return i;
-    if (i == 2)
+    if (i == ui::AnNiuStart)
         return client.records.DealNumber < 1 && client.buttons.startNotPressed ? 2 : 3;
     return i + 1;
 }
@@ -143,7 +143,7 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // the card itself, onto a control that reports no movement).
         if (!IsSeatLabel(name))
             return false;
-        HidePlayerInformation(client);
+        HidePlayerInformation(client.information);
         return true;
     }
     if (event.action != ui::MouseAction::Move)
@@ -169,12 +169,12 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         Restore(hover.Bank, t.Bank, kBankNormal);
         RestoreBottomBarAndOperations(client);
         RestoreDeclaration(client);
-        HidePlayerInformation(client);
+        HidePlayerInformation(client.information);
     } else if (name == "imgDilan") {
         RestoreBottomBarAndOperations(client);
-        HidePlayerInformation(client);
+        HidePlayerInformation(client.information);
     } else if (name == "imgDinglan") {
-        HidePlayerInformation(client);
+        HidePlayerInformation(client.information);
     } else if (name == "imgLocation") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         Restore(hover.imgword1, t.imgword1, kWord1Normal);

@@ -116,12 +116,12 @@ constexpr int kHelpKeysWidth = 120;
 constexpr int kHelpTextWidth = 280;
 constexpr int kHelpMargin = 12;
 
-void GiveKeyboardToTable(app::Client& client) {
-    ++client.table.Pic1.focusStamp;
+void GiveKeyboardToTable(ui::TableWindow& t) {
+    ++t.Pic1.focusStamp;
 }
 
-void GiveKeyboardToChatBox(app::Client& client) {
-    ui::Control& box = client.table.Chat;
+void GiveKeyboardToChatBox(ui::TableWindow& t) {
+    ui::Control& box = t.Chat;
     if (box.visible && box.enabled)
         ++box.focusStamp;
 }
@@ -164,8 +164,8 @@ bool IsTable(const ui::ControlRef& focus) {
 
 }  // namespace
 
-void HideKeyHelp(app::Client& client) {
-    ui::TableMarks& m = client.table.marks;
+void HideKeyHelp(ui::TableWindow& t) {
+    ui::TableMarks& m = t.marks;
     for (ui::Control* c : {&m.keyHelp, &m.keyHelpKeys, &m.keyHelpText})
         c->visible = false;
 }
@@ -177,11 +177,11 @@ bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
     if (focus.Is("MainForm", "Chat")) {
         switch (event.keyCode) {
             case kKeyEnter:  // the chat box has sent its line already
-                GiveKeyboardToTable(client);
+                GiveKeyboardToTable(client.table);
                 return false;
             case kKeyTab:
             case kKeyEscape:
-                GiveKeyboardToTable(client);
+                GiveKeyboardToTable(client.table);
                 return true;
             default:
                 return false;
@@ -192,11 +192,11 @@ bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
     const bool helpShown = client.table.marks.keyHelp.visible;
     switch (event.keyCode) {
         case kKeyTab:
-            GiveKeyboardToChatBox(client);
+            GiveKeyboardToChatBox(client.table);
             return true;
         case kKeyHelp:
             if (helpShown)
-                HideKeyHelp(client);
+                HideKeyHelp(client.table);
             else
                 ShowKeyHelp(client);
             return true;
@@ -204,7 +204,7 @@ bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
             // Escape puts the help away before it opens the exit confirmation.
             if (!helpShown)
                 return false;
-            HideKeyHelp(client);
+            HideKeyHelp(client.table);
             return true;
         default:
             return false;

@@ -45,7 +45,7 @@ bool OnPlayKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEv
 bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
                         const ui::KeyEvent& event);
 // A press anywhere on the table window puts the key help away.
-void HideKeyHelp(app::Client& client);
+void HideKeyHelp(ui::TableWindow& t);
 
 // Places the focus mark under the focused card, or hides it (no focus yet,
 // an empty hand). The focus follows its card; when the card leaves the hand

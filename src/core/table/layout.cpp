@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "rules/table_state.h"
+#include "table/clock.h"
+#include "table/declaration_panel.h"
 #include "table/turn_marks.h"
 
 namespace vantry::table {
@@ -11,27 +13,27 @@ namespace {
 
 using ui::Control;
 
-bool Small(const app::Client& client) {
-    return client.app.ScaleX < 1.0f;
+bool Small(const app::AppState& app) {
+    return app.ScaleX < 1.0f;
 }
 
 // Places a control given in design pixels.
 void Put(const app::Client& client, Control& c, double left, double top) {
-    c.Move(ScaledX(client, left), ScaledY(client, top));
+    c.Move(ScaledX(client.app, left), ScaledY(client.app, top));
 }
 void Put(const app::Client& client, Control& c, double left, double top, double width,
          double height) {
-    c.Place(ScaledX(client, left), ScaledY(client, top), ScaledX(client, width),
-            ScaledY(client, height));
+    c.Place(ScaledX(client.app, left), ScaledY(client.app, top), ScaledX(client.app, width),
+            ScaledY(client.app, height));
 }
 
 std::int16_t Round16(double v) {
     return static_cast<std::int16_t>(std::lround(v));
 }
 
-void ShowTrick(app::Client& client, const rules::TrickCards& show, const rules::TrickCards& hide) {
+void ShowTrick(ui::TableWindow& t, const rules::TrickCards& show, const rules::TrickCards& hide) {
     for (int p = 0; p < rules::kPositions; ++p) {
-        auto& images = client.table.CardImages(p);
+        auto& images = t.CardImages(p);
         auto each = [&](const rules::PositionCards& cards, auto&& fn) {
             const int rows = std::clamp<int>(cards.count, 0, 27);
             for (int r = 0; r < rows; ++r) {
@@ -43,25 +45,25 @@ void ShowTrick(app::Client& client, const rules::TrickCards& show, const rules::
         each(hide[static_cast<std::size_t>(p)], [](Control& c) { c.visible = false; });
         each(show[static_cast<std::size_t>(p)], [&](Control& c) {
             c.visible = true;
-            client.table.zorder.BringToFront(c);
+            t.zorder.BringToFront(c);
         });
     }
 }
 
 }  // namespace
 
-int ScaledX(const app::Client& client, double designPixels) {
-    return static_cast<int>(std::lround(designPixels * client.app.ScaleX));
+int ScaledX(const app::AppState& app, double designPixels) {
+    return static_cast<int>(std::lround(designPixels * app.ScaleX));
 }
-int ScaledY(const app::Client& client, double designPixels) {
-    return static_cast<int>(std::lround(designPixels * client.app.ScaleY));
+int ScaledY(const app::AppState& app, double designPixels) {
+    return static_cast<int>(std::lround(designPixels * app.ScaleY));
 }
 
 void PlaceBarsAndMarkers(app::Client& client) {
     ui::TableWindow& t = client.table;
-    if (Small(client)) {
-        t.imgDilan.Place(0, 0, 800, ScaledY(client, 117));
-        t.imgDinglan.Place(0, 0, 800, ScaledY(client, 96));
+    if (Small(client.app)) {
+        t.imgDilan.Place(0, 0, 800, ScaledY(client.app, 117));
+        t.imgDinglan.Place(0, 0, 800, ScaledY(client.app, 96));
         t.imgDilan.stretch = true;
         t.imgDinglan.stretch = true;
         constexpr int kSmallMarkers[4][2] = {{20, 450}, {20, 150}, {270, 75}, {750, 150}};
@@ -82,7 +84,7 @@ void PlaceBarsAndMarkers(app::Client& client) {
 void LayoutTableStep1(app::Client& client) {
     ui::TableWindow& t = client.table;
     ui::ZOrder& z = t.zorder;
-    const bool small = Small(client);
+    const bool small = Small(client.app);
 
     constexpr int kTou[4][2] = {{10, 668}, {7, 15}, {350, 15}, {693, 15}};
     constexpr int kNid[4][2] = {{181, 700}, {165, 15}, {509, 15}, {852, 15}};
@@ -125,7 +127,8 @@ void LayoutTableStep1(app::Client& client) {
         if (p == 2) {
             // The top badge sits at the avatar's scaled left, scaled once more.
             t.first[i].Place(static_cast<int>(std::lround(t.Tou[2].left * client.app.ScaleX)),
-                             ScaledY(client, 88), ScaledX(client, 70), ScaledY(client, 29));
+                             ScaledY(client.app, 88), ScaledX(client.app, 70),
+                             ScaledY(client.app, 29));
         } else {
             Put(client, t.first[i], kOK[p][0], kOK[p][1], 70, 29);
         }
@@ -173,14 +176,16 @@ void LayoutTableStep1(app::Client& client) {
     Put(client, t.jiaoPaiImg, 864, 104, 153, 121);
     t.jiaoPaiImg.stretch = true;
     const Control& panel = t.jiaoPaiImg;
-    t.jiaoTypeLb.Place(panel.left + ScaledX(client, 26), panel.top + ScaledY(client, 32),
-                       ScaledX(client, 97), ScaledY(client, 25));
+    t.jiaoTypeLb.Place(panel.left + ScaledX(client.app, 26), panel.top + ScaledY(client.app, 32),
+                       ScaledX(client.app, 97), ScaledY(client.app, 25));
     t.jiaoTypeLb.fontSize = static_cast<int>(15 * client.app.ScaleY);
     t.jiaoTypeLb.caption.clear();
-    t.jiaoLb[0].Place(panel.left + ScaledX(client, 32), t.jiaoTypeLb.top + ScaledY(client, 26),
-                      ScaledX(client, 97), ScaledY(client, 25));
-    t.jiaoLb[1].Place(panel.left + ScaledX(client, 32), t.jiaoLb[0].top + ScaledY(client, 24),
-                      ScaledX(client, 97), ScaledY(client, 25));
+    t.jiaoLb[0].Place(panel.left + ScaledX(client.app, 32),
+                      t.jiaoTypeLb.top + ScaledY(client.app, 26), ScaledX(client.app, 97),
+                      ScaledY(client.app, 25));
+    t.jiaoLb[1].Place(panel.left + ScaledX(client.app, 32),
+                      t.jiaoLb[0].top + ScaledY(client.app, 24), ScaledX(client.app, 97),
+                      ScaledY(client.app, 25));
     for (Control& l : t.jiaoLb) {
         l.fontSize = static_cast<int>(10 * client.app.ScaleY);
         l.caption.clear();
@@ -191,8 +196,8 @@ void LayoutTableStep1(app::Client& client) {
 
     Put(client, t.Bank, 698, 659);
     if (small) {
-        t.Bank.width = ScaledX(client, t.Bank.width);
-        t.Bank.height = ScaledY(client, t.Bank.height);
+        t.Bank.width = ScaledX(client.app, t.Bank.width);
+        t.Bank.height = ScaledY(client.app, t.Bank.height);
         t.Bank.stretch = true;
     }
     t.Bank.visible = true;
@@ -202,7 +207,7 @@ void LayoutTableStep1(app::Client& client) {
 void LayoutTableStep2(app::Client& client) {
     ui::TableWindow& t = client.table;
     ui::ZOrder& z = t.zorder;
-    const bool small = Small(client);
+    const bool small = Small(client.app);
 
     constexpr int kSpeak[4][2] = {{94, 513}, {8, 280}, {0, 0}, {936, 280}};
     for (int p = 0; p < 4; ++p) {
@@ -214,7 +219,7 @@ void LayoutTableStep2(app::Client& client) {
     // The right bubble's design place (936) would cut its text at the window
     // edge; it keeps its right edge inside the table instead.
     Control& right = t.Speak[3];
-    right.left = std::min(right.left, ScaledX(client, 1024) - right.width);
+    right.left = std::min(right.left, ScaledX(client.app, 1024) - right.width);
     // The top bubble hangs below the top avatar.
     t.Speak[2].Move(static_cast<int>(t.Tou[2].left + 0.2 * t.Tou[2].width),
                     t.Tou[2].top + t.Tou[2].height);
@@ -230,29 +235,29 @@ void LayoutTableStep2(app::Client& client) {
             card.created = true;
             card.visible = false;
             if (p == 0)
-                card.Place(card.left, card.top, ScaledX(client, 90), ScaledY(client, 120));
+                card.Place(card.left, card.top, ScaledX(client.app, 90), ScaledY(client.app, 120));
             else
-                card.Place(card.left, card.top, ScaledX(client, 80), ScaledY(client, 108));
+                card.Place(card.left, card.top, ScaledX(client.app, 80), ScaledY(client.app, 108));
         }
     }
 
     Put(client, t.Time_Img, 920, 778, 81, 38);
     t.Time_Img.stretch = true;
-    t.Time_Img.visible = false;
-    t.Number.Place(t.Time_Img.left + 48, t.Time_Img.top + 5, ScaledX(client, 24),
-                   ScaledY(client, 24));
+    t.Number.Place(t.Time_Img.left + 48, t.Time_Img.top + 5, ScaledX(client.app, 24),
+                   ScaledY(client.app, 24));
     if (small) {
         t.Number.fontSize = 12;
         t.Number.left = static_cast<int>(668 * client.app.ScaleY + 48 * client.app.ScaleX + 2);
     }
-    t.Number.visible = false;
+    HideClock(t);
 
-    Put(client, t.Operation[0], 400, 470, 60, 40);
-    for (std::size_t i = 1; i < 3; ++i) {
-        t.Operation[i].Place(static_cast<int>(t.Operation[i - 1].left + 1.3 * t.Operation[0].width),
-                             t.Operation[0].top, ScaledX(client, 60), ScaledY(client, 40));
+    Control& play = t.Operation[ui::OperationPlay];
+    Put(client, play, 400, 470, 60, 40);
+    for (std::size_t i = ui::OperationHint; i <= ui::OperationPass; ++i) {
+        t.Operation[i].Place(static_cast<int>(t.Operation[i - 1].left + 1.3 * play.width), play.top,
+                             ScaledX(client.app, 60), ScaledY(client.app, 40));
     }
-    for (int i = 3; i < 6; ++i)
+    for (int i = ui::OperationSort; i <= ui::OperationRestore; ++i)
         Put(client, t.Operation[static_cast<std::size_t>(i)], 960, 650 - 25 * (i - 2), 62, 25);
     // 托管 tops the column of sort, previous trick and restore, wide enough
     // for 取消托管 on the small table too.
@@ -283,7 +288,8 @@ void LayoutTableStep2(app::Client& client) {
     Put(client, t.Bird, 936, 680, 82, 80);
     t.Bird.visible = true;
     z.BringToFront(t.Bird);
-    t.WebBrowser1.Place(t.Bird.left + 2, t.Bird.top + 2, ScaledX(client, 82), ScaledY(client, 80));
+    t.WebBrowser1.Place(t.Bird.left + 2, t.Bird.top + 2, ScaledX(client.app, 82),
+                        ScaledY(client.app, 80));
 
     constexpr int kNoteTops[3] = {280, 312, 344};
     for (std::size_t i = 0; i < t.lbfont.size(); ++i) {
@@ -311,35 +317,35 @@ void PlaceClock(app::Client& client, int position) {
             Put(client, clock, 690, 590);
             break;
         case 1:
-            clock.Move(static_cast<int>(0.2 * clock.width), ScaledY(client, 370));
+            clock.Move(static_cast<int>(0.2 * clock.width), ScaledY(client.app, 370));
             break;
         case 2:
             clock.Move(600, 100);  // the same place on every screen
             break;
         case 3:
             clock.Move(static_cast<int>(1024 * client.app.ScaleX - 1.2 * clock.width),
-                       ScaledY(client, 370));
+                       ScaledY(client.app, 370));
             break;
         default:
             return;
     }
-    t.Number.Move(clock.left + ScaledX(client, 48), clock.top + ScaledY(client, 5));
+    t.Number.Move(clock.left + ScaledX(client.app, 48), clock.top + ScaledY(client.app, 5));
     t.zorder.BringToFront(clock);
     t.zorder.BringToFront(t.Number);
 }
 
-void BringOperationsToFront(app::Client& client) {
-    for (int i = 0; i < 3; ++i) {
-        Control& b = client.table.Operation[static_cast<std::size_t>(i)];
+void BringOperationsToFront(ui::TableWindow& t) {
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
+        Control& b = t.Operation[static_cast<std::size_t>(i)];
         if (b.visible)
-            client.table.zorder.BringToFront(b);
+            t.zorder.BringToFront(b);
     }
 }
 
-void BringDeclarationButtonsToFront(app::Client& client) {
-    for (Control& b : client.table.btnJiaofen)
+void BringDeclarationButtonsToFront(ui::TableWindow& t) {
+    for (Control& b : t.btnJiaofen)
         if (b.visible)
-            client.table.zorder.BringToFront(b);
+            t.zorder.BringToFront(b);
 }
 
 void ClearTable(app::Client& client) {
@@ -372,8 +378,8 @@ void ClearTable(app::Client& client) {
         Control& own = t.cardImage0[i];
         own.visible = false;
         own.enabled = true;
-        own.width = ScaledX(client, 90);
-        own.height = ScaledY(client, 120);
+        own.width = ScaledX(client.app, 90);
+        own.height = ScaledY(client.app, 120);
         t.cardImage1[i].visible = false;
         t.cardImage2[i].visible = false;
         t.cardImage3[i].visible = false;
@@ -383,8 +389,7 @@ void ClearTable(app::Client& client) {
         fan.visible = false;
     for (Control& b : t.Operation)
         b.visible = false;
-    t.Time_Img.visible = false;
-    t.Number.visible = false;
+    HideClock(t);
     for (Control& badge : t.first)
         badge.visible = false;
     for (Control& marker : t.img_dizhu)
@@ -393,10 +398,7 @@ void ClearTable(app::Client& client) {
     rules::ClearTableState(state);
     ClearMarks(client);
 
-    t.jiaoTypeLb.caption.clear();
-    t.jiaoLb[0].caption.clear();
-    t.jiaoLb[1].caption.clear();
-    t.NoSpeakImg.visible = false;
+    ClearDeclarationPanel(t);
     for (Control& note : t.lbfont)
         note.visible = false;
 
@@ -415,15 +417,17 @@ void ShowPreviousTrick(app::Client& client) {
     if (!view.showingCurrentTrick)
         return;  // already showing it; the running timer brings the current trick back once
     view.showingCurrentTrick = false;
-    ShowTrick(client, client.tableState.PreviousTrickCards, client.tableState.CurrentTrickCards);
-    BringOperationsToFront(client);
+    ShowTrick(client.table, client.tableState.PreviousTrickCards,
+              client.tableState.CurrentTrickCards);
+    BringOperationsToFront(client.table);
     client.ports.timers.Start(platform::TimerId::Former, kPreviousTrickMs);
 }
 
 void OnFormerTimer(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Former);
-    ShowTrick(client, client.tableState.CurrentTrickCards, client.tableState.PreviousTrickCards);
-    BringOperationsToFront(client);
+    ShowTrick(client.table, client.tableState.CurrentTrickCards,
+              client.tableState.PreviousTrickCards);
+    BringOperationsToFront(client.table);
     client.tableView.showingCurrentTrick = true;
 }
 

@@ -14,8 +14,8 @@ inline constexpr int kShuffleIntervalMs = 300;
 inline constexpr int kPreviousTrickMs = 2000;
 
 // A design-pixel length scaled by ScaleX (left, width) or ScaleY (top, height).
-int ScaledX(const app::Client& client, double designPixels);
-int ScaledY(const app::Client& client, double designPixels);
+int ScaledX(const app::AppState& app, double designPixels);
+int ScaledY(const app::AppState& app, double designPixels);
 
 // The bars and seat markers of the full or the small layout.
 void PlaceBarsAndMarkers(app::Client& client);
@@ -32,8 +32,8 @@ void PlaceClock(app::Client& client, int position);
 
 // Cards laid on the table never cover the buttons that answer the turn: the
 // shown play buttons, or the shown declaration buttons, come back in front.
-void BringOperationsToFront(app::Client& client);
-void BringDeclarationButtonsToFront(app::Client& client);
+void BringOperationsToFront(ui::TableWindow& t);
+void BringDeclarationButtonsToFront(ui::TableWindow& t);
 
 // Clears the table for a new deal or a return to the lobby.
 void ClearTable(app::Client& client);

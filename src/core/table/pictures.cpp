@@ -83,4 +83,13 @@ bool SetResourcePicture(ui::Control& control, int id, ButtonActions& actions, in
     return true;
 }
 
+void ShowStartFace(ui::Control& startButton, const PictureTables& pictures, StartFace face) {
+    // The bottom-bar list holds each button's normal and hover pictures; the
+    // start button's two faces take the third and fourth pair.
+    constexpr std::size_t kStartNormal = 4;
+    constexpr std::size_t kContinueNormal = 6;
+    SetResourcePicture(
+        startButton, pictures.bottomBar[face == StartFace::Start ? kStartNormal : kContinueNormal]);
+}
+
 }  // namespace vantry::table

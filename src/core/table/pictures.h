@@ -41,6 +41,12 @@ bool LoadResourcePicture(int id);
 // the control unchanged, when there is no such picture.
 bool SetResourcePicture(ui::Control& control, int id);
 
+// The start button's faces: start until the first deal, continue after one.
+enum class StartFace { Start, Continue };
+
+// Gives the start button the normal picture of this face.
+void ShowStartFace(ui::Control& startButton, const PictureTables& pictures, StartFace face);
+
 // The declaration kind each declaration button offers, by button slot.
 using ButtonActions = std::array<std::int16_t, 11>;
 

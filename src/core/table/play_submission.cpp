@@ -7,6 +7,7 @@
 #include "net/send_frame.h"
 #include "rules/cards.h"
 #include "rules/play_rules.h"
+#include "table/clock.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "table/pictures.h"
@@ -23,12 +24,11 @@ struct RaisedCard {
 
 void EndTurnOnScreen(app::Client& client) {
     rules::TableState& state = client.tableState;
-    state.TurnCountdown = state.TurnTime;
+    rules::EndPlayTurn(state);
     state.MyTurn = false;
-    state.PlayClockOn = false;
     ui::TableWindow& t = client.table;
-    t.Number.visible = t.Time_Img.visible = false;
-    for (int i = 0; i < 3; ++i) {
+    HideClock(t);
+    for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         t.Operation[static_cast<std::size_t>(i)].visible = false;
         t.Operation[static_cast<std::size_t>(i)].enabled = false;
     }
@@ -40,8 +40,8 @@ void PlaceOnTable(app::Client& client, int k, int n, const RaisedCard& played) {
     const rules::SeatDisplay& seat = client.tableState.seats[0];
     const float sx = client.app.ScaleX;
     image.visible = false;
-    image.width = ScaledX(client, 80);
-    image.height = ScaledY(client, 108);
+    image.width = ScaledX(client.app, 80);
+    image.height = ScaledY(client.app, 108);
     image.top = seat.firstOrigin.y;
     image.left = static_cast<int>(std::lround(seat.firstOrigin.x - 90 * sx * (0.11 * n + 0.39) +
                                               0.22 * k * image.width * sx));

@@ -5,6 +5,7 @@
 
 #include "rules/table_state.h"
 #include "sound/sound.h"
+#include "table/bubbles.h"
 #include "table/hand.h"
 #include "table/layout.h"
 #include "wire/codes.h"
@@ -15,18 +16,18 @@ namespace {
 using rules::CardCode;
 using ui::Control;
 
-rules::SeatDisplay& Seat(app::Client& client, int position) {
-    return client.tableState.seats[static_cast<std::size_t>(position)];
+rules::SeatDisplay& Seat(rules::TableState& state, int position) {
+    return state.seats[static_cast<std::size_t>(position)];
 }
 
-Control& Image(app::Client& client, int position, int image) {
-    return client.table.CardImages(position)[static_cast<std::size_t>(image)];
+Control& Image(ui::TableWindow& t, int position, int image) {
+    return t.CardImages(position)[static_cast<std::size_t>(image)];
 }
 
 // Left of card k of a turned-up hand at a position (the hand row layout).
-int HandRowLeft(const app::Client& client, int position, int k, int w, bool firstTime,
+int HandRowLeft(const app::AppState& app, int position, int k, int w, bool firstTime,
                 RedrawAfter after) {
-    const double sx = client.app.ScaleX;
+    const double sx = app.ScaleX;
     const double offset = k * 0.2 * w;
     switch (position) {
         case 1:
@@ -41,7 +42,7 @@ int HandRowLeft(const app::Client& client, int position, int k, int w, bool firs
 }
 
 int HandRowTop(const app::Client& client, int position) {
-    return ScaledY(client, position == 2 ? 85 : 250);
+    return ScaledY(client.app, position == 2 ? 85 : 250);
 }
 
 void HideListed(app::Client& client, int position, const rules::PositionCards& cards) {
@@ -49,7 +50,7 @@ void HideListed(app::Client& client, int position, const rules::PositionCards& c
     for (int r = 0; r < rows; ++r) {
         const int i = cards.images[static_cast<std::size_t>(r)];
         if (i >= 0 && i <= 5)
-            Image(client, position, i).visible = false;
+            Image(client.table, position, i).visible = false;
     }
 }
 
@@ -72,7 +73,7 @@ void ShowFan(app::Client& client, int position) {
     if (position < 1 || position > 3)
         return;
     Control& fan = client.table.shanImage[static_cast<std::size_t>(position - 1)];
-    const int count = rules::HandCount(Seat(client, position));
+    const int count = rules::HandCount(Seat(client.tableState, position));
     if (count < 1) {
         fan.visible = false;
         return;
@@ -93,10 +94,10 @@ void RedrawTurnedUpHand(app::Client& client, int position, RedrawAfter after) {
             continue;
         if (image < 0 || image > 5)
             return;
-        Control& c = Image(client, position, image);
+        Control& c = Image(client.table, position, image);
         c.stretch = false;
         SetCardPicture(client, position, image, card.rank + 16 * rules::BitIndex(card.suit));
-        c.Move(HandRowLeft(client, position, k, c.width, false, after),
+        c.Move(HandRowLeft(client.app, position, k, c.width, false, after),
                HandRowTop(client, position));
         c.visible = true;
         client.table.zorder.BringToFront(c);
@@ -118,7 +119,7 @@ void LayOutHand(app::Client& client);
 }  // namespace
 
 void CloseUpHand(app::Client& client) {
-    rules::SeatDisplay& hand = Seat(client, 0);
+    rules::SeatDisplay& hand = Seat(client.tableState, 0);
     int s = 0;
     while (s < rules::HandCount(hand)) {
         if (IsRaised(client, hand.slots[static_cast<std::size_t>(s)].image))
@@ -130,7 +131,7 @@ void CloseUpHand(app::Client& client) {
 }
 
 void TakePlayedCardsFromHand(app::Client& client, const wire::PlayBroadcast& play) {
-    rules::SeatDisplay& hand = Seat(client, 0);
+    rules::SeatDisplay& hand = Seat(client.tableState, 0);
     bool taken = false;
     for (const wire::Card& card : play.cards) {
         for (int s = 0; s < rules::HandCount(hand); ++s) {
@@ -138,7 +139,7 @@ void TakePlayedCardsFromHand(app::Client& client, const wire::PlayBroadcast& pla
             if (slot.card != rules::CardCodeOf(card))
                 continue;
             if (slot.image >= 0 && slot.image <= 5)
-                Image(client, 0, slot.image).visible = false;
+                Image(client.table, 0, slot.image).visible = false;
             RemoveSlot(hand, s);
             taken = true;
             break;
@@ -151,16 +152,16 @@ void TakePlayedCardsFromHand(app::Client& client, const wire::PlayBroadcast& pla
 namespace {
 
 void LayOutHand(app::Client& client) {
-    const rules::SeatDisplay& hand = Seat(client, 0);
+    const rules::SeatDisplay& hand = Seat(client.tableState, 0);
     const double f = client.app.ScaleX == 1.0f ? 0.22 : 0.3;
     // The step of a card in the hand; image 0 may lie on the table at the
     // narrower size of a played card, so its current width is not used.
-    const int width = ScaledX(client, 90);
+    const int width = ScaledX(client.app, 90);
     for (int i = 0; i < rules::HandCount(hand); ++i) {
         const int image = hand.slots[static_cast<std::size_t>(i)].image;
         if (image < 0 || image > 5)
             continue;
-        Control& c = Image(client, 0, image);
+        Control& c = Image(client.table, 0, image);
         c.visible = false;
         c.left = static_cast<int>(std::lround((400 + i * f * width) * client.app.ScaleX));
         c.visible = true;
@@ -171,7 +172,7 @@ void LayOutHand(app::Client& client) {
 
 void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Deal);
-    rules::SeatDisplay& hand = Seat(client, 0);
+    rules::SeatDisplay& hand = Seat(client.tableState, 0);
     for (const wire::Card& card : deal.cards) {
         if (hand.count < 0)
             hand.count = 0;
@@ -182,7 +183,7 @@ void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
     }
     DrawDealtHand(client);
     for (int p = 1; p < 4; ++p) {
-        rules::SeatDisplay& seat = Seat(client, p);
+        rules::SeatDisplay& seat = Seat(client.tableState, p);
         seat.count = 6;
         for (int i = 0; i < rules::kHandSlots; ++i)
             seat.slots[static_cast<std::size_t>(i)].image = static_cast<std::int16_t>(i);
@@ -198,7 +199,7 @@ void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int posi
     if (position < 1 || position > 3)
         return;
     rules::TableState& state = client.tableState;
-    rules::SeatDisplay& seat = Seat(client, position);
+    rules::SeatDisplay& seat = Seat(client.tableState, position);
     for (std::size_t i = 0; i < hand.cards.size() && i < state.RevealedCards.size(); ++i) {
         const wire::Card& card = hand.cards[i];
         seat.slots[i].card = rules::CardCodeOf(card);
@@ -207,11 +208,11 @@ void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int posi
     client.table.shanImage[static_cast<std::size_t>(position - 1)].visible = false;
     for (int i = 0; i < rules::HandCount(seat); ++i) {
         seat.slots[static_cast<std::size_t>(i)].image = static_cast<std::int16_t>(i);
-        Control& c = Image(client, position, i);
+        Control& c = Image(client.table, position, i);
         c.stretch = false;
         SetCardPicture(client, position, i,
                        rules::PictureCode(seat.slots[static_cast<std::size_t>(i)].card));
-        c.Move(HandRowLeft(client, position, i, c.width, true, RedrawAfter::Play),
+        c.Move(HandRowLeft(client.app, position, i, c.width, true, RedrawAfter::Play),
                HandRowTop(client, position));
         c.visible = true;
         client.table.zorder.BringToFront(c);
@@ -224,11 +225,6 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     const int n = static_cast<int>(play.cards.size());
     const std::size_t pi = static_cast<std::size_t>(p);
 
-    // A play that clears the table leaves no play to beat: the next is a free lead.
-    using namespace wire::play_sub;
-    if (play.subCode == kNewTrick || play.subCode == kNewTrickToo ||
-        play.subCode == kNewTrickNoButtons)
-        state.LastPlayCount = 0;
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::PlayShown);
     if (p == 0)
         return;  // the local play is drawn when it is sent
@@ -244,7 +240,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
         const std::int16_t i = current.images[static_cast<std::size_t>(r)];
         if (i >= 0 && i <= 6) {
             if (i <= 5)
-                Image(client, p, i).visible = false;
+                Image(client.table, p, i).visible = false;
             previous.images[static_cast<std::size_t>(r)] = i;
         }
     }
@@ -252,15 +248,11 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     state.LastPlayCount = play.size;
     state.LastPlayCardCount = static_cast<std::int16_t>(n);
 
-    if (state.BubblePosition >= 0 && state.BubblePosition != p) {
-        if (state.BubblePosition < 4)
-            client.table.Speak[static_cast<std::size_t>(state.BubblePosition)].visible = false;
-    }
-    state.BubblePosition = static_cast<std::int16_t>(p);
+    MoveBubbleTo(client.table, state, p);
 
     const int g = state.GivenUpCount[pi];
     const double sx = client.app.ScaleX;
-    const rules::Point16 origin = Seat(client, p).firstOrigin;
+    const rules::Point16 origin = Seat(client.tableState, p).firstOrigin;
     const int w = client.table.CardImages(p)[0].width;
     for (int k = 0; k < n; ++k) {
         const int i = g + k;
@@ -275,10 +267,10 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
                     card.state = rules::RevealedCard::Gone;
         }
         state.LastPlayCards[static_cast<std::size_t>(k)] = suit + 256 * rank;
-        Control& c = Image(client, p, i);
+        Control& c = Image(client.table, p, i);
         SetCardPicture(client, p, i, rank + 16 * rules::BitIndex(suit));
         c.Place(static_cast<int>(origin.x + 90 * sx * (0.39 + 0.11 * n) + 0.22 * k * w * sx),
-                origin.y, ScaledX(client, 80), ScaledY(client, 108));
+                origin.y, ScaledX(client.app, 80), ScaledY(client.app, 108));
         c.visible = true;
         client.table.zorder.BringToFront(c);
         c.stretch = true;
@@ -286,7 +278,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     }
 
     current.count = static_cast<std::int16_t>(n);
-    rules::SeatDisplay& seat = Seat(client, p);
+    rules::SeatDisplay& seat = Seat(client.tableState, p);
     seat.count = static_cast<std::int16_t>(std::max(0, seat.count - n));
     state.GivenUpCount[pi] = static_cast<std::int16_t>(g + n);
 
@@ -301,9 +293,45 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     client.table.shanImage[pi - 1].visible = false;
 }
 
+void ShowGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards) {
+    const int n = static_cast<int>(cards.size());
+    rules::TableState& state = client.tableState;
+    const auto pi = static_cast<std::size_t>(p);
+    rules::SeatDisplay& seat = state.seats[pi];
+    state.CurrentTrickCards[pi].count = static_cast<std::int16_t>(n);
+    state.GivenUpCount[pi] = static_cast<std::int16_t>(n);
+    seat.count = static_cast<std::int16_t>(rules::kHandSlots - n);
+    const bool revealed = p == state.RevealedSeat;
+    if (revealed) {
+        for (int k = 0; k < n; ++k)
+            for (rules::RevealedCard& card : state.RevealedCards)
+                if (card.id == cards[static_cast<std::size_t>(k)].id)
+                    card.state = rules::RevealedCard::Gone;
+    }
+    auto& images = client.table.CardImages(p);
+    for (int k = 0; k < n; ++k) {
+        const auto ki = static_cast<std::size_t>(k);
+        state.CurrentTrickCards[pi].images[ki] = static_cast<std::int16_t>(k);
+        const rules::CardCode card = rules::CardCodeOf(cards[ki]);
+        if (!SetCardPicture(client, p, k, rules::PictureCode(card)))
+            return;
+        ui::Control& c = images[ki];
+        c.Place(static_cast<int>(seat.firstOrigin.x + k * 0.2 * c.width), seat.firstOrigin.y,
+                ScaledX(client.app, 80), ScaledY(client.app, 108));
+        c.visible = true;
+        client.table.zorder.BringToFront(c);
+        c.stretch = true;
+    }
+    BringDeclarationButtonsToFront(client.table);
+    if (revealed)
+        RedrawTurnedUpHand(client, p, RedrawAfter::GiveUp);
+    else
+        ShowFan(client, p);
+}
+
 void ShowOwnGiveUp(app::Client& client) {
     rules::TableState& state = client.tableState;
-    rules::SeatDisplay& hand = Seat(client, 0);
+    rules::SeatDisplay& hand = Seat(client.tableState, 0);
     ui::TableWindow& t = client.table;
     int n = 0;
     for (int s = 0; s < rules::HandCount(hand); ++s)
@@ -316,7 +344,7 @@ void ShowOwnGiveUp(app::Client& client) {
         const rules::HandSlot& slot = hand.slots[static_cast<std::size_t>(s)];
         if (!IsRaised(client, slot.image))
             continue;
-        Control& c = Image(client, 0, slot.image);
+        Control& c = Image(client.table, 0, slot.image);
         c.visible = false;
         c.width = t.cardImage1[0].width;
         c.height = t.cardImage1[0].height;

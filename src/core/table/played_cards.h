@@ -1,6 +1,6 @@
 #pragma once
 // Cards leaving the hands, drawn on the table: the deal, a hand turned face
-// up, another seat's play and the local player's give-up.
+// up, another seat's play and the give-ups.
 
 #include "app/client.h"
 #include "wire/messages.h"
@@ -16,6 +16,10 @@ void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int posi
 void ShowPlay(app::Client& client, const wire::PlayBroadcast& play);
 // The local player's valid give-up: the raised cards go to the table.
 void ShowOwnGiveUp(app::Client& client);
+
+// Another seat gives cards up (0..6): they lie fanned at its first origin and
+// its hand (the fan, or the face-up cards) shrinks.
+void ShowGiveUp(app::Client& client, int position, const std::vector<wire::Card>& cards);
 
 // The fan of a seat for its card count, or hidden at 0; sent behind the cards.
 void ShowFan(app::Client& client, int position);

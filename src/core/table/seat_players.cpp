@@ -40,6 +40,16 @@ void ShowPlayer(app::Client& client, int position) {
         seats::JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};
 }
 
+void ShowReadyMark(ui::TableWindow& t, int position) {
+    ui::Control& mark = t.OK[static_cast<std::size_t>(position)];
+    mark.visible = true;
+    t.zorder.BringToFront(mark);
+}
+
+void HideReadyMark(ui::TableWindow& t, int position) {
+    t.OK[static_cast<std::size_t>(position)].visible = false;
+}
+
 void ClearPlayer(app::Client& client, int position) {
     if (position < 1 || position >= rules::kPositions)
         return;
@@ -95,8 +105,8 @@ void ShowPlayerInformation(app::Client& client, int position) {
     info.window.visible = true;
 }
 
-void HidePlayerInformation(app::Client& client) {
-    client.information.window.visible = false;
+void HidePlayerInformation(ui::InformationWindow& information) {
+    information.window.visible = false;
 }
 
 void ResetSeatHands(app::Client& client) {

@@ -10,13 +10,17 @@ namespace vantry::table {
 // name, coins and level labels, the records boards' entries and the join table.
 void ShowPlayer(app::Client& client, int position);
 
+// The ready mark `OK` of a position: shown in front, or hidden.
+void ShowReadyMark(ui::TableWindow& t, int position);
+void HideReadyMark(ui::TableWindow& t, int position);
+
 // Empties the seat of a player who left (positions 1..3).
 void ClearPlayer(app::Client& client, int position);
 
 // The information pop-up for the player at a position; nothing happens while
 // it is open or when the seat is empty.
 void ShowPlayerInformation(app::Client& client, int position);
-void HidePlayerInformation(app::Client& client);
+void HidePlayerInformation(ui::InformationWindow& information);
 
 // Empties the four seats' hands for a new deal (see rules::ResetSeatHands)
 // and ends the deal in progress; the join counter starts again.

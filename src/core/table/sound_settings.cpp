@@ -67,9 +67,9 @@ void LoadSoundSettings(app::Client& client) {
     dialog.loaded = true;
 }
 
-void UnloadSoundSettings(app::Client& client) {
-    client.VosSet.visible = false;
-    client.VosSet.loaded = false;
+void UnloadSoundSettings(ui::SoundSettingsWindow& settings) {
+    settings.visible = false;
+    settings.loaded = false;
 }
 
 void ToggleSetting(app::Client& client, int row) {

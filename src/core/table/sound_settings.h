@@ -21,7 +21,7 @@ enum SettingsRow {
 // on the off picture.
 void LoadSoundSettings(app::Client& client);
 // The boss key on the table closes the dialog for good: the next opening loads it again.
-void UnloadSoundSettings(app::Client& client);
+void UnloadSoundSettings(ui::SoundSettingsWindow& settings);
 // One toggle of a row, with its sound, picture and plugin call.
 void ToggleSetting(app::Client& client, int row);
 void ConfirmSoundSettings(app::Client& client);

@@ -102,27 +102,26 @@ bool SetText(std::string& text, std::string_view value) {
 }
 
 // The screen position of a seat bit, or -1 when it cannot be placed.
-int PositionOf(const app::Client& client, std::uint8_t seatBit) {
-    const std::uint8_t own = rules::OwnSeatBit(client.tableState);
+int PositionOf(const rules::TableState& state, std::uint8_t seatBit) {
+    const std::uint8_t own = rules::OwnSeatBit(state);
     if (!NamesOneSeat(seatBit) || !NamesOneSeat(own))
         return -1;
     return rules::ScreenPosition(seatBit, own);
 }
 
-bool ShowTurnFrame(app::Client& client, int position) {
-    ui::TableMarks& m = client.table.marks;
+bool ShowTurnFrame(ui::TableWindow& table, int position) {
+    ui::TableMarks& m = table.marks;
     bool changed = false;
     if (position < 0) {
         for (ui::Control& edge : m.turnFrame)
             changed |= Hide(edge);
         return changed;
     }
-    const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
+    const ui::Control& avatar = table.Tou[static_cast<std::size_t>(position)];
     const int l = avatar.left - kFrameWidth;
     const int t = avatar.top - kFrameWidth;
     const int w = avatar.width + 2 * kFrameWidth;
     const int h = avatar.height + 2 * kFrameWidth;
-    ui::TableWindow& table = client.table;
     changed |= ShowAt(table, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
     changed |=
         ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w, kFrameWidth);
@@ -133,11 +132,11 @@ bool ShowTurnFrame(app::Client& client, int position) {
 }
 
 // A side mark beside the top right corner of a seat's avatar.
-bool ShowSideMark(app::Client& client, ui::Control& mark, int position, int row) {
+bool ShowSideMark(ui::TableWindow& window, ui::Control& mark, int position, int row) {
     if (position < 0)
         return Hide(mark);
-    const ui::Control& avatar = client.table.Tou[static_cast<std::size_t>(position)];
-    return ShowAt(client.table, mark, avatar.left + avatar.width + kSideMarkGap,
+    const ui::Control& avatar = window.Tou[static_cast<std::size_t>(position)];
+    return ShowAt(window, mark, avatar.left + avatar.width + kSideMarkGap,
                   avatar.top + row * (kSideMarkSize + 2), kSideMarkSize, kSideMarkSize);
 }
 
@@ -146,8 +145,8 @@ bool ShowSideMark(app::Client& client, ui::Control& mark, int position, int row)
 // choice), otherwise the seat last named.
 int TurnPosition(const app::Client& client) {
     if (client.tableState.DeclareClockOn)
-        return PositionOf(client, rules::OwnSeatBit(client.tableState));
-    return PositionOf(client, client.marks.turnSeat);
+        return PositionOf(client.tableState, rules::OwnSeatBit(client.tableState));
+    return PositionOf(client.tableState, client.marks.turnSeat);
 }
 
 bool ShowDeclarations(app::Client& client) {
@@ -171,11 +170,12 @@ bool ShowDeclarations(app::Client& client) {
         changed = true;
     }
     ui::TableWindow& t = client.table;
-    changed |= ShowAt(t, m.multiplier, ScaledX(client, kListLeft), ScaledY(client, kListTop),
-                      ScaledX(client, kListWidth), ScaledY(client, kHeaderHeight));
-    changed |= ShowAt(t, m.declarations, ScaledX(client, kListLeft),
-                      ScaledY(client, kListTop + kHeaderHeight), ScaledX(client, kListWidth),
-                      ScaledY(client, kListHeight));
+    changed |=
+        ShowAt(t, m.multiplier, ScaledX(client.app, kListLeft), ScaledY(client.app, kListTop),
+               ScaledX(client.app, kListWidth), ScaledY(client.app, kHeaderHeight));
+    changed |= ShowAt(t, m.declarations, ScaledX(client.app, kListLeft),
+                      ScaledY(client.app, kListTop + kHeaderHeight),
+                      ScaledX(client.app, kListWidth), ScaledY(client.app, kListHeight));
     return changed;
 }
 
@@ -258,7 +258,7 @@ void MarkDeclaration(app::Client& client, const wire::Declaration& declaration) 
     if (client.marks.turnSeat == seat)
         client.marks.turnSeat = 0;
     DeclarationEntry entry{seat, declaration.code, static_cast<int>(declaration.cards.size()), {}};
-    const int p = PositionOf(client, seat);
+    const int p = PositionOf(client.tableState, seat);
     if (p >= 0)
         entry.nickname = client.players.records[static_cast<std::size_t>(p)].nickname;
     RecordDeclaration(client.marks.sides, entry);
@@ -282,12 +282,12 @@ bool RefreshMarks(app::Client& client) {
     bool changed = false;
     if (client.app.options.turnMarks) {
         const DealSides& sides = client.marks.sides;
-        changed |= ShowTurnFrame(client, TurnPosition(client));
-        const int declarer = PositionOf(client, sides.declarer);
+        changed |= ShowTurnFrame(client.table, TurnPosition(client));
+        const int declarer = PositionOf(client.tableState, sides.declarer);
         changed |= SetText(m.declarerMark.toolTip, sides.alone ? "庄家，一打三" : "庄家，找朋友");
-        changed |= ShowSideMark(client, m.declarerMark, declarer, 0);
-        const int friendPosition = PositionOf(client, sides.friendSeat);
-        changed |= ShowSideMark(client, m.friendMark, friendPosition, 0);
+        changed |= ShowSideMark(client.table, m.declarerMark, declarer, 0);
+        const int friendPosition = PositionOf(client.tableState, sides.friendSeat);
+        changed |= ShowSideMark(client.table, m.friendMark, friendPosition, 0);
         changed |= ShowDeclarations(client);
     }
     if (client.app.options.keyboard)

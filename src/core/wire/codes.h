@@ -41,6 +41,11 @@ inline constexpr std::uint8_t kOrdinary = 2;
 inline constexpr std::uint8_t kNewTrickToo = 9;         // as kNewTrick
 inline constexpr std::uint8_t kNewTrickNoButtons = 10;  // cleared, but no buttons
 inline constexpr std::uint8_t kNoButtons = 11;          // 11 and above: no buttons
+
+// The play closes its trick: the table is cleared and the next player leads.
+inline constexpr bool OpensTrick(std::uint8_t subCode) {
+    return subCode == kNewTrick || subCode == kNewTrickToo || subCode == kNewTrickNoButtons;
+}
 }  // namespace play_sub
 
 // Sub-codes of the local play (type 7, byte 15).

@@ -31,6 +31,7 @@ class Rings : public ::testing::Test {
     }
     std::uint64_t Dispatched() const { return h.client.protocol.framesDispatched; }
     void Queue(GameFrame f) { net::SendFrame(h.client.net, f); }
+    void QueueLeave(GameFrame f) { net::SendFrame(h.client.net, f, net::FrameIntent::LeaveTable); }
 
     Harness h;
 };
@@ -158,7 +159,7 @@ TEST_F(Rings, TypeFortyFiveFramesOfTheHeldKindsAreCapturedWhileTheirFlagIsSet) {
 
 TEST_F(Rings, ALeaveFrameGivesTheSeatBackToTheLobby) {
     GameFrame leave = MakeFrame(MessageType::TableStatus);
-    Queue(leave);
+    QueueLeave(leave);
     h.Ticks(1);
     EXPECT_EQ(h.socket.SentFrames().size(), 1u);
     EXPECT_TRUE(h.client.table.window.minimized);
@@ -170,7 +171,7 @@ TEST_F(Rings, ALeaveFrameGivesTheSeatBackToTheLobby) {
 
 TEST_F(Rings, ALeaveFrameWithoutALobbyEndsTheClient) {
     h.windows.windows.clear();
-    Queue(MakeFrame(MessageType::TableStatus));
+    QueueLeave(MakeFrame(MessageType::TableStatus));
     h.Ticks(1);
     EXPECT_TRUE(h.client.app.ended);
     EXPECT_EQ(h.process.quitCount, 1);

@@ -13,8 +13,10 @@
 #include "fakes.h"
 #include "props/chest_show.h"
 #include "props/plugin_host.h"
+#include "rules/table_state.h"
 #include "table/auto_play.h"
 #include "text/gbk.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
@@ -411,6 +413,30 @@ TEST_F(PluginHost, RequestsShowTextsLabelsAndSendWholeFramesOnly) {
     h.timers.Advance(300);  // three label ticks of 100 ms
     EXPECT_FALSE(lb.visible);
     EXPECT_TRUE(lb.caption.empty());
+}
+
+TEST_F(PluginHost, APluginsLeaveFrameGivesTheTableBackToTheLobbyOnceWritten) {
+    Load();
+    auto asRequest = [&](const net::GameFrame& f) {
+        PluginRequest r = Request(2, "");
+        r.frame.assign(f.bytes.begin(), f.bytes.end());
+        return r;
+    };
+    const std::uint8_t own = rules::OwnSeatBit(h.client.tableState);
+    h.client.table.window.minimized = false;  // the player is at the table
+    script.requests.push_back(asRequest(wire::BuildTableRequest({own, true})));
+    h.Ticks(3);
+    EXPECT_FALSE(h.client.table.window.minimized);  // a ready frame is only sent
+
+    script.requests.push_back(asRequest(wire::BuildTableRequest({own, false})));
+    h.socket.sent.clear();
+    h.Ticks(3);
+    const auto sent = h.socket.SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    const std::optional<wire::TableRequest> leave = wire::ReadTableRequest(sent[0]);
+    ASSERT_TRUE(leave);
+    EXPECT_FALSE(leave->ready);
+    EXPECT_TRUE(h.client.table.window.minimized);
 }
 
 TEST_F(PluginHost, AKeyOrClickTheNextRequestsFollowIsActedOnBeforeThem) {

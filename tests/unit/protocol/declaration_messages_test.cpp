@@ -10,6 +10,7 @@
 #include "frames.h"
 #include "rules/cards.h"
 #include "table/hand.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
@@ -164,10 +165,10 @@ TEST_F(Declarations, TheClockCountsDownEvery21TicksAndThenSaysNothingOnce) {
     h.Ticks(5 * 21);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][3], 3);
-    EXPECT_EQ(sent[0][6], kOwn);
-    EXPECT_EQ(sent[0][8], 0);
-    EXPECT_EQ(sent[0][9], 1);
+    const std::optional<wire::Declaration> said = wire::ReadDeclaration(sent[0]);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->seat, kOwn);
+    EXPECT_EQ(said->code, 1);
     EXPECT_FALSE(t.Number.visible || t.Time_Img.visible);
     for (const ui::Control& b : t.btnJiaofen)
         EXPECT_FALSE(b.visible || b.enabled);
@@ -341,15 +342,14 @@ TEST_F(Discard, AValidGiveUpSendsItsCardsWithCode64) {
     h.Ticks(2);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][3], 3);
-    EXPECT_EQ(sent[0][6], kOwn);
-    EXPECT_EQ(sent[0].U16Be(8), 64);
-    EXPECT_EQ(sent[0][16], 1);  // kind
-    EXPECT_EQ(sent[0][17], 1);  // one card: id, 0, rank, suit
-    EXPECT_EQ(sent[0][20], 11);
-    EXPECT_EQ(sent[0][21], 0);
-    EXPECT_EQ(sent[0][22], 17);
-    EXPECT_EQ(sent[0][23], 0);
+    const std::optional<wire::Declaration> giveUp = wire::ReadDeclaration(sent[0]);
+    ASSERT_TRUE(giveUp);
+    EXPECT_EQ(giveUp->seat, kOwn);
+    EXPECT_EQ(giveUp->code, 64);
+    EXPECT_EQ(giveUp->giveUpKind, 1);
+    // One card: the big joker, id 11.
+    EXPECT_EQ(giveUp->cards,
+              (std::vector<wire::Card>{{.suit = 0, .rank = 17, .id = 11, .tag = 0}}));
     EXPECT_FALSE(h.client.ChuPai.visible);
     EXPECT_FALSE(h.client.tableState.DeclareClockOn);
     EXPECT_FALSE(h.client.table.Number.visible);

@@ -207,7 +207,7 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     Join(2);
     table::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 103);  // a second movement while it is open changes nothing
-    table::HidePlayerInformation(client);
+    table::HidePlayerInformation(client.information);
     table::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 444);  // 103 + 1024 / 3 = 444.33
     EXPECT_EQ(info.window.top, 139);
@@ -223,7 +223,7 @@ TEST_F(SeatsTest, InformationForTheLocalSeatSitsLowerOnTheFullSizeTable) {
     };
     // 5 + 50 + 0.42 x 768 = 377.56; on a small screen 5 + 50 + 0.3 x 600 = 235.
     for (const Case& c : {Case{1.0f, 768, 378}, Case{0.78125f, 600, 235}}) {
-        table::HidePlayerInformation(client);
+        table::HidePlayerInformation(client.information);
         client.app.ScaleX = c.scale;
         PlaceMainWindow(100, 50, 1024, c.height);
         table::ShowPlayerInformation(client, 0);

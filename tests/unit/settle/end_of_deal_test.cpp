@@ -13,6 +13,7 @@
 #include "files/ini_file.h"
 #include "settle/board_input.h"
 #include "sound/sound.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
@@ -188,9 +189,7 @@ TEST_F(EndOfDeal, TheReadyCountdownSendsOneContinueFrameAfterTwelveSeconds) {
     h.Ticks(20 + 1);  // the twelfth step queues the frame; the next tick sends it
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][3], 16);
-    EXPECT_EQ(sent[0][6], 1);
-    EXPECT_EQ(sent[0][15], 1);
+    EXPECT_EQ(wire::ReadTableRequest(sent[0]), (wire::TableRequest{.seat = 1, .ready = true}));
     EXPECT_FALSE(number.visible);
     EXPECT_TRUE(h.client.settle.TableCleared);
     h.Ticks(400);

@@ -12,6 +12,7 @@
 #include "frames.h"
 #include "table/hand.h"
 #include "table/keyboard_play.h"
+#include "wire/messages.h"
 
 namespace vantry::test {
 namespace {
@@ -140,8 +141,9 @@ TEST(KeyboardPlay, EnterPlaysTheRaisedCardsOnce) {
     t.Key(table::kKeyEnter);
     const std::vector<GameFrame> sent = t.h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][3], 7);
-    EXPECT_EQ(sent[0][15], 2);
+    const std::optional<wire::LocalPlay> play = wire::ReadLocalPlay(sent[0]);
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->subCode, wire::local_play::kPlay);
     // The turn is over: the buttons are gone, and so is what their keys do.
     t.Key(table::kKeyEnter);
     t.Key(table::kKeyPass);
