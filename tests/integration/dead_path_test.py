@@ -18,7 +18,6 @@ import time
 import unittest
 
 import harness
-from harness import Lobby
 
 ACCOUNT = "player1"
 SETTLEMENT = r"out type 9 "
@@ -55,11 +54,7 @@ class DeadPath(unittest.TestCase):
         self.assertTrue(harness.wait_until(predicate, timeout, step=0.1), "timed out: " + what)
 
     def test_a_path_that_dies_between_deals_is_noticed_and_the_client_reconnects(self):
-        title = harness.unique_title("dead path lobby")
-        lobby = Lobby("--headless", "--wait", "--title", title, "--caption", title + " table",
-                      "--server", "127.0.0.1", "--port", str(self.server.port),
-                      "--account", ACCOUNT)
-        self.addCleanup(lobby.stop)
+        lobby = harness.lobby_at_server(self, self.server, ACCOUNT, "dead path lobby")
         lobby.command("sit")
         log = self.server.log
 

@@ -140,6 +140,17 @@ class Lobby:
         self.proc.stdout.close()
 
 
+def lobby_at_server(test, server, account, what, *options):
+    """A headless stand-in lobby, its own title, pointed at the practice server
+    `server` for `account`, stopped when `test` ends; nobody sits yet."""
+    title = unique_title(what)
+    lobby = Lobby("--headless", "--wait", "--title", title, "--caption", title + " table",
+                  "--server", "127.0.0.1", "--port", str(server.port), *options,
+                  "--account", account)
+    test.addCleanup(lobby.stop)
+    return lobby
+
+
 class GameListener:
     """A loopback game server stand-in: accepts one connection and records bytes."""
 

@@ -12,7 +12,6 @@ import time
 import unittest
 
 import harness
-from harness import Lobby
 
 ACCOUNT = "player1"
 DEAL_START = r"out type 1 token .*: deal start"
@@ -32,11 +31,7 @@ class SitAgain(unittest.TestCase):
         self.assertTrue(harness.wait_until(predicate, timeout, step=0.1), "timed out: " + what)
 
     def test_a_client_killed_mid_deal_gets_its_seat_and_hand_back_from_the_lobby(self):
-        title = harness.unique_title("sit again lobby")
-        lobby = Lobby("--headless", "--wait", "--title", title, "--caption", title + " table",
-                      "--server", "127.0.0.1", "--port", str(self.server.port),
-                      "--account", ACCOUNT)
-        self.addCleanup(lobby.stop)
+        lobby = harness.lobby_at_server(self, self.server, ACCOUNT, "sit again lobby")
         lobby.command("sit")
         log = self.server.log
 

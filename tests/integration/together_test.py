@@ -11,7 +11,6 @@ import subprocess
 import unittest
 
 import harness
-from harness import Lobby
 
 
 def status(port):
@@ -71,11 +70,8 @@ class PlayTogether(unittest.TestCase):
         self.assertEqual(table["state"], "gathering")
         self.assertTrue(table["open"])
 
-        title = harness.unique_title("together lobby")
-        lobby = Lobby("--headless", "--wait", "--title", title, "--caption", title + " table",
-                      "--server", "127.0.0.1", "--port", str(self.server.port),
-                      "--status-port", str(self.status_port), "--account", "player1")
-        self.addCleanup(lobby.stop)
+        lobby = harness.lobby_at_server(self, self.server, "player1", "together lobby",
+                                        "--status-port", str(self.status_port))
         lobby.command("tables")
         self.assertTrue(lobby.wait_for(lambda: "tables end" in lobby.all_lines))
         listed = [line for line in lobby.all_lines if line.startswith("table friends ")]
