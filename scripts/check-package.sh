@@ -38,7 +38,10 @@ for f in /usr/games/vantry /usr/games/vantry-lobby /usr/games/vantry-server \
   grep -qxF "$f" "$scratch/files" || fail "$deb lacks $f"
 done
 if [ -n "$web" ]; then
-  dpkg-deb -c "$web" | grep -q " \./usr/games/vantry-web$" || fail "$web lacks the web helper"
+  # The listing is read whole first: grep -q would stop reading early, and
+  # under pipefail the broken pipe of dpkg-deb would count as a failure.
+  web_files=$(dpkg-deb -c "$web")
+  grep -q " \./usr/games/vantry-web$" <<<"$web_files" || fail "$web lacks the web helper"
   grep -qxF /usr/games/vantry-web "$scratch/files" && fail "the web helper is in $deb"
   dpkg-deb -f "$deb" Recommends | grep -q vantry-web || fail "$deb does not recommend vantry-web"
 fi
