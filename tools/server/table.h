@@ -25,6 +25,7 @@
 #include "bots/search_budget.h"
 #include "bots/strategy.h"
 #include "cards.h"
+#include "game_rules.h"
 #include "messages.h"
 #include "scheduler.h"
 #include "scoring.h"
@@ -183,14 +184,6 @@ class Table {
         std::optional<Offer> current;
         int challenger = -1;
     };
-    // The play under way.
-    struct TrickState {
-        int turn = -1;
-        TablePlay onTable;
-        int lastPlayer = -1;
-        int passes = 0;
-        int finished = 0;  // players out of cards
-    };
 
     static std::uint8_t SeatBit(int seat) { return static_cast<std::uint8_t>(1u << seat); }
     SeatState& At(int seat) { return seats_[static_cast<std::size_t>(seat)]; }
@@ -274,7 +267,7 @@ class Table {
     BotMove BotDecision(int seat, std::uint16_t options);
     void Act(int seat, const std::vector<Card>& cards);
     void ActForSilentPlayer(int seat);
-    int NextActive(int seat) const;
+    CardsLeft HandSizes() const;
 
     // Settlement (table_settlement.cpp).
     void Settle();

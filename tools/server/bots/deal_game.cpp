@@ -266,21 +266,17 @@ void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> g
 
 void DealGame::BeginPlay() {
     stage_ = DealStage::Play;
-    trick_ = {};
-    for (Seat& s : seats_)
-        if (s.hand.empty())
-            s.place = ++trick_.finished;
-    trick_.turn =
-        seats_[Index(terms_.leader)].hand.empty() ? NextActive(terms_.leader) : terms_.leader;
+    std::array<int, 4> places{};
+    for (std::size_t s = 0; s < 4; ++s)
+        places[s] = seats_[s].place;
+    trick_ = OpenPlay(HandSizes(), terms_.leader, places);
+    for (std::size_t s = 0; s < 4; ++s)
+        seats_[s].place = places[s];
 }
 
-int DealGame::NextActive(int seat) const {
-    for (int k = 1; k <= 4; ++k) {
-        const int s = (seat + k) % 4;
-        if (!seats_[Index(s)].hand.empty())
-            return s;
-    }
-    return seat;
+CardsLeft DealGame::HandSizes() const {
+    return {seats_[0].hand.size(), seats_[1].hand.size(), seats_[2].hand.size(),
+            seats_[3].hand.size()};
 }
 
 void DealGame::Play(int seat, std::span<const Card> cards) {
@@ -311,36 +307,16 @@ void DealGame::Play(int seat, std::span<const Card> cards) {
     }
     Record(seat, 0, taken);
 
-    if (!taken.empty()) {
+    if (!taken.empty())
         RemoveCards(player.hand, taken);
-        trick_.onTable = {ClassifyPlay(taken), taken.front().rank};
-        trick_.lastPlayer = seat;
-        trick_.passes = 0;
-        if (player.hand.empty())
-            player.place = ++trick_.finished;
-    } else {
-        ++trick_.passes;
-    }
-    if (trick_.finished >= 3) {
+    const PlayStep step = RecordPlay(trick_, seat, taken, HandSizes());
+    if (step.place != 0)
+        player.place = step.place;
+    if (step.dealOver) {
         for (Seat& s : seats_)
             if (s.place == 0)
-                s.place = 4;
+                s.place = kLastPlace;
         stage_ = DealStage::Over;
-        trick_.turn = -1;
-        return;
-    }
-    int othersActive = 0;
-    for (int s = 0; s < 4; ++s)
-        if (s != trick_.lastPlayer && !seats_[Index(s)].hand.empty())
-            ++othersActive;
-    if (trick_.lastPlayer >= 0 && trick_.passes >= othersActive) {
-        const int last = trick_.lastPlayer;
-        trick_.turn = seats_[Index(last)].hand.empty() ? NextActive(last) : last;
-        trick_.onTable = {};
-        trick_.lastPlayer = -1;
-        trick_.passes = 0;
-    } else {
-        trick_.turn = NextActive(seat);
     }
 }
 

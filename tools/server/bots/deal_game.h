@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cards.h"
+#include "game_rules.h"
 #include "messages.h"
 #include "scoring.h"
 
@@ -114,13 +115,6 @@ class DealGame {
         int seat = 0;
         std::uint16_t options = 0;
     };
-    struct Trick {
-        int turn = -1;
-        TablePlay onTable;
-        int lastPlayer = -1;
-        int passes = 0;
-        int finished = 0;
-    };
 
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat & 3); }
     Seat& At(int seat) { return seats_[Index(seat)]; }
@@ -129,7 +123,7 @@ class DealGame {
     void NextOffer();
     void FinishStage();
     void BeginPlay();
-    int NextActive(int seat) const;
+    CardsLeft HandSizes() const;
     void Record(int seat, std::uint16_t code, std::span<const Card> cards);
 
     std::array<Seat, 4> seats_{};
@@ -141,7 +135,7 @@ class DealGame {
     Offer current_{-1, 0};
     int challenger_ = -1;
     DealTerms terms_;
-    Trick trick_;
+    TrickState trick_;
     std::vector<DealEvent> history_;
 };
 
