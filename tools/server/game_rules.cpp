@@ -1,6 +1,167 @@
 #include "game_rules.h"
 
+#include <algorithm>
+
+#include "messages.h"
+
 namespace vantry::server {
+
+namespace {
+
+void AddOffer(DeclarationRound& round, int seat, std::uint16_t options) {
+    round.offers[static_cast<std::size_t>(round.count++)] = {seat, options};
+}
+
+}  // namespace
+
+bool BelowAce(std::span<const Card> hand) {
+    return std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
+}
+
+int TopKey(std::span<const Card> hand) {
+    return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
+}
+
+void OfferSubsidy(DeclarationRound& round, int leader, const SeatFlags& belowAce, int from) {
+    for (int k = from; k < 4; ++k)
+        if (belowAce[static_cast<std::size_t>((leader + k) % 4)])
+            AddOffer(round, (leader + k) % 4, options::kTakeSubsidy);
+}
+
+void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
+               std::uint16_t contractOptions, const SeatFlags& belowAce) {
+    round.stage = stage;
+    round.count = 0;
+    round.next = 0;
+    round.current = {-1, 0};
+    const int leader = terms.leader;
+    const int declarer = terms.declarer;
+    switch (stage) {
+        case DealStage::Contract:
+            for (int k = 0; k < 4; ++k)
+                AddOffer(round, (leader + k) % 4, contractOptions);
+            break;
+        case DealStage::GiveUp:
+            AddOffer(round, declarer, code::kGiveUp | code::kSayNothing);
+            break;
+        case DealStage::Challenge:
+            for (int k = 1; k < 4; ++k)
+                AddOffer(round, (declarer + k) % 4, options::kHold);
+            break;
+        case DealStage::CounterHold:
+            AddOffer(round, declarer, options::kCounterHold);
+            break;
+        case DealStage::Follow:
+            for (int k = 1; k < 4; ++k)
+                if ((declarer + k) % 4 != round.challenger)
+                    AddOffer(round, (declarer + k) % 4, options::kFollow);
+            break;
+        case DealStage::Subsidy:
+            OfferSubsidy(round, leader, belowAce, 0);
+            break;
+        case DealStage::FindFriend:
+            AddOffer(round, leader, options::kFindFriend);
+            break;
+        case DealStage::FollowShow:
+            AddOffer(round, terms.friendSeat, options::kFollowShow);
+            break;
+        case DealStage::Play:
+        case DealStage::Over:
+            break;
+    }
+}
+
+bool TakeNextOffer(DeclarationRound& round) {
+    if (round.next >= round.count) {
+        round.current = {-1, 0};
+        return false;
+    }
+    round.current = round.offers[static_cast<std::size_t>(round.next++)];
+    return true;
+}
+
+DealStage StageAfter(const DeclarationRound& round, const DealTerms& terms) {
+    switch (round.stage) {
+        case DealStage::Contract:
+            return DealStage::Subsidy;
+        case DealStage::GiveUp:
+            return DealStage::Challenge;
+        case DealStage::Challenge:
+            return round.challenger >= 0 ? DealStage::CounterHold : DealStage::Play;
+        case DealStage::CounterHold:
+            return DealStage::Follow;
+        case DealStage::Subsidy:
+            return DealStage::FindFriend;
+        case DealStage::FindFriend:
+            return terms.findFriend ? DealStage::FollowShow : DealStage::Play;
+        case DealStage::Follow:
+        case DealStage::FollowShow:
+            return DealStage::Play;
+        case DealStage::Play:
+        case DealStage::Over:
+            break;
+    }
+    return DealStage::Over;
+}
+
+DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int seat,
+                                 std::uint16_t declared, int givenUp, const SeatKeys& topKeys) {
+    DeclarationStep step;
+    round.current = {-1, 0};
+    switch (declared) {
+        case code::kDeclare:
+        case code::kSpread:
+        case code::kSpreadReport:
+            terms.declarer = seat;
+            terms.contract = declared;
+            step.reveal = declared != code::kDeclare;
+            step.opens = DealStage::GiveUp;
+            break;
+        case code::kReport:
+            terms.declarer = seat;
+            terms.contract = declared;
+            step.opens = DealStage::Challenge;
+            break;
+        case code::kGiveUp:
+            terms.givenUp = givenUp;
+            step.givesUp = true;
+            break;
+        case code::kHold:
+            round.challenger = seat;
+            step.holds = true;
+            round.next = round.count;  // one challenger is enough
+            break;
+        case code::kCounterHold:
+            terms.counterHold = true;
+            break;
+        case code::kFollow:
+            step.holds = true;
+            break;
+        case code::kTakeSubsidy:
+            step.tookSubsidy = true;
+            break;
+        case code::kFindFriend: {
+            terms.findFriend = true;
+            // The friend is whoever of the other three holds the highest card.
+            int best = -1;
+            for (int k = 1; k < 4; ++k) {
+                const int s = (seat + k) % 4;
+                if (best < 0 ||
+                    topKeys[static_cast<std::size_t>(s)] > topKeys[static_cast<std::size_t>(best)])
+                    best = s;
+            }
+            terms.friendSeat = best;
+            break;
+        }
+        case code::kFollowShow:
+            terms.followShow = true;
+            step.reveal = true;
+            break;
+        default:
+            break;
+    }
+    return step;
+}
 
 int NextActive(const CardsLeft& left, int seat) {
     for (int k = 1; k <= 4; ++k) {

@@ -9,12 +9,78 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "cards.h"
 #include "scoring.h"
 
 namespace vantry::server {
+
+// ---- declarations -----------------------------------------------------------
+
+// The stages of the declarations, in the order they run, then the play.
+enum class DealStage : std::uint8_t {
+    Contract,
+    GiveUp,
+    Challenge,
+    CounterHold,
+    Follow,
+    Subsidy,
+    FindFriend,
+    FollowShow,
+    Play,
+    Over
+};
+
+struct DealOffer {
+    int seat = 0;
+    std::uint16_t options = 0;
+};
+
+// The declarations under way: the stage, the offers still to make and the
+// one waiting for its answer.
+struct DeclarationRound {
+    DealStage stage = DealStage::Over;
+    std::array<DealOffer, 4> offers{};
+    int count = 0;
+    int next = 0;
+    DealOffer current{-1, 0};  // seat -1: no offer waits for an answer
+    int challenger = -1;
+};
+
+// Per seat, what the offers and answers read from the hands.
+using SeatFlags = std::array<bool, 4>;
+using SeatKeys = std::array<int, 4>;
+// A hand holding nothing above the king may take the subsidy.
+bool BelowAce(std::span<const Card> hand);
+// The highest card of a sorted hand as one number (rank, then suit); -1 when empty.
+int TopKey(std::span<const Card> hand);
+
+// Starts a stage: the offers it makes, in turn order. `contractOptions` is
+// what the first stage offers; `belowAce` says who may take the subsidy.
+void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
+               std::uint16_t contractOptions, const SeatFlags& belowAce);
+// The subsidy's offers, from the leader on, skipping the first `from` seats.
+void OfferSubsidy(DeclarationRound& round, int leader, const SeatFlags& belowAce, int from);
+// Makes the next offer the current one; false when the stage has none left.
+bool TakeNextOffer(DeclarationRound& round);
+// The stage after the one that has just run out of offers (Play: the
+// declarations are over; Over when the play has begun already).
+DealStage StageAfter(const DeclarationRound& round, const DealTerms& terms);
+
+// What an answer does beyond the terms and the round.
+struct DeclarationStep {
+    std::optional<DealStage> opens;  // a contract was taken: this stage starts at once
+    bool reveal = false;             // the seat's hand is shown face up
+    bool holds = false;
+    bool tookSubsidy = false;
+    bool givesUp = false;  // the cards given up leave the hand
+};
+// The answer `code` (one offered, or 不说话) of the seat whose offer it was;
+// `givenUp` cards for 舍; `topKeys` of the hands, for 找朋友.
+DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int seat,
+                                 std::uint16_t code, int givenUp, const SeatKeys& topKeys);
 
 // ---- play -----------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,16 +136,6 @@ class Table {
 
   private:
     enum class Phase { Gathering, Seated, Declaring, Playing, Ended };
-    enum class Stage {
-        Contract,
-        GiveUp,
-        Challenge,
-        CounterHold,
-        Follow,
-        Subsidy,
-        FindFriend,
-        FollowShow
-    };
 
     // A person's side of a seat: the connection and what waits for it.
     struct Person {
@@ -172,17 +161,6 @@ class Table {
         int holds = 0;
         bool IsBot() const { return occupant == Occupant::Bot; }
         bool IsPerson() const { return occupant == Occupant::Person; }
-    };
-    struct Offer {
-        int seat = 0;
-        std::uint16_t options = 0;
-    };
-    // The declarations under way: the stage and the offers still to make.
-    struct DeclarationRound {
-        Stage stage = Stage::Contract;
-        std::deque<Offer> offers;
-        std::optional<Offer> current;
-        int challenger = -1;
     };
 
     static std::uint8_t SeatBit(int seat) { return static_cast<std::uint8_t>(1u << seat); }
@@ -250,12 +228,11 @@ class Table {
     void SendPropsResults();
     void PayPropsBonuses();
     void StartDeal();
-    void StartStage(Stage stage);
+    void StartStage(DealStage stage);
     void NextOffer();
     // Starts the clock of the turn under way for whoever holds its seat now.
     void ArmTurn();
     void ArmOffer();
-    void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
     void RevealHand(int seat);
 

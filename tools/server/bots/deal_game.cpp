@@ -4,18 +4,6 @@
 
 namespace vantry::server {
 
-namespace {
-
-bool AllBelowAce(std::span<const Card> hand) {
-    return std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
-}
-
-int TopKey(const std::vector<Card>& hand) {
-    return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
-}
-
-}  // namespace
-
 std::array<std::vector<Card>, 4> DealHands(Random& rng) {
     std::vector<Card> pack = PracticePack();
     rng.Shuffle(pack);
@@ -41,11 +29,11 @@ DealGame::DealGame(const std::array<std::vector<Card>, 4>& hands, int leader,
 }
 
 DealTurn DealGame::Turn() const {
-    if (stage_ == DealStage::Over)
+    if (round_.stage == DealStage::Over)
         return {};
-    if (stage_ == DealStage::Play)
+    if (round_.stage == DealStage::Play)
         return {trick_.turn, 0};
-    return {current_.seat, current_.options};
+    return {round_.current.seat, round_.current.options};
 }
 
 int DealGame::PublicFriend() const {
@@ -67,111 +55,35 @@ bool DealGame::SameSide(int a, int b) const {
 
 // ---- declarations ---------------------------------------------------------
 
-void DealGame::AddOffer(int seat, std::uint16_t options) {
-    offers_[static_cast<std::size_t>(offerCount_++)] = {seat, options};
+SeatFlags DealGame::BelowAceSeats() const {
+    return {BelowAce(seats_[0].hand), BelowAce(seats_[1].hand), BelowAce(seats_[2].hand),
+            BelowAce(seats_[3].hand)};
 }
 
 void DealGame::StartStage(DealStage stage) {
-    stage_ = stage;
-    offerCount_ = 0;
-    offerNext_ = 0;
-    current_ = {-1, 0};
-    const int leader = terms_.leader;
-    const int declarer = terms_.declarer;
-    switch (stage) {
-        case DealStage::Contract:
-            for (int k = 0; k < 4; ++k)
-                AddOffer((leader + k) % 4, contractOptions_);
-            break;
-        case DealStage::GiveUp:
-            AddOffer(declarer, code::kGiveUp | code::kSayNothing);
-            break;
-        case DealStage::Challenge:
-            for (int k = 1; k < 4; ++k)
-                AddOffer((declarer + k) % 4, options::kHold);
-            break;
-        case DealStage::CounterHold:
-            AddOffer(declarer, options::kCounterHold);
-            break;
-        case DealStage::Follow:
-            for (int k = 1; k < 4; ++k)
-                if ((declarer + k) % 4 != challenger_)
-                    AddOffer((declarer + k) % 4, options::kFollow);
-            break;
-        case DealStage::Subsidy:
-            for (int k = 0; k < 4; ++k)
-                if (AllBelowAce(seats_[Index(leader + k)].hand))
-                    AddOffer((leader + k) % 4, options::kTakeSubsidy);
-            break;
-        case DealStage::FindFriend:
-            AddOffer(leader, options::kFindFriend);
-            break;
-        case DealStage::FollowShow:
-            AddOffer(terms_.friendSeat, options::kFollowShow);
-            break;
-        case DealStage::Play:
-        case DealStage::Over:
-            return;
-    }
+    OpenStage(round_, stage, terms_, contractOptions_, BelowAceSeats());
     NextOffer();
 }
 
 void DealGame::NextOffer() {
-    if (offerNext_ >= offerCount_) {
-        FinishStage();
-        return;
+    if (!TakeNextOffer(round_)) {
+        const DealStage next = StageAfter(round_, terms_);
+        if (next == DealStage::Play)
+            BeginPlay();
+        else if (next != DealStage::Over)
+            StartStage(next);
     }
-    current_ = offers_[static_cast<std::size_t>(offerNext_++)];
 }
 
 void DealGame::RedoPendingOffers() {
     // Only the subsidy's offers depend on the hands: they go to the seats,
     // from the leader on, whose hands hold nothing above the king.
-    if (stage_ != DealStage::Subsidy || current_.seat < 0)
+    if (round_.stage != DealStage::Subsidy || round_.current.seat < 0)
         return;
-    offerCount_ = 0;
-    offerNext_ = 0;
-    const int from = (current_.seat - terms_.leader + 4) % 4;
-    for (int k = from + 1; k < 4; ++k)
-        if (AllBelowAce(seats_[Index(terms_.leader + k)].hand))
-            AddOffer((terms_.leader + k) % 4, options::kTakeSubsidy);
-}
-
-void DealGame::FinishStage() {
-    current_ = {-1, 0};
-    switch (stage_) {
-        case DealStage::Contract:
-            StartStage(DealStage::Subsidy);
-            return;
-        case DealStage::GiveUp:
-            StartStage(DealStage::Challenge);
-            return;
-        case DealStage::Challenge:
-            if (challenger_ >= 0)
-                StartStage(DealStage::CounterHold);
-            else
-                BeginPlay();
-            return;
-        case DealStage::CounterHold:
-            StartStage(DealStage::Follow);
-            return;
-        case DealStage::Subsidy:
-            StartStage(DealStage::FindFriend);
-            return;
-        case DealStage::FindFriend:
-            if (terms_.findFriend)
-                StartStage(DealStage::FollowShow);
-            else
-                BeginPlay();
-            return;
-        case DealStage::Follow:
-        case DealStage::FollowShow:
-            BeginPlay();
-            return;
-        case DealStage::Play:
-        case DealStage::Over:
-            return;
-    }
+    round_.count = 0;
+    round_.next = 0;
+    const int from = (round_.current.seat - terms_.leader + 4) % 4;
+    OfferSubsidy(round_, terms_.leader, BelowAceSeats(), from + 1);
 }
 
 void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards) {
@@ -179,7 +91,7 @@ void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards)
         history_.reserve(history_.size() + 48);  // a copy keeps no spare room
     DealEvent e;
     e.seat = seat;
-    e.stage = stage_;
+    e.stage = round_.stage;
     e.code = code;
     e.before = trick_.onTable;
     e.count = static_cast<std::uint8_t>(std::min(cards.size(), kMaxCards));
@@ -188,9 +100,10 @@ void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards)
 }
 
 void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> givenUp) {
-    if (stage_ == DealStage::Play || stage_ == DealStage::Over || seat != current_.seat)
+    if (round_.stage == DealStage::Play || round_.stage == DealStage::Over ||
+        seat != round_.current.seat)
         return;
-    if (!(current_.options & declared) || (declared & (declared - 1)) != 0)
+    if (!(round_.current.options & declared) || (declared & (declared - 1)) != 0)
         declared = code::kSayNothing;
     std::vector<Card> cards;
     int kind = 0;
@@ -206,66 +119,29 @@ void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> g
         }
     }
     Record(seat, declared, cards);
-    current_ = {-1, 0};
-
-    switch (declared) {
-        case code::kDeclare:
-        case code::kSpread:
-        case code::kSpreadReport:
-            terms_.declarer = seat;
-            terms_.contract = declared;
-            if (declared != code::kDeclare)
-                At(seat).shown = true;
-            StartStage(DealStage::GiveUp);
-            return;
-        case code::kReport:
-            terms_.declarer = seat;
-            terms_.contract = declared;
-            StartStage(DealStage::Challenge);
-            return;
-        case code::kGiveUp:
-            terms_.givenUp = static_cast<int>(cards.size());
-            RemoveCards(At(seat).hand, cards);
-            break;
-        case code::kHold:
-            challenger_ = seat;
-            At(seat).holds = 1;
-            offerNext_ = offerCount_;  // one challenger is enough
-            break;
-        case code::kCounterHold:
-            terms_.counterHold = true;
-            break;
-        case code::kFollow:
-            At(seat).holds = 1;
-            break;
-        case code::kTakeSubsidy:
-            At(seat).tookSubsidy = true;
-            break;
-        case code::kFindFriend: {
-            terms_.findFriend = true;
-            int best = -1;
-            for (int k = 1; k < 4; ++k) {
-                const int s = (seat + k) % 4;
-                if (best < 0 || TopKey(seats_[Index(s)].hand) > TopKey(seats_[Index(best)].hand))
-                    best = s;
-            }
-            terms_.friendSeat = best;
-            break;
-        }
-        case code::kFollowShow:
-            terms_.followShow = true;
-            At(seat).shown = true;
-            break;
-        default:
-            break;
-    }
-    NextOffer();
+    const SeatKeys topKeys{TopKey(seats_[0].hand), TopKey(seats_[1].hand), TopKey(seats_[2].hand),
+                           TopKey(seats_[3].hand)};
+    const DeclarationStep step =
+        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(cards.size()), topKeys);
+    Seat& declaring = At(seat);
+    if (step.givesUp)
+        RemoveCards(declaring.hand, cards);
+    if (step.holds)
+        declaring.holds = 1;
+    if (step.tookSubsidy)
+        declaring.tookSubsidy = true;
+    if (step.reveal)
+        declaring.shown = true;
+    if (step.opens)
+        StartStage(*step.opens);
+    else
+        NextOffer();
 }
 
 // ---- play -----------------------------------------------------------------
 
 void DealGame::BeginPlay() {
-    stage_ = DealStage::Play;
+    round_.stage = DealStage::Play;
     std::array<int, 4> places{};
     for (std::size_t s = 0; s < 4; ++s)
         places[s] = seats_[s].place;
@@ -280,7 +156,7 @@ CardsLeft DealGame::HandSizes() const {
 }
 
 void DealGame::Play(int seat, std::span<const Card> cards) {
-    if (stage_ != DealStage::Play || seat != trick_.turn)
+    if (round_.stage != DealStage::Play || seat != trick_.turn)
         return;
     Seat& player = At(seat);
     // The cards as the hand holds them, each once (the search plays out
@@ -316,7 +192,7 @@ void DealGame::Play(int seat, std::span<const Card> cards) {
         for (Seat& s : seats_)
             if (s.place == 0)
                 s.place = kLastPlace;
-        stage_ = DealStage::Over;
+        round_.stage = DealStage::Over;
     }
 }
 

@@ -18,20 +18,6 @@
 
 namespace vantry::server {
 
-// The stages of the declarations, in the order the table runs them.
-enum class DealStage : std::uint8_t {
-    Contract,
-    GiveUp,
-    Challenge,
-    CounterHold,
-    Follow,
-    Subsidy,
-    FindFriend,
-    FollowShow,
-    Play,
-    Over
-};
-
 // One thing that happened, as every seat saw it.
 struct DealEvent {
     int seat = 0;
@@ -58,8 +44,8 @@ class DealGame {
              std::uint16_t contractOptions);
 
     DealTurn Turn() const;
-    bool Over() const { return stage_ == DealStage::Over; }
-    DealStage Stage() const { return stage_; }
+    bool Over() const { return round_.stage == DealStage::Over; }
+    DealStage Stage() const { return round_.stage; }
 
     // The answer of the seat whose turn it is. A code that was not offered
     // counts as 不说话; a give-up the rules refuse counts as no give-up.
@@ -111,29 +97,19 @@ class DealGame {
         bool tookSubsidy = false;
         bool shown = false;
     };
-    struct Offer {
-        int seat = 0;
-        std::uint16_t options = 0;
-    };
 
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat & 3); }
     Seat& At(int seat) { return seats_[Index(seat)]; }
     void StartStage(DealStage stage);
-    void AddOffer(int seat, std::uint16_t options);
     void NextOffer();
-    void FinishStage();
+    SeatFlags BelowAceSeats() const;
     void BeginPlay();
     CardsLeft HandSizes() const;
     void Record(int seat, std::uint16_t code, std::span<const Card> cards);
 
     std::array<Seat, 4> seats_{};
     std::uint16_t contractOptions_ = 0;
-    DealStage stage_ = DealStage::Over;
-    std::array<Offer, 4> offers_{};
-    int offerCount_ = 0;
-    int offerNext_ = 0;
-    Offer current_{-1, 0};
-    int challenger_ = -1;
+    DeclarationRound round_;
     DealTerms terms_;
     TrickState trick_;
     std::vector<DealEvent> history_;
