@@ -22,14 +22,14 @@ int TopKey(std::span<const Card> hand) {
     return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
 }
 
-void OfferSubsidy(DeclarationRound& round, int leader, const SeatFlags& belowAce, int from) {
+void OfferSubsidy(DeclarationRound& round, int leader, const HandViews& hands, int from) {
     for (int k = from; k < 4; ++k)
-        if (belowAce[static_cast<std::size_t>((leader + k) % 4)])
+        if (BelowAce(hands[static_cast<std::size_t>((leader + k) % 4)]))
             AddOffer(round, (leader + k) % 4, options::kTakeSubsidy);
 }
 
 void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
-               std::uint16_t contractOptions, const SeatFlags& belowAce) {
+               std::uint16_t contractOptions, const HandViews& hands) {
     round.stage = stage;
     round.count = 0;
     round.next = 0;
@@ -57,7 +57,7 @@ void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
                     AddOffer(round, (declarer + k) % 4, options::kFollow);
             break;
         case DealStage::Subsidy:
-            OfferSubsidy(round, leader, belowAce, 0);
+            OfferSubsidy(round, leader, hands, 0);
             break;
         case DealStage::FindFriend:
             AddOffer(round, leader, options::kFindFriend);
@@ -105,7 +105,7 @@ DealStage StageAfter(const DeclarationRound& round, const DealTerms& terms) {
 }
 
 DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int seat,
-                                 std::uint16_t declared, int givenUp, const SeatKeys& topKeys) {
+                                 std::uint16_t declared, int givenUp, const HandViews& hands) {
     DeclarationStep step;
     round.current = {-1, 0};
     switch (declared) {
@@ -146,8 +146,8 @@ DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int 
             int best = -1;
             for (int k = 1; k < 4; ++k) {
                 const int s = (seat + k) % 4;
-                if (best < 0 ||
-                    topKeys[static_cast<std::size_t>(s)] > topKeys[static_cast<std::size_t>(best)])
+                if (best < 0 || TopKey(hands[static_cast<std::size_t>(s)]) >
+                                    TopKey(hands[static_cast<std::size_t>(best)]))
                     best = s;
             }
             terms.friendSeat = best;
@@ -163,32 +163,33 @@ DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int 
     return step;
 }
 
-int NextActive(const CardsLeft& left, int seat) {
+int NextActive(const HandViews& hands, int seat) {
     for (int k = 1; k <= 4; ++k) {
         const int s = (seat + k) % 4;
-        if (left[static_cast<std::size_t>(s)] != 0)
+        if (!hands[static_cast<std::size_t>(s)].empty())
             return s;
     }
     return seat;
 }
 
-TrickState OpenPlay(const CardsLeft& left, int leader, std::array<int, 4>& places) {
+TrickState OpenPlay(const HandViews& hands, int leader, std::array<int, 4>& places) {
     TrickState trick;
     for (std::size_t s = 0; s < 4; ++s)
-        if (left[s] == 0)
+        if (hands[s].empty())
             places[s] = ++trick.finished;
-    trick.turn = left[static_cast<std::size_t>(leader)] == 0 ? NextActive(left, leader) : leader;
+    trick.turn =
+        hands[static_cast<std::size_t>(leader)].empty() ? NextActive(hands, leader) : leader;
     return trick;
 }
 
 PlayStep RecordPlay(TrickState& trick, int seat, std::span<const Card> cards,
-                    const CardsLeft& left) {
+                    const HandViews& hands) {
     PlayStep step;
     if (!cards.empty()) {
         trick.onTable = {ClassifyPlay(cards), cards.front().rank};
         trick.lastPlayer = seat;
         trick.passes = 0;
-        if (left[static_cast<std::size_t>(seat)] == 0)
+        if (hands[static_cast<std::size_t>(seat)].empty())
             step.place = ++trick.finished;
     } else {
         ++trick.passes;
@@ -200,17 +201,17 @@ PlayStep RecordPlay(TrickState& trick, int seat, std::span<const Card> cards,
     }
     int othersActive = 0;
     for (int s = 0; s < 4; ++s)
-        if (s != trick.lastPlayer && left[static_cast<std::size_t>(s)] != 0)
+        if (s != trick.lastPlayer && !hands[static_cast<std::size_t>(s)].empty())
             ++othersActive;
     if (trick.lastPlayer >= 0 && trick.passes >= othersActive) {
         const int last = trick.lastPlayer;
-        trick.turn = left[static_cast<std::size_t>(last)] == 0 ? NextActive(left, last) : last;
+        trick.turn = hands[static_cast<std::size_t>(last)].empty() ? NextActive(hands, last) : last;
         trick.onTable = {};
         trick.lastPlayer = -1;
         trick.passes = 0;
         step.newTrick = true;
     } else {
-        trick.turn = NextActive(left, seat);
+        trick.turn = NextActive(hands, seat);
     }
     return step;
 }

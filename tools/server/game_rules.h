@@ -49,20 +49,20 @@ struct DeclarationRound {
     int challenger = -1;
 };
 
-// Per seat, what the offers and answers read from the hands.
-using SeatFlags = std::array<bool, 4>;
-using SeatKeys = std::array<int, 4>;
+// The four hands, by seat, as the rules read them.
+using HandViews = std::array<std::span<const Card>, 4>;
+
 // A hand holding nothing above the king may take the subsidy.
 bool BelowAce(std::span<const Card> hand);
 // The highest card of a sorted hand as one number (rank, then suit); -1 when empty.
 int TopKey(std::span<const Card> hand);
 
 // Starts a stage: the offers it makes, in turn order. `contractOptions` is
-// what the first stage offers; `belowAce` says who may take the subsidy.
+// what the first stage offers.
 void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
-               std::uint16_t contractOptions, const SeatFlags& belowAce);
+               std::uint16_t contractOptions, const HandViews& hands);
 // The subsidy's offers, from the leader on, skipping the first `from` seats.
-void OfferSubsidy(DeclarationRound& round, int leader, const SeatFlags& belowAce, int from);
+void OfferSubsidy(DeclarationRound& round, int leader, const HandViews& hands, int from);
 // Makes the next offer the current one; false when the stage has none left.
 bool TakeNextOffer(DeclarationRound& round);
 // The stage after the one that has just run out of offers (Play: the
@@ -78,14 +78,11 @@ struct DeclarationStep {
     bool givesUp = false;  // the cards given up leave the hand
 };
 // The answer `code` (one offered, or 不说话) of the seat whose offer it was;
-// `givenUp` cards for 舍; `topKeys` of the hands, for 找朋友.
+// `givenUp` cards for 舍.
 DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int seat,
-                                 std::uint16_t code, int givenUp, const SeatKeys& topKeys);
+                                 std::uint16_t code, int givenUp, const HandViews& hands);
 
 // ---- play -----------------------------------------------------------------
-
-// How many cards each seat still holds.
-using CardsLeft = std::array<std::size_t, 4>;
 
 // The play under way.
 struct TrickState {
@@ -100,12 +97,12 @@ struct TrickState {
 inline constexpr int kLastPlace = 4;
 
 // The next seat after `seat` that still holds cards (`seat` itself when none does).
-int NextActive(const CardsLeft& left, int seat);
+int NextActive(const HandViews& hands, int seat);
 
 // The play starts: a player who gave up every card is out before the first
 // trick (`places` gets their place, others keep theirs), and the leader
 // leads, or the next player holding cards.
-TrickState OpenPlay(const CardsLeft& left, int leader, std::array<int, 4>& places);
+TrickState OpenPlay(const HandViews& hands, int leader, std::array<int, 4>& places);
 
 // What a play or a pass led to.
 struct PlayStep {
@@ -114,10 +111,10 @@ struct PlayStep {
     bool newTrick = false;  // everyone else passed: the trick closed
 };
 
-// A play (`cards`) or a pass (none) by the seat whose turn it is; `left` is
-// counted after the cards left the hand. Moves the turn on (-1 when the deal
+// A play (`cards`) or a pass (none) by the seat whose turn it is; `hands`
+// are read after the cards left the hand. Moves the turn on (-1 when the deal
 // is over).
 PlayStep RecordPlay(TrickState& trick, int seat, std::span<const Card> cards,
-                    const CardsLeft& left);
+                    const HandViews& hands);
 
 }  // namespace vantry::server

@@ -244,7 +244,7 @@ class Table {
     BotMove BotDecision(int seat, std::uint16_t options);
     void Act(int seat, const std::vector<Card>& cards);
     void ActForSilentPlayer(int seat);
-    CardsLeft HandSizes() const;
+    HandViews Hands() const;
 
     // Settlement (table_settlement.cpp).
     void Settle();

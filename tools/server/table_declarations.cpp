@@ -126,9 +126,7 @@ void Table::StartDeal() {
 }
 
 void Table::StartStage(DealStage stage) {
-    const SeatFlags belowAce{BelowAce(At(0).hand), BelowAce(At(1).hand), BelowAce(At(2).hand),
-                             BelowAce(At(3).hand)};
-    OpenStage(round_, stage, terms_, ContractOptions(dealNumber_), belowAce);
+    OpenStage(round_, stage, terms_, ContractOptions(dealNumber_), Hands());
     NextOffer();
 }
 
@@ -188,10 +186,8 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
     broadcast.cards = givenUp;
     Broadcast(BuildDeclaration(broadcast));
 
-    const SeatKeys topKeys{TopKey(At(0).hand), TopKey(At(1).hand), TopKey(At(2).hand),
-                           TopKey(At(3).hand)};
     const DeclarationStep step =
-        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(givenUp.size()), topKeys);
+        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(givenUp.size()), Hands());
     SeatState& declaring = At(seat);
     if (step.givesUp)
         RemoveCards(declaring.hand, givenUp);

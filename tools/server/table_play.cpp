@@ -43,7 +43,7 @@ void Table::BeginPlay() {
     std::array<int, 4> places{};
     for (int s = 0; s < 4; ++s)
         places[static_cast<std::size_t>(s)] = At(s).place;
-    trick_ = OpenPlay(HandSizes(), terms_.leader, places);
+    trick_ = OpenPlay(Hands(), terms_.leader, places);
     for (int s = 0; s < 4; ++s)
         At(s).place = places[static_cast<std::size_t>(s)];
     const int first = trick_.turn;
@@ -56,8 +56,8 @@ void Table::BeginPlay() {
     StartTurn(first);
 }
 
-CardsLeft Table::HandSizes() const {
-    return {At(0).hand.size(), At(1).hand.size(), At(2).hand.size(), At(3).hand.size()};
+HandViews Table::Hands() const {
+    return {At(0).hand, At(1).hand, At(2).hand, At(3).hand};
 }
 
 void Table::StartTurn(int seat) {
@@ -122,7 +122,7 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
     SeatState& player = At(seat);
     if (!cards.empty())
         RemoveCards(player.hand, cards);
-    const PlayStep step = RecordPlay(trick_, seat, cards, HandSizes());
+    const PlayStep step = RecordPlay(trick_, seat, cards, Hands());
     if (step.place != 0)
         player.place = step.place;
 

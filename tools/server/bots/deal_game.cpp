@@ -55,13 +55,8 @@ bool DealGame::SameSide(int a, int b) const {
 
 // ---- declarations ---------------------------------------------------------
 
-SeatFlags DealGame::BelowAceSeats() const {
-    return {BelowAce(seats_[0].hand), BelowAce(seats_[1].hand), BelowAce(seats_[2].hand),
-            BelowAce(seats_[3].hand)};
-}
-
 void DealGame::StartStage(DealStage stage) {
-    OpenStage(round_, stage, terms_, contractOptions_, BelowAceSeats());
+    OpenStage(round_, stage, terms_, contractOptions_, Hands());
     NextOffer();
 }
 
@@ -83,7 +78,7 @@ void DealGame::RedoPendingOffers() {
     round_.count = 0;
     round_.next = 0;
     const int from = (round_.current.seat - terms_.leader + 4) % 4;
-    OfferSubsidy(round_, terms_.leader, BelowAceSeats(), from + 1);
+    OfferSubsidy(round_, terms_.leader, Hands(), from + 1);
 }
 
 void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards) {
@@ -119,10 +114,8 @@ void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> g
         }
     }
     Record(seat, declared, cards);
-    const SeatKeys topKeys{TopKey(seats_[0].hand), TopKey(seats_[1].hand), TopKey(seats_[2].hand),
-                           TopKey(seats_[3].hand)};
     const DeclarationStep step =
-        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(cards.size()), topKeys);
+        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(cards.size()), Hands());
     Seat& declaring = At(seat);
     if (step.givesUp)
         RemoveCards(declaring.hand, cards);
@@ -145,14 +138,13 @@ void DealGame::BeginPlay() {
     std::array<int, 4> places{};
     for (std::size_t s = 0; s < 4; ++s)
         places[s] = seats_[s].place;
-    trick_ = OpenPlay(HandSizes(), terms_.leader, places);
+    trick_ = OpenPlay(Hands(), terms_.leader, places);
     for (std::size_t s = 0; s < 4; ++s)
         seats_[s].place = places[s];
 }
 
-CardsLeft DealGame::HandSizes() const {
-    return {seats_[0].hand.size(), seats_[1].hand.size(), seats_[2].hand.size(),
-            seats_[3].hand.size()};
+HandViews DealGame::Hands() const {
+    return {seats_[0].hand, seats_[1].hand, seats_[2].hand, seats_[3].hand};
 }
 
 void DealGame::Play(int seat, std::span<const Card> cards) {
@@ -185,7 +177,7 @@ void DealGame::Play(int seat, std::span<const Card> cards) {
 
     if (!taken.empty())
         RemoveCards(player.hand, taken);
-    const PlayStep step = RecordPlay(trick_, seat, taken, HandSizes());
+    const PlayStep step = RecordPlay(trick_, seat, taken, Hands());
     if (step.place != 0)
         player.place = step.place;
     if (step.dealOver) {

@@ -102,9 +102,8 @@ class DealGame {
     Seat& At(int seat) { return seats_[Index(seat)]; }
     void StartStage(DealStage stage);
     void NextOffer();
-    SeatFlags BelowAceSeats() const;
     void BeginPlay();
-    CardsLeft HandSizes() const;
+    HandViews Hands() const;
     void Record(int seat, std::uint16_t code, std::span<const Card> cards);
 
     std::array<Seat, 4> seats_{};
