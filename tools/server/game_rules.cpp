@@ -71,6 +71,21 @@ void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
     }
 }
 
+int ReadGiveUp(std::span<const Card> hand, std::span<const Card> named, std::vector<Card>& cards) {
+    std::array<std::uint8_t, kMaxCards> ids{};
+    cards.clear();
+    if (named.empty() || named.size() > ids.size())
+        return 0;
+    for (std::size_t i = 0; i < named.size(); ++i)
+        ids[i] = named[i].id;
+    const int kind = TakeByIds(hand, std::span(ids.data(), named.size()), cards)
+                         ? ClassifyGiveUp(hand, cards)
+                         : 0;
+    if (kind == 0)
+        cards.clear();
+    return kind;
+}
+
 bool TakeNextOffer(DeclarationRound& round) {
     if (round.next >= round.count) {
         round.current = {-1, 0};
@@ -128,17 +143,17 @@ DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int 
             break;
         case code::kHold:
             round.challenger = seat;
-            step.holds = true;
+            round.holds[static_cast<std::size_t>(seat)] = 1;
             round.next = round.count;  // one challenger is enough
             break;
         case code::kCounterHold:
             terms.counterHold = true;
             break;
         case code::kFollow:
-            step.holds = true;
+            round.holds[static_cast<std::size_t>(seat)] = 1;
             break;
         case code::kTakeSubsidy:
-            step.tookSubsidy = true;
+            round.tookSubsidy[static_cast<std::size_t>(seat)] = true;
             break;
         case code::kFindFriend: {
             terms.findFriend = true;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "cards.h"
 #include "scoring.h"
@@ -47,6 +48,9 @@ struct DeclarationRound {
     int next = 0;
     DealOffer current{-1, 0};  // seat -1: no offer waits for an answer
     int challenger = -1;
+    // What the answers marked on each seat, for the settlement.
+    std::array<int, 4> holds{};
+    std::array<bool, 4> tookSubsidy{};
 };
 
 // The four hands, by seat, as the rules read them.
@@ -69,13 +73,16 @@ bool TakeNextOffer(DeclarationRound& round);
 // declarations are over; Over when the play has begun already).
 DealStage StageAfter(const DeclarationRound& round, const DealTerms& terms);
 
+// The cards a give-up names (only their ids are believed), taken from the
+// hand into `cards`, and the kind of the give-up; 0, with no cards, when the
+// rules refuse it.
+int ReadGiveUp(std::span<const Card> hand, std::span<const Card> named, std::vector<Card>& cards);
+
 // What an answer does beyond the terms and the round.
 struct DeclarationStep {
     std::optional<DealStage> opens;  // a contract was taken: this stage starts at once
     bool reveal = false;             // the seat's hand is shown face up
-    bool holds = false;
-    bool tookSubsidy = false;
-    bool givesUp = false;  // the cards given up leave the hand
+    bool givesUp = false;            // the cards given up leave the hand
 };
 // The answer `code` (one offered, or 不说话) of the seat whose offer it was;
 // `givenUp` cards for 舍.

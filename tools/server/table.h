@@ -156,9 +156,7 @@ class Table {
         Person person;
         std::vector<Card> hand;
         int place = 0;  // finishing place in this deal, 0 while playing
-        bool tookSubsidy = false;
         bool lostLead = false;
-        int holds = 0;
         bool IsBot() const { return occupant == Occupant::Bot; }
         bool IsPerson() const { return occupant == Occupant::Person; }
     };

@@ -37,14 +37,8 @@ void Table::OnDeclaration(int seat, const GameFrame& frame) {
         Declared(seat, d.code, {}, 0);
         return;
     }
-    // A give-up names its cards by id; only the ids are believed.
-    std::vector<std::uint8_t> ids;
-    for (const Card& c : d.cards)
-        ids.push_back(c.id);
     std::vector<Card> cards;
-    const int kind = (!ids.empty() && TakeByIds(At(seat).hand, ids, cards))
-                         ? ClassifyGiveUp(At(seat).hand, cards)
-                         : 0;
+    const int kind = ReadGiveUp(At(seat).hand, d.cards, cards);
     if (kind == 0) {
         Complain(Complaint::Rejected, "a give-up the rules do not allow; taken as no give-up");
         Declared(seat, code::kSayNothing, {}, 0);
@@ -102,9 +96,7 @@ void Table::StartDeal() {
         seat.hand.assign(pack.begin() + 6 * s, pack.begin() + 6 * s + 6);
         SortHand(seat.hand);
         seat.place = 0;
-        seat.tookSubsidy = false;
         seat.lostLead = false;
-        seat.holds = 0;
         seat.person.ready = false;
     }
     std::array<std::vector<Card>, 4> hands;
@@ -191,10 +183,6 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
     SeatState& declaring = At(seat);
     if (step.givesUp)
         RemoveCards(declaring.hand, givenUp);
-    if (step.holds)
-        declaring.holds = 1;
-    if (step.tookSubsidy)
-        declaring.tookSubsidy = true;
     if (step.reveal)
         RevealHand(seat);
     if (step.opens)

@@ -101,28 +101,14 @@ void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> g
     if (!(round_.current.options & declared) || (declared & (declared - 1)) != 0)
         declared = code::kSayNothing;
     std::vector<Card> cards;
-    int kind = 0;
-    if (declared == code::kGiveUp) {
-        std::vector<std::uint8_t> ids;
-        for (const Card& c : givenUp)
-            ids.push_back(c.id);
-        if (!ids.empty() && TakeByIds(At(seat).hand, ids, cards))
-            kind = ClassifyGiveUp(At(seat).hand, cards);
-        if (kind == 0) {
-            declared = code::kSayNothing;
-            cards.clear();
-        }
-    }
+    if (declared == code::kGiveUp && ReadGiveUp(At(seat).hand, givenUp, cards) == 0)
+        declared = code::kSayNothing;
     Record(seat, declared, cards);
     const DeclarationStep step =
         ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(cards.size()), Hands());
     Seat& declaring = At(seat);
     if (step.givesUp)
         RemoveCards(declaring.hand, cards);
-    if (step.holds)
-        declaring.holds = 1;
-    if (step.tookSubsidy)
-        declaring.tookSubsidy = true;
     if (step.reveal)
         declaring.shown = true;
     if (step.opens)
@@ -215,7 +201,8 @@ DealOutcome DealGame::Outcome(const std::array<std::uint64_t, 4>& coins) const {
     outcome.terms = terms_;
     for (std::size_t s = 0; s < 4; ++s) {
         const Seat& seat = seats_[s];
-        outcome.seats[s] = {seat.place, seat.holds, seat.tookSubsidy, false, seat.hand, coins[s]};
+        outcome.seats[s] = {seat.place, round_.holds[s], round_.tookSubsidy[s],
+                            false,      seat.hand,       coins[s]};
     }
     return outcome;
 }

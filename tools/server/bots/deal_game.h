@@ -56,8 +56,8 @@ class DealGame {
     // ---- what every seat sees ----
     int Leader() const { return terms_.leader; }
     const DealTerms& Terms() const { return terms_; }
-    int Holds(int seat) const { return seats_[Index(seat)].holds; }
-    bool TookSubsidy(int seat) const { return seats_[Index(seat)].tookSubsidy; }
+    int Holds(int seat) const { return round_.holds[Index(seat)]; }
+    bool TookSubsidy(int seat) const { return round_.tookSubsidy[Index(seat)]; }
     int Place(int seat) const { return seats_[Index(seat)].place; }
     int HandSize(int seat) const { return static_cast<int>(seats_[Index(seat)].hand.size()); }
     bool Shown(int seat) const { return seats_[Index(seat)].shown; }
@@ -93,8 +93,6 @@ class DealGame {
     struct Seat {
         std::vector<Card> hand;
         int place = 0;
-        int holds = 0;
-        bool tookSubsidy = false;
         bool shown = false;
     };
 
