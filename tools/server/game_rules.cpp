@@ -12,24 +12,8 @@ void AddOffer(DeclarationRound& round, int seat, std::uint16_t options) {
     round.offers[static_cast<std::size_t>(round.count++)] = {seat, options};
 }
 
-}  // namespace
-
-bool BelowAce(std::span<const Card> hand) {
-    return std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
-}
-
-int TopKey(std::span<const Card> hand) {
-    return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
-}
-
-void OfferSubsidy(DeclarationRound& round, int leader, const HandViews& hands, int from) {
-    for (int k = from; k < 4; ++k)
-        if (BelowAce(hands[static_cast<std::size_t>((leader + k) % 4)]))
-            AddOffer(round, (leader + k) % 4, options::kTakeSubsidy);
-}
-
 void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
-               std::uint16_t contractOptions, const HandViews& hands) {
+               const HandViews& hands) {
     round.stage = stage;
     round.count = 0;
     round.next = 0;
@@ -39,7 +23,7 @@ void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
     switch (stage) {
         case DealStage::Contract:
             for (int k = 0; k < 4; ++k)
-                AddOffer(round, (leader + k) % 4, contractOptions);
+                AddOffer(round, (leader + k) % 4, round.contractOptions);
             break;
         case DealStage::GiveUp:
             AddOffer(round, declarer, code::kGiveUp | code::kSayNothing);
@@ -69,21 +53,6 @@ void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
         case DealStage::Over:
             break;
     }
-}
-
-int ReadGiveUp(std::span<const Card> hand, std::span<const Card> named, std::vector<Card>& cards) {
-    std::array<std::uint8_t, kMaxCards> ids{};
-    cards.clear();
-    if (named.empty() || named.size() > ids.size())
-        return 0;
-    for (std::size_t i = 0; i < named.size(); ++i)
-        ids[i] = named[i].id;
-    const int kind = TakeByIds(hand, std::span(ids.data(), named.size()), cards)
-                         ? ClassifyGiveUp(hand, cards)
-                         : 0;
-    if (kind == 0)
-        cards.clear();
-    return kind;
 }
 
 bool TakeNextOffer(DeclarationRound& round) {
@@ -117,6 +86,50 @@ DealStage StageAfter(const DeclarationRound& round, const DealTerms& terms) {
             break;
     }
     return DealStage::Over;
+}
+
+}  // namespace
+
+bool BelowAce(std::span<const Card> hand) {
+    return std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
+}
+
+int TopKey(std::span<const Card> hand) {
+    return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
+}
+
+void OfferSubsidy(DeclarationRound& round, int leader, const HandViews& hands, int from) {
+    for (int k = from; k < 4; ++k)
+        if (BelowAce(hands[static_cast<std::size_t>((leader + k) % 4)]))
+            AddOffer(round, (leader + k) % 4, options::kTakeSubsidy);
+}
+
+bool AdvanceOffers(DeclarationRound& round, const DealTerms& terms, const HandViews& hands,
+                   std::optional<DealStage> open) {
+    if (open)
+        OpenStage(round, *open, terms, hands);
+    while (!TakeNextOffer(round)) {
+        const DealStage next = StageAfter(round, terms);
+        if (next == DealStage::Play || next == DealStage::Over)
+            return false;
+        OpenStage(round, next, terms, hands);
+    }
+    return true;
+}
+
+int ReadGiveUp(std::span<const Card> hand, std::span<const Card> named, std::vector<Card>& cards) {
+    std::array<std::uint8_t, kMaxCards> ids{};
+    cards.clear();
+    if (named.empty() || named.size() > ids.size())
+        return 0;
+    for (std::size_t i = 0; i < named.size(); ++i)
+        ids[i] = named[i].id;
+    const int kind = TakeByIds(hand, std::span(ids.data(), named.size()), cards)
+                         ? ClassifyGiveUp(hand, cards)
+                         : 0;
+    if (kind == 0)
+        cards.clear();
+    return kind;
 }
 
 DeclarationStep ApplyDeclaration(DeclarationRound& round, DealTerms& terms, int seat,

@@ -42,6 +42,7 @@ struct DealOffer {
 // The declarations under way: the stage, the offers still to make and the
 // one waiting for its answer.
 struct DeclarationRound {
+    std::uint16_t contractOptions = 0;  // what the first stage offers (宣 报 摊报 or 宣 摊)
     DealStage stage = DealStage::Over;
     std::array<DealOffer, 4> offers{};
     int count = 0;
@@ -61,17 +62,13 @@ bool BelowAce(std::span<const Card> hand);
 // The highest card of a sorted hand as one number (rank, then suit); -1 when empty.
 int TopKey(std::span<const Card> hand);
 
-// Starts a stage: the offers it makes, in turn order. `contractOptions` is
-// what the first stage offers.
-void OpenStage(DeclarationRound& round, DealStage stage, const DealTerms& terms,
-               std::uint16_t contractOptions, const HandViews& hands);
+// Makes the next offer the current one (`open`: this stage starts first),
+// starting the stages that follow as each runs out of offers. False when the
+// declarations are over and the play begins.
+bool AdvanceOffers(DeclarationRound& round, const DealTerms& terms, const HandViews& hands,
+                   std::optional<DealStage> open = std::nullopt);
 // The subsidy's offers, from the leader on, skipping the first `from` seats.
 void OfferSubsidy(DeclarationRound& round, int leader, const HandViews& hands, int from);
-// Makes the next offer the current one; false when the stage has none left.
-bool TakeNextOffer(DeclarationRound& round);
-// The stage after the one that has just run out of offers (Play: the
-// declarations are over; Over when the play has begun already).
-DealStage StageAfter(const DeclarationRound& round, const DealTerms& terms);
 
 // The cards a give-up names (only their ids are believed), taken from the
 // hand into `cards`, and the kind of the give-up; 0, with no cards, when the

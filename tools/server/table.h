@@ -226,8 +226,9 @@ class Table {
     void SendPropsResults();
     void PayPropsBonuses();
     void StartDeal();
-    void StartStage(DealStage stage);
-    void NextOffer();
+    // The next offer of the declarations (`open`: this stage starts first),
+    // or the play once they are over.
+    void NextOffer(std::optional<DealStage> open = std::nullopt);
     // Starts the clock of the turn under way for whoever holds its seat now.
     void ArmTurn();
     void ArmOffer();

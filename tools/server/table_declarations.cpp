@@ -87,6 +87,7 @@ void Table::StartDeal() {
     terms_ = {};
     terms_.leader = dealNumber_ % 4;
     round_ = {};
+    round_.contractOptions = ContractOptions(dealNumber_);
     std::vector<Card> pack = PracticePack();
     rng_.Shuffle(pack);
     for (int s = 0; s < 4; ++s) {
@@ -114,21 +115,12 @@ void Table::StartDeal() {
         deal.dealKey = dealKey_;
         SendTo(s, BuildDealStart(deal));
     }
-    StartStage(DealStage::Contract);
+    NextOffer(DealStage::Contract);
 }
 
-void Table::StartStage(DealStage stage) {
-    OpenStage(round_, stage, terms_, ContractOptions(dealNumber_), Hands());
-    NextOffer();
-}
-
-void Table::NextOffer() {
-    if (!TakeNextOffer(round_)) {
-        const DealStage next = StageAfter(round_, terms_);
-        if (next == DealStage::Play)
-            BeginPlay();
-        else if (next != DealStage::Over)
-            StartStage(next);
+void Table::NextOffer(std::optional<DealStage> open) {
+    if (!AdvanceOffers(round_, terms_, Hands(), open)) {
+        BeginPlay();
         return;
     }
     const int seat = round_.current.seat;
@@ -185,10 +177,7 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
         RemoveCards(declaring.hand, givenUp);
     if (step.reveal)
         RevealHand(seat);
-    if (step.opens)
-        StartStage(*step.opens);
-    else
-        NextOffer();
+    NextOffer(step.opens);
 }
 
 void Table::RevealHand(int seat) {

@@ -17,15 +17,15 @@ std::array<std::vector<Card>, 4> DealHands(Random& rng) {
 }
 
 DealGame::DealGame(const std::array<std::vector<Card>, 4>& hands, int leader,
-                   std::uint16_t contractOptions)
-    : contractOptions_(contractOptions) {
+                   std::uint16_t contractOptions) {
+    round_.contractOptions = contractOptions;
     for (std::size_t s = 0; s < 4; ++s) {
         seats_[s].hand = hands[s];
         SortHand(seats_[s].hand);
     }
     terms_.leader = leader & 3;
     history_.reserve(48);
-    StartStage(DealStage::Contract);
+    NextOffer(DealStage::Contract);
 }
 
 DealTurn DealGame::Turn() const {
@@ -55,19 +55,9 @@ bool DealGame::SameSide(int a, int b) const {
 
 // ---- declarations ---------------------------------------------------------
 
-void DealGame::StartStage(DealStage stage) {
-    OpenStage(round_, stage, terms_, contractOptions_, Hands());
-    NextOffer();
-}
-
-void DealGame::NextOffer() {
-    if (!TakeNextOffer(round_)) {
-        const DealStage next = StageAfter(round_, terms_);
-        if (next == DealStage::Play)
-            BeginPlay();
-        else if (next != DealStage::Over)
-            StartStage(next);
-    }
+void DealGame::NextOffer(std::optional<DealStage> open) {
+    if (!AdvanceOffers(round_, terms_, Hands(), open))
+        BeginPlay();
 }
 
 void DealGame::RedoPendingOffers() {
@@ -111,10 +101,7 @@ void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> g
         RemoveCards(declaring.hand, cards);
     if (step.reveal)
         declaring.shown = true;
-    if (step.opens)
-        StartStage(*step.opens);
-    else
-        NextOffer();
+    NextOffer(step.opens);
 }
 
 // ---- play -----------------------------------------------------------------

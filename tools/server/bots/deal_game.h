@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -98,14 +99,12 @@ class DealGame {
 
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat & 3); }
     Seat& At(int seat) { return seats_[Index(seat)]; }
-    void StartStage(DealStage stage);
-    void NextOffer();
+    void NextOffer(std::optional<DealStage> open = std::nullopt);
     void BeginPlay();
     HandViews Hands() const;
     void Record(int seat, std::uint16_t code, std::span<const Card> cards);
 
     std::array<Seat, 4> seats_{};
-    std::uint16_t contractOptions_ = 0;
     DeclarationRound round_;
     DealTerms terms_;
     TrickState trick_;
