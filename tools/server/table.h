@@ -3,7 +3,8 @@
 // first login to the end of the table. A lone table seats one person with
 // three bots at once; a shared table (named by the login key) gathers people
 // for a while and gives the seats still empty to bots when the wait ends or
-// every person seated is ready. The table keeps the phases and the turns; the scoring
+// every person seated is ready. The table keeps the phases and the turns, by
+// the rules of a deal it shares with the bots' deal simulator (game_rules.h); the scoring
 // (scoring.h), the bots' choices (bots.h) and the queue of timed events
 // (scheduler.h) are apart; its own work is split by phase over table.cpp
 // (frames, reconnections), table_gathering.cpp, table_declarations.cpp,

@@ -1,7 +1,7 @@
 #pragma once
 // One deal as plain data, from the dealt hands to the settlement: whose turn
-// it is, what they may answer and what each answer changes. It follows the
-// table's order of declarations and its play rules. The table keeps one
+// it is, what they may answer and what each answer changes, by the rules it
+// shares with the table (game_rules.h). The table keeps one
 // beside its own state so that a bot can be shown what its seat has seen;
 // the search plays sampled deals out with it, and the tournament plays whole
 // deals with it.
