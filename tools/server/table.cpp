@@ -259,7 +259,7 @@ void Table::Reattach(int seat, Send send, bool framesLost) {
             p.send(f);
     }
     // A turn of the person that was running gets its full time again.
-    if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
+    if ((phase_ == Phase::Declaring && round_.current.seat == seat) ||
         (phase_ == Phase::Playing && trick_.turn == seat))
         ArmTurn();
 }
@@ -273,9 +273,9 @@ void Table::ReplayDeal(int seat) {
     for (const GameFrame& f : p.dealSoFar)
         if (!f.Is(MessageType::Options))
             p.send(f);
-    if (phase_ == Phase::Declaring && round_.current && round_.current->seat == seat &&
-        round_.stage != Stage::GiveUp) {
-        GameFrame offer = BuildDeclarationTurn({SeatBit(seat), round_.current->options,
+    if (phase_ == Phase::Declaring && round_.current.seat == seat &&
+        round_.stage != DealStage::GiveUp) {
+        GameFrame offer = BuildDeclarationTurn({SeatBit(seat), round_.current.options,
                                                 static_cast<std::uint8_t>(config_.turnSeconds)});
         SetLinkToken(offer, linkToken_);
         p.send(offer);
@@ -314,7 +314,7 @@ void Table::Resit(int seat, Send send) {
     AnnounceTableStatus(seat);
     p.dealSoFar = std::move(deal);
     ReplayDeal(seat);
-    if ((phase_ == Phase::Declaring && round_.current && round_.current->seat == seat) ||
+    if ((phase_ == Phase::Declaring && round_.current.seat == seat) ||
         (phase_ == Phase::Playing && trick_.turn == seat))
         ArmTurn();
 }

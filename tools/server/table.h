@@ -3,7 +3,8 @@
 // first login to the end of the table. A lone table seats one person with
 // three bots at once; a shared table (named by the login key) gathers people
 // for a while and gives the seats still empty to bots when the wait ends or
-// every person seated is ready. The table keeps the phases and the turns; the scoring
+// every person seated is ready. The table keeps the phases and the turns, by
+// the rules of a deal it shares with the bots' deal simulator (game_rules.h); the scoring
 // (scoring.h), the bots' choices (bots.h) and the queue of timed events
 // (scheduler.h) are apart; its own work is split by phase over table.cpp
 // (frames, reconnections), table_gathering.cpp, table_declarations.cpp,
@@ -13,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +25,7 @@
 #include "bots/search_budget.h"
 #include "bots/strategy.h"
 #include "cards.h"
+#include "game_rules.h"
 #include "messages.h"
 #include "scheduler.h"
 #include "scoring.h"
@@ -136,16 +137,6 @@ class Table {
 
   private:
     enum class Phase { Gathering, Seated, Declaring, Playing, Ended };
-    enum class Stage {
-        Contract,
-        GiveUp,
-        Challenge,
-        CounterHold,
-        Follow,
-        Subsidy,
-        FindFriend,
-        FollowShow
-    };
 
     // A person's side of a seat: the connection and what waits for it.
     struct Person {
@@ -166,30 +157,9 @@ class Table {
         Person person;
         std::vector<Card> hand;
         int place = 0;  // finishing place in this deal, 0 while playing
-        bool tookSubsidy = false;
         bool lostLead = false;
-        int holds = 0;
         bool IsBot() const { return occupant == Occupant::Bot; }
         bool IsPerson() const { return occupant == Occupant::Person; }
-    };
-    struct Offer {
-        int seat = 0;
-        std::uint16_t options = 0;
-    };
-    // The declarations under way: the stage and the offers still to make.
-    struct DeclarationRound {
-        Stage stage = Stage::Contract;
-        std::deque<Offer> offers;
-        std::optional<Offer> current;
-        int challenger = -1;
-    };
-    // The play under way.
-    struct TrickState {
-        int turn = -1;
-        TablePlay onTable;
-        int lastPlayer = -1;
-        int passes = 0;
-        int finished = 0;  // players out of cards
     };
 
     static std::uint8_t SeatBit(int seat) { return static_cast<std::uint8_t>(1u << seat); }
@@ -257,12 +227,12 @@ class Table {
     void SendPropsResults();
     void PayPropsBonuses();
     void StartDeal();
-    void StartStage(Stage stage);
-    void NextOffer();
+    // The next offer of the declarations (`open`: this stage starts first),
+    // or the play once they are over.
+    void NextOffer(std::optional<DealStage> open = std::nullopt);
     // Starts the clock of the turn under way for whoever holds its seat now.
     void ArmTurn();
     void ArmOffer();
-    void FinishStage();
     void Declared(int seat, std::uint16_t code, const std::vector<Card>& givenUp, int kind);
     void RevealHand(int seat);
 
@@ -274,7 +244,7 @@ class Table {
     BotMove BotDecision(int seat, std::uint16_t options);
     void Act(int seat, const std::vector<Card>& cards);
     void ActForSilentPlayer(int seat);
-    int NextActive(int seat) const;
+    HandViews Hands() const;
 
     // Settlement (table_settlement.cpp).
     void Settle();

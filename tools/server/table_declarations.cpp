@@ -23,28 +23,22 @@ void Table::OnDeclaration(int seat, const GameFrame& frame) {
         Complain(Complaint::Malformed, "declaration code " + std::to_string(d.code));
         return;
     }
-    if (phase_ != Phase::Declaring || !round_.current || round_.current->seat != seat) {
+    if (phase_ != Phase::Declaring || round_.current.seat != seat) {
         Complain(Complaint::Unexpected, "declaration " + std::to_string(d.code) + " out of turn");
         return;
     }
-    if (!(round_.current->options & d.code)) {
+    if (!(round_.current.options & d.code)) {
         Complain(Complaint::Rejected, "declaration " + std::to_string(d.code) +
                                           " was not offered (options " +
-                                          std::to_string(round_.current->options) + ")");
+                                          std::to_string(round_.current.options) + ")");
         return;
     }
     if (d.code != code::kGiveUp) {
         Declared(seat, d.code, {}, 0);
         return;
     }
-    // A give-up names its cards by id; only the ids are believed.
-    std::vector<std::uint8_t> ids;
-    for (const Card& c : d.cards)
-        ids.push_back(c.id);
     std::vector<Card> cards;
-    const int kind = (!ids.empty() && TakeByIds(At(seat).hand, ids, cards))
-                         ? ClassifyGiveUp(At(seat).hand, cards)
-                         : 0;
+    const int kind = ReadGiveUp(At(seat).hand, d.cards, cards);
     if (kind == 0) {
         Complain(Complaint::Rejected, "a give-up the rules do not allow; taken as no give-up");
         Declared(seat, code::kSayNothing, {}, 0);
@@ -93,6 +87,7 @@ void Table::StartDeal() {
     terms_ = {};
     terms_.leader = dealNumber_ % 4;
     round_ = {};
+    round_.contractOptions = ContractOptions(dealNumber_);
     std::vector<Card> pack = PracticePack();
     rng_.Shuffle(pack);
     for (int s = 0; s < 4; ++s) {
@@ -102,9 +97,7 @@ void Table::StartDeal() {
         seat.hand.assign(pack.begin() + 6 * s, pack.begin() + 6 * s + 6);
         SortHand(seat.hand);
         seat.place = 0;
-        seat.tookSubsidy = false;
         seat.lostLead = false;
-        seat.holds = 0;
         seat.person.ready = false;
     }
     std::array<std::vector<Card>, 4> hands;
@@ -122,74 +115,24 @@ void Table::StartDeal() {
         deal.dealKey = dealKey_;
         SendTo(s, BuildDealStart(deal));
     }
-    StartStage(Stage::Contract);
+    NextOffer(DealStage::Contract);
 }
 
-void Table::StartStage(Stage stage) {
-    round_.stage = stage;
-    round_.offers.clear();
-    round_.current.reset();
-    auto offerFrom = [&](int first, std::uint16_t options, auto include) {
-        for (int k = 0; k < 4; ++k) {
-            const int s = (first + k) % 4;
-            if (include(s))
-                round_.offers.push_back({s, options});
-        }
-    };
-    switch (stage) {
-        case Stage::Contract:
-            offerFrom(terms_.leader,
-                      dealNumber_ % 2 ? options::kDeclareReport : options::kDeclareSpread,
-                      [](int) { return true; });
-            break;
-        case Stage::GiveUp:
-            // No offer goes out: after 宣, 摊 or 摊报 the client offers 舍 and 过 by itself.
-            round_.offers.push_back({terms_.declarer, code::kGiveUp | code::kSayNothing});
-            break;
-        case Stage::Challenge:
-            offerFrom(terms_.declarer + 1, options::kHold,
-                      [&](int s) { return s != terms_.declarer; });
-            break;
-        case Stage::CounterHold:
-            round_.offers.push_back({terms_.declarer, options::kCounterHold});
-            break;
-        case Stage::Follow:
-            offerFrom(terms_.declarer + 1, options::kFollow,
-                      [&](int s) { return s != terms_.declarer && s != round_.challenger; });
-            break;
-        case Stage::Subsidy:
-            offerFrom(terms_.leader, options::kTakeSubsidy, [&](int s) {
-                return std::all_of(At(s).hand.begin(), At(s).hand.end(),
-                                   [](const Card& c) { return c.rank <= 13; });
-            });
-            break;
-        case Stage::FindFriend:
-            round_.offers.push_back({terms_.leader, options::kFindFriend});
-            break;
-        case Stage::FollowShow:
-            round_.offers.push_back({terms_.friendSeat, options::kFollowShow});
-            break;
-    }
-    NextOffer();
-}
-
-void Table::NextOffer() {
-    if (round_.offers.empty()) {
-        FinishStage();
+void Table::NextOffer(std::optional<DealStage> open) {
+    if (!AdvanceOffers(round_, terms_, Hands(), open)) {
+        BeginPlay();
         return;
     }
-    round_.current = round_.offers.front();
-    round_.offers.pop_front();
-    const int seat = round_.current->seat;
+    const int seat = round_.current.seat;
     // The offer goes to whoever's turn it is; the others see only the answer.
-    if (round_.stage != Stage::GiveUp)
-        SendTo(seat, BuildDeclarationTurn({SeatBit(seat), round_.current->options,
+    if (round_.stage != DealStage::GiveUp)
+        SendTo(seat, BuildDeclarationTurn({SeatBit(seat), round_.current.options,
                                            static_cast<std::uint8_t>(config_.turnSeconds)}));
     ArmOffer();
 }
 
 void Table::ArmTurn() {
-    if (phase_ == Phase::Declaring && round_.current)
+    if (phase_ == Phase::Declaring && round_.current.seat >= 0)
         ArmOffer();
     else if (phase_ == Phase::Playing && trick_.turn >= 0)
         StartTurn(trick_.turn);
@@ -197,8 +140,8 @@ void Table::ArmTurn() {
 
 void Table::ArmOffer() {
     const std::uint64_t serial = ++turnSerial_;
-    const int seat = round_.current->seat;
-    const std::uint16_t options = round_.current->options;
+    const int seat = round_.current.seat;
+    const std::uint16_t options = round_.current.options;
     if (At(seat).IsBot()) {
         Schedule(BotDelay(), [this, serial, seat, options] {
             if (turnSerial_ != serial)
@@ -216,44 +159,10 @@ void Table::ArmOffer() {
     }
 }
 
-void Table::FinishStage() {
-    round_.current.reset();
-    switch (round_.stage) {
-        case Stage::Contract:
-            StartStage(Stage::Subsidy);
-            return;
-        case Stage::GiveUp:
-            StartStage(Stage::Challenge);
-            return;
-        case Stage::Challenge:
-            if (round_.challenger >= 0)
-                StartStage(Stage::CounterHold);
-            else
-                BeginPlay();
-            return;
-        case Stage::CounterHold:
-            StartStage(Stage::Follow);
-            return;
-        case Stage::Subsidy:
-            StartStage(Stage::FindFriend);
-            return;
-        case Stage::FindFriend:
-            if (terms_.findFriend)
-                StartStage(Stage::FollowShow);
-            else
-                BeginPlay();
-            return;
-        case Stage::Follow:
-        case Stage::FollowShow:
-            BeginPlay();
-            return;
-    }
-}
-
 void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& givenUp, int kind) {
     ++turnSerial_;
     game_.Declare(seat, declared, givenUp);
-    round_.current.reset();
+    round_.current = {-1, 0};  // answered: no offer is open while the answer goes out
     Declaration broadcast;
     broadcast.seat = SeatBit(seat);
     broadcast.code = declared;
@@ -261,60 +170,14 @@ void Table::Declared(int seat, std::uint16_t declared, const std::vector<Card>& 
     broadcast.cards = givenUp;
     Broadcast(BuildDeclaration(broadcast));
 
-    switch (declared) {
-        case code::kDeclare:
-        case code::kSpread:
-        case code::kSpreadReport:
-            terms_.declarer = seat;
-            terms_.contract = declared;
-            if (declared != code::kDeclare)
-                RevealHand(seat);
-            StartStage(Stage::GiveUp);
-            return;
-        case code::kReport:
-            terms_.declarer = seat;
-            terms_.contract = declared;
-            StartStage(Stage::Challenge);
-            return;
-        case code::kGiveUp:
-            terms_.givenUp = static_cast<int>(givenUp.size());
-            RemoveCards(At(seat).hand, givenUp);
-            break;
-        case code::kHold:
-            round_.challenger = seat;
-            At(seat).holds = 1;
-            round_.offers.clear();  // one challenger is enough
-            break;
-        case code::kCounterHold:
-            terms_.counterHold = true;
-            break;
-        case code::kFollow:
-            At(seat).holds = 1;
-            break;
-        case code::kTakeSubsidy:
-            At(seat).tookSubsidy = true;
-            break;
-        case code::kFindFriend: {
-            terms_.findFriend = true;
-            // The friend is whoever of the other three holds the highest card.
-            int best = -1;
-            for (int k = 1; k < 4; ++k) {
-                const int s = (seat + k) % 4;
-                if (best < 0 || At(s).hand.front().rank * 256 + At(s).hand.front().suit >
-                                    At(best).hand.front().rank * 256 + At(best).hand.front().suit)
-                    best = s;
-            }
-            terms_.friendSeat = best;
-            break;
-        }
-        case code::kFollowShow:
-            terms_.followShow = true;
-            RevealHand(seat);
-            break;
-        default:
-            break;
-    }
-    NextOffer();
+    const DeclarationStep step =
+        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(givenUp.size()), Hands());
+    SeatState& declaring = At(seat);
+    if (step.givesUp)
+        RemoveCards(declaring.hand, givenUp);
+    if (step.reveal)
+        RevealHand(seat);
+    NextOffer(step.opens);
 }
 
 void Table::RevealHand(int seat) {

@@ -195,7 +195,7 @@ void Table::GiveUpSeat(int seat, std::optional<Departure> departure) {
     gone.info = NewBot();
     gone.info.coins = std::max(coins, MinimumCoins());
     SendJoin(seat);
-    if ((round_.current && round_.current->seat == seat) || trick_.turn == seat)
+    if (round_.current.seat == seat || trick_.turn == seat)
         ArmTurn();
     StartDealWhenEveryoneIsReady();
 }

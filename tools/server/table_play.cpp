@@ -40,12 +40,13 @@ void Table::OnLocalPlay(int seat, const GameFrame& frame) {
 
 void Table::BeginPlay() {
     phase_ = Phase::Playing;
-    trick_ = {};
-    // A player who gave up every card is out before the first trick.
+    std::array<int, 4> places{};
     for (int s = 0; s < 4; ++s)
-        if (At(s).hand.empty())
-            At(s).place = ++trick_.finished;
-    int first = At(terms_.leader).hand.empty() ? NextActive(terms_.leader) : terms_.leader;
+        places[static_cast<std::size_t>(s)] = At(s).place;
+    trick_ = OpenPlay(Hands(), terms_.leader, places);
+    for (int s = 0; s < 4; ++s)
+        At(s).place = places[static_cast<std::size_t>(s)];
+    const int first = trick_.turn;
     PlayBroadcast opening;
     opening.seat = SeatBit(first);
     opening.next = SeatBit(first);
@@ -55,13 +56,8 @@ void Table::BeginPlay() {
     StartTurn(first);
 }
 
-int Table::NextActive(int seat) const {
-    for (int k = 1; k <= 4; ++k) {
-        const int s = (seat + k) % 4;
-        if (!seats_[static_cast<std::size_t>(s)].hand.empty())
-            return s;
-    }
-    return seat;
+HandViews Table::Hands() const {
+    return {At(0).hand, At(1).hand, At(2).hand, At(3).hand};
 }
 
 void Table::StartTurn(int seat) {
@@ -124,16 +120,11 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
     ++turnSerial_;
     game_.Play(seat, cards);
     SeatState& player = At(seat);
-    if (!cards.empty()) {
+    if (!cards.empty())
         RemoveCards(player.hand, cards);
-        trick_.onTable = {ClassifyPlay(cards), cards.front().rank};
-        trick_.lastPlayer = seat;
-        trick_.passes = 0;
-        if (player.hand.empty())
-            player.place = ++trick_.finished;
-    } else {
-        ++trick_.passes;
-    }
+    const PlayStep step = RecordPlay(trick_, seat, cards, Hands());
+    if (step.place != 0)
+        player.place = step.place;
 
     PlayBroadcast b;
     b.seat = SeatBit(seat);
@@ -141,36 +132,20 @@ void Table::Act(int seat, const std::vector<Card>& cards) {
     b.size = static_cast<std::uint8_t>(cards.empty() ? 0 : ClassifyPlay(cards));
     b.seconds = static_cast<std::uint8_t>(config_.turnSeconds);
 
-    if (trick_.finished >= 3) {
+    if (step.dealOver) {
         for (int s = 0; s < 4; ++s)
             if (At(s).place == 0)
-                At(s).place = 4;
+                At(s).place = kLastPlace;
         b.next = 0;
         b.subCode = play_sub::kNoButtons;
         Broadcast(BuildPlayBroadcast(b));
         Settle();
         return;
     }
-
-    int othersActive = 0;
-    for (int s = 0; s < 4; ++s)
-        if (s != trick_.lastPlayer && !At(s).hand.empty())
-            ++othersActive;
-    int next = 0;
-    if (trick_.lastPlayer >= 0 && trick_.passes >= othersActive) {
-        next =
-            At(trick_.lastPlayer).hand.empty() ? NextActive(trick_.lastPlayer) : trick_.lastPlayer;
-        trick_.onTable = {};
-        trick_.lastPlayer = -1;
-        trick_.passes = 0;
-        b.subCode = play_sub::kNewTrick;
-    } else {
-        next = NextActive(seat);
-        b.subCode = play_sub::kOrdinary;
-    }
-    b.next = SeatBit(next);
+    b.subCode = step.newTrick ? play_sub::kNewTrick : play_sub::kOrdinary;
+    b.next = SeatBit(trick_.turn);
     Broadcast(BuildPlayBroadcast(b));
-    StartTurn(next);
+    StartTurn(trick_.turn);
 }
 
 }  // namespace vantry::server

@@ -10,8 +10,8 @@ DealOutcome Table::Outcome() const {
     outcome.terms = terms_;
     for (std::size_t s = 0; s < 4; ++s) {
         const SeatState& seat = seats_[s];
-        outcome.seats[s] = {seat.place,    seat.holds, seat.tookSubsidy,
-                            seat.lostLead, seat.hand,  seat.info.coins};
+        outcome.seats[s] = {seat.place,    round_.holds[s], round_.tookSubsidy[s],
+                            seat.lostLead, seat.hand,       seat.info.coins};
     }
     return outcome;
 }

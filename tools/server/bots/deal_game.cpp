@@ -4,18 +4,6 @@
 
 namespace vantry::server {
 
-namespace {
-
-bool AllBelowAce(std::span<const Card> hand) {
-    return std::all_of(hand.begin(), hand.end(), [](const Card& c) { return c.rank <= 13; });
-}
-
-int TopKey(const std::vector<Card>& hand) {
-    return hand.empty() ? -1 : hand.front().rank * 256 + hand.front().suit;
-}
-
-}  // namespace
-
 std::array<std::vector<Card>, 4> DealHands(Random& rng) {
     std::vector<Card> pack = PracticePack();
     rng.Shuffle(pack);
@@ -29,23 +17,23 @@ std::array<std::vector<Card>, 4> DealHands(Random& rng) {
 }
 
 DealGame::DealGame(const std::array<std::vector<Card>, 4>& hands, int leader,
-                   std::uint16_t contractOptions)
-    : contractOptions_(contractOptions) {
+                   std::uint16_t contractOptions) {
+    round_.contractOptions = contractOptions;
     for (std::size_t s = 0; s < 4; ++s) {
         seats_[s].hand = hands[s];
         SortHand(seats_[s].hand);
     }
     terms_.leader = leader & 3;
     history_.reserve(48);
-    StartStage(DealStage::Contract);
+    NextOffer(DealStage::Contract);
 }
 
 DealTurn DealGame::Turn() const {
-    if (stage_ == DealStage::Over)
+    if (round_.stage == DealStage::Over)
         return {};
-    if (stage_ == DealStage::Play)
+    if (round_.stage == DealStage::Play)
         return {trick_.turn, 0};
-    return {current_.seat, current_.options};
+    return {round_.current.seat, round_.current.options};
 }
 
 int DealGame::PublicFriend() const {
@@ -67,111 +55,20 @@ bool DealGame::SameSide(int a, int b) const {
 
 // ---- declarations ---------------------------------------------------------
 
-void DealGame::AddOffer(int seat, std::uint16_t options) {
-    offers_[static_cast<std::size_t>(offerCount_++)] = {seat, options};
-}
-
-void DealGame::StartStage(DealStage stage) {
-    stage_ = stage;
-    offerCount_ = 0;
-    offerNext_ = 0;
-    current_ = {-1, 0};
-    const int leader = terms_.leader;
-    const int declarer = terms_.declarer;
-    switch (stage) {
-        case DealStage::Contract:
-            for (int k = 0; k < 4; ++k)
-                AddOffer((leader + k) % 4, contractOptions_);
-            break;
-        case DealStage::GiveUp:
-            AddOffer(declarer, code::kGiveUp | code::kSayNothing);
-            break;
-        case DealStage::Challenge:
-            for (int k = 1; k < 4; ++k)
-                AddOffer((declarer + k) % 4, options::kHold);
-            break;
-        case DealStage::CounterHold:
-            AddOffer(declarer, options::kCounterHold);
-            break;
-        case DealStage::Follow:
-            for (int k = 1; k < 4; ++k)
-                if ((declarer + k) % 4 != challenger_)
-                    AddOffer((declarer + k) % 4, options::kFollow);
-            break;
-        case DealStage::Subsidy:
-            for (int k = 0; k < 4; ++k)
-                if (AllBelowAce(seats_[Index(leader + k)].hand))
-                    AddOffer((leader + k) % 4, options::kTakeSubsidy);
-            break;
-        case DealStage::FindFriend:
-            AddOffer(leader, options::kFindFriend);
-            break;
-        case DealStage::FollowShow:
-            AddOffer(terms_.friendSeat, options::kFollowShow);
-            break;
-        case DealStage::Play:
-        case DealStage::Over:
-            return;
-    }
-    NextOffer();
-}
-
-void DealGame::NextOffer() {
-    if (offerNext_ >= offerCount_) {
-        FinishStage();
-        return;
-    }
-    current_ = offers_[static_cast<std::size_t>(offerNext_++)];
+void DealGame::NextOffer(std::optional<DealStage> open) {
+    if (!AdvanceOffers(round_, terms_, Hands(), open))
+        BeginPlay();
 }
 
 void DealGame::RedoPendingOffers() {
     // Only the subsidy's offers depend on the hands: they go to the seats,
     // from the leader on, whose hands hold nothing above the king.
-    if (stage_ != DealStage::Subsidy || current_.seat < 0)
+    if (round_.stage != DealStage::Subsidy || round_.current.seat < 0)
         return;
-    offerCount_ = 0;
-    offerNext_ = 0;
-    const int from = (current_.seat - terms_.leader + 4) % 4;
-    for (int k = from + 1; k < 4; ++k)
-        if (AllBelowAce(seats_[Index(terms_.leader + k)].hand))
-            AddOffer((terms_.leader + k) % 4, options::kTakeSubsidy);
-}
-
-void DealGame::FinishStage() {
-    current_ = {-1, 0};
-    switch (stage_) {
-        case DealStage::Contract:
-            StartStage(DealStage::Subsidy);
-            return;
-        case DealStage::GiveUp:
-            StartStage(DealStage::Challenge);
-            return;
-        case DealStage::Challenge:
-            if (challenger_ >= 0)
-                StartStage(DealStage::CounterHold);
-            else
-                BeginPlay();
-            return;
-        case DealStage::CounterHold:
-            StartStage(DealStage::Follow);
-            return;
-        case DealStage::Subsidy:
-            StartStage(DealStage::FindFriend);
-            return;
-        case DealStage::FindFriend:
-            if (terms_.findFriend)
-                StartStage(DealStage::FollowShow);
-            else
-                BeginPlay();
-            return;
-        case DealStage::Follow:
-        case DealStage::FollowShow:
-            BeginPlay();
-            return;
-        case DealStage::Play:
-        case DealStage::Over:
-            return;
-    }
+    round_.count = 0;
+    round_.next = 0;
+    const int from = (round_.current.seat - terms_.leader + 4) % 4;
+    OfferSubsidy(round_, terms_.leader, Hands(), from + 1);
 }
 
 void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards) {
@@ -179,7 +76,7 @@ void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards)
         history_.reserve(history_.size() + 48);  // a copy keeps no spare room
     DealEvent e;
     e.seat = seat;
-    e.stage = stage_;
+    e.stage = round_.stage;
     e.code = code;
     e.before = trick_.onTable;
     e.count = static_cast<std::uint8_t>(std::min(cards.size(), kMaxCards));
@@ -188,103 +85,43 @@ void DealGame::Record(int seat, std::uint16_t code, std::span<const Card> cards)
 }
 
 void DealGame::Declare(int seat, std::uint16_t declared, std::span<const Card> givenUp) {
-    if (stage_ == DealStage::Play || stage_ == DealStage::Over || seat != current_.seat)
+    if (round_.stage == DealStage::Play || round_.stage == DealStage::Over ||
+        seat != round_.current.seat)
         return;
-    if (!(current_.options & declared) || (declared & (declared - 1)) != 0)
+    if (!(round_.current.options & declared) || (declared & (declared - 1)) != 0)
         declared = code::kSayNothing;
     std::vector<Card> cards;
-    int kind = 0;
-    if (declared == code::kGiveUp) {
-        std::vector<std::uint8_t> ids;
-        for (const Card& c : givenUp)
-            ids.push_back(c.id);
-        if (!ids.empty() && TakeByIds(At(seat).hand, ids, cards))
-            kind = ClassifyGiveUp(At(seat).hand, cards);
-        if (kind == 0) {
-            declared = code::kSayNothing;
-            cards.clear();
-        }
-    }
+    if (declared == code::kGiveUp && ReadGiveUp(At(seat).hand, givenUp, cards) == 0)
+        declared = code::kSayNothing;
     Record(seat, declared, cards);
-    current_ = {-1, 0};
-
-    switch (declared) {
-        case code::kDeclare:
-        case code::kSpread:
-        case code::kSpreadReport:
-            terms_.declarer = seat;
-            terms_.contract = declared;
-            if (declared != code::kDeclare)
-                At(seat).shown = true;
-            StartStage(DealStage::GiveUp);
-            return;
-        case code::kReport:
-            terms_.declarer = seat;
-            terms_.contract = declared;
-            StartStage(DealStage::Challenge);
-            return;
-        case code::kGiveUp:
-            terms_.givenUp = static_cast<int>(cards.size());
-            RemoveCards(At(seat).hand, cards);
-            break;
-        case code::kHold:
-            challenger_ = seat;
-            At(seat).holds = 1;
-            offerNext_ = offerCount_;  // one challenger is enough
-            break;
-        case code::kCounterHold:
-            terms_.counterHold = true;
-            break;
-        case code::kFollow:
-            At(seat).holds = 1;
-            break;
-        case code::kTakeSubsidy:
-            At(seat).tookSubsidy = true;
-            break;
-        case code::kFindFriend: {
-            terms_.findFriend = true;
-            int best = -1;
-            for (int k = 1; k < 4; ++k) {
-                const int s = (seat + k) % 4;
-                if (best < 0 || TopKey(seats_[Index(s)].hand) > TopKey(seats_[Index(best)].hand))
-                    best = s;
-            }
-            terms_.friendSeat = best;
-            break;
-        }
-        case code::kFollowShow:
-            terms_.followShow = true;
-            At(seat).shown = true;
-            break;
-        default:
-            break;
-    }
-    NextOffer();
+    const DeclarationStep step =
+        ApplyDeclaration(round_, terms_, seat, declared, static_cast<int>(cards.size()), Hands());
+    Seat& declaring = At(seat);
+    if (step.givesUp)
+        RemoveCards(declaring.hand, cards);
+    if (step.reveal)
+        declaring.shown = true;
+    NextOffer(step.opens);
 }
 
 // ---- play -----------------------------------------------------------------
 
 void DealGame::BeginPlay() {
-    stage_ = DealStage::Play;
-    trick_ = {};
-    for (Seat& s : seats_)
-        if (s.hand.empty())
-            s.place = ++trick_.finished;
-    trick_.turn =
-        seats_[Index(terms_.leader)].hand.empty() ? NextActive(terms_.leader) : terms_.leader;
+    round_.stage = DealStage::Play;
+    std::array<int, 4> places{};
+    for (std::size_t s = 0; s < 4; ++s)
+        places[s] = seats_[s].place;
+    trick_ = OpenPlay(Hands(), terms_.leader, places);
+    for (std::size_t s = 0; s < 4; ++s)
+        seats_[s].place = places[s];
 }
 
-int DealGame::NextActive(int seat) const {
-    for (int k = 1; k <= 4; ++k) {
-        const int s = (seat + k) % 4;
-        if (!seats_[Index(s)].hand.empty())
-            return s;
-    }
-    return seat;
+HandViews DealGame::Hands() const {
+    return {seats_[0].hand, seats_[1].hand, seats_[2].hand, seats_[3].hand};
 }
 
 void DealGame::Play(int seat, std::span<const Card> cards) {
-    if (stage_ != DealStage::Play || seat != trick_.turn)
+    if (round_.stage != DealStage::Play || seat != trick_.turn)
         return;
     Seat& player = At(seat);
     // The cards as the hand holds them, each once (the search plays out
@@ -311,36 +148,16 @@ void DealGame::Play(int seat, std::span<const Card> cards) {
     }
     Record(seat, 0, taken);
 
-    if (!taken.empty()) {
+    if (!taken.empty())
         RemoveCards(player.hand, taken);
-        trick_.onTable = {ClassifyPlay(taken), taken.front().rank};
-        trick_.lastPlayer = seat;
-        trick_.passes = 0;
-        if (player.hand.empty())
-            player.place = ++trick_.finished;
-    } else {
-        ++trick_.passes;
-    }
-    if (trick_.finished >= 3) {
+    const PlayStep step = RecordPlay(trick_, seat, taken, Hands());
+    if (step.place != 0)
+        player.place = step.place;
+    if (step.dealOver) {
         for (Seat& s : seats_)
             if (s.place == 0)
-                s.place = 4;
-        stage_ = DealStage::Over;
-        trick_.turn = -1;
-        return;
-    }
-    int othersActive = 0;
-    for (int s = 0; s < 4; ++s)
-        if (s != trick_.lastPlayer && !seats_[Index(s)].hand.empty())
-            ++othersActive;
-    if (trick_.lastPlayer >= 0 && trick_.passes >= othersActive) {
-        const int last = trick_.lastPlayer;
-        trick_.turn = seats_[Index(last)].hand.empty() ? NextActive(last) : last;
-        trick_.onTable = {};
-        trick_.lastPlayer = -1;
-        trick_.passes = 0;
-    } else {
-        trick_.turn = NextActive(seat);
+                s.place = kLastPlace;
+        round_.stage = DealStage::Over;
     }
 }
 
@@ -371,7 +188,8 @@ DealOutcome DealGame::Outcome(const std::array<std::uint64_t, 4>& coins) const {
     outcome.terms = terms_;
     for (std::size_t s = 0; s < 4; ++s) {
         const Seat& seat = seats_[s];
-        outcome.seats[s] = {seat.place, seat.holds, seat.tookSubsidy, false, seat.hand, coins[s]};
+        outcome.seats[s] = {seat.place, round_.holds[s], round_.tookSubsidy[s],
+                            false,      seat.hand,       coins[s]};
     }
     return outcome;
 }

@@ -1,35 +1,23 @@
 #pragma once
 // One deal as plain data, from the dealt hands to the settlement: whose turn
-// it is, what they may answer and what each answer changes. It follows the
-// table's order of declarations and its play rules. The table keeps one
+// it is, what they may answer and what each answer changes, by the rules it
+// shares with the table (game_rules.h). The table keeps one
 // beside its own state so that a bot can be shown what its seat has seen;
 // the search plays sampled deals out with it, and the tournament plays whole
 // deals with it.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "cards.h"
+#include "game_rules.h"
 #include "messages.h"
 #include "scoring.h"
 
 namespace vantry::server {
-
-// The stages of the declarations, in the order the table runs them.
-enum class DealStage : std::uint8_t {
-    Contract,
-    GiveUp,
-    Challenge,
-    CounterHold,
-    Follow,
-    Subsidy,
-    FindFriend,
-    FollowShow,
-    Play,
-    Over
-};
 
 // One thing that happened, as every seat saw it.
 struct DealEvent {
@@ -57,8 +45,8 @@ class DealGame {
              std::uint16_t contractOptions);
 
     DealTurn Turn() const;
-    bool Over() const { return stage_ == DealStage::Over; }
-    DealStage Stage() const { return stage_; }
+    bool Over() const { return round_.stage == DealStage::Over; }
+    DealStage Stage() const { return round_.stage; }
 
     // The answer of the seat whose turn it is. A code that was not offered
     // counts as 不说话; a give-up the rules refuse counts as no give-up.
@@ -69,8 +57,8 @@ class DealGame {
     // ---- what every seat sees ----
     int Leader() const { return terms_.leader; }
     const DealTerms& Terms() const { return terms_; }
-    int Holds(int seat) const { return seats_[Index(seat)].holds; }
-    bool TookSubsidy(int seat) const { return seats_[Index(seat)].tookSubsidy; }
+    int Holds(int seat) const { return round_.holds[Index(seat)]; }
+    bool TookSubsidy(int seat) const { return round_.tookSubsidy[Index(seat)]; }
     int Place(int seat) const { return seats_[Index(seat)].place; }
     int HandSize(int seat) const { return static_cast<int>(seats_[Index(seat)].hand.size()); }
     bool Shown(int seat) const { return seats_[Index(seat)].shown; }
@@ -106,42 +94,20 @@ class DealGame {
     struct Seat {
         std::vector<Card> hand;
         int place = 0;
-        int holds = 0;
-        bool tookSubsidy = false;
         bool shown = false;
-    };
-    struct Offer {
-        int seat = 0;
-        std::uint16_t options = 0;
-    };
-    struct Trick {
-        int turn = -1;
-        TablePlay onTable;
-        int lastPlayer = -1;
-        int passes = 0;
-        int finished = 0;
     };
 
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat & 3); }
     Seat& At(int seat) { return seats_[Index(seat)]; }
-    void StartStage(DealStage stage);
-    void AddOffer(int seat, std::uint16_t options);
-    void NextOffer();
-    void FinishStage();
+    void NextOffer(std::optional<DealStage> open = std::nullopt);
     void BeginPlay();
-    int NextActive(int seat) const;
+    HandViews Hands() const;
     void Record(int seat, std::uint16_t code, std::span<const Card> cards);
 
     std::array<Seat, 4> seats_{};
-    std::uint16_t contractOptions_ = 0;
-    DealStage stage_ = DealStage::Over;
-    std::array<Offer, 4> offers_{};
-    int offerCount_ = 0;
-    int offerNext_ = 0;
-    Offer current_{-1, 0};
-    int challenger_ = -1;
+    DeclarationRound round_;
     DealTerms terms_;
-    Trick trick_;
+    TrickState trick_;
     std::vector<DealEvent> history_;
 };
 
