@@ -90,7 +90,7 @@ void Sitting::Pump() {
 
 void Sitting::PlayTurnIfDue() {
     const rules::TableState& state = h.client.tableState;
-    ui::TableWindow& t = h.client.table;
+    ui::TableWindow& t = h.client.tableWindow;
     if (!state.MyTurn || !state.ActionOwed) {
         triedThisTurn_ = false;
         return;

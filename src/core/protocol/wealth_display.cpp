@@ -5,12 +5,12 @@
 namespace vantry::protocol {
 
 void HideWealthMultiplier(app::Client& client) {
-    client.table.Imgwealth.visible = false;
-    client.table.lbwealth.visible = false;
+    client.tableWindow.Imgwealth.visible = false;
+    client.tableWindow.lbwealth.visible = false;
 }
 
 void ShowWealthMultiplier(app::Client& client, std::int64_t value) {
-    ui::Control& label = client.table.lbwealth;
+    ui::Control& label = client.tableWindow.lbwealth;
     const float sx = client.app.ScaleX;
     const float sy = client.app.ScaleY;
     const float offset = kWealthOffset;
@@ -27,7 +27,7 @@ void ShowWealthMultiplier(app::Client& client, std::int64_t value) {
     }
     label.fontSize = wide ? 13 : 18;
     label.Move(static_cast<int>(left), static_cast<int>(top));
-    client.table.Imgwealth.visible = true;
+    client.tableWindow.Imgwealth.visible = true;
     label.visible = true;
 }
 

@@ -38,7 +38,7 @@ void LeaveTable(app::Client& client) {
 
     table::EndShuffleNotice(client);
     client.settle.noticePlaced = false;
-    client.table.WebBrowser2.visible = false;
+    client.tableWindow.WebBrowser2.visible = false;
 }
 
 }  // namespace vantry::session

@@ -18,7 +18,8 @@ std::size_t Index(platform::WebPaneId pane) {
 }
 
 ui::Control& PaneControl(app::Client& client, platform::WebPaneId pane) {
-    return pane == platform::WebPaneId::First ? client.table.WebBrowser1 : client.table.WebBrowser2;
+    return pane == platform::WebPaneId::First ? client.tableWindow.WebBrowser1
+                                              : client.tableWindow.WebBrowser2;
 }
 
 }  // namespace
@@ -45,13 +46,13 @@ void ShowAdPane(app::Client& client, platform::WebPaneId pane) {
     ui::Control& control = PaneControl(client, pane);
     control.visible = true;
     if (pane == platform::WebPaneId::Second)
-        client.table.zorder.BringToFront(control);
+        client.tableWindow.zorder.BringToFront(control);
 }
 
 void OnAdPaneEvent(app::Client& client, platform::WebPaneId pane, platform::WebPaneEvent event) {
     bool& failed = client.protocol.AdFailed[Index(pane)];
     ui::Control& control = PaneControl(client, pane);
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     if (event == platform::WebPaneEvent::NavigationFailed) {
         control.visible = false;
         failed = true;

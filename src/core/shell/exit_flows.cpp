@@ -68,10 +68,10 @@ void ConfirmExit(app::Client& client) {
 }
 
 void AcknowledgeOtherExit(app::Client& client) {
-    if (!client.otherExit.window.visible)
+    if (!client.otherExitWindow.window.visible)
         return;
     EmptyTable(client);
-    client.otherExit.window.visible = false;
+    client.otherExitWindow.window.visible = false;
     BackToLobby(client);
 }
 
@@ -81,7 +81,7 @@ void CloseMainWindow(app::Client& client) {
     // Leaving a deal costs the player: a close then asks, like the exit
     // button, on a table brought back into view if it was minimised.
     if (client.protocol.dealInProgress) {
-        if (client.table.window.minimized) {
+        if (client.tableWindow.window.minimized) {
             OnMainWindowRestored(client);
             if (client.app.ended)
                 return;
@@ -120,7 +120,7 @@ bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
         if (control.Is("frmOtherExit", "imgOK"))
             AcknowledgeOtherExit(client);
         else if (control.Is("frmOtherExit", "imgCancel"))
-            client.otherExit.window.visible = false;
+            client.otherExitWindow.window.visible = false;
     }
     return true;
 }

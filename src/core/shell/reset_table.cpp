@@ -19,7 +19,7 @@ void StopTableWork(app::Client& client) {
     session::StopConnectionWork(client);
     client.net.receiveWatchdog = 0;
     table::StopBubbleTimeout(client.tableState);
-    for (ui::Control& line : client.table.Sysmsg)
+    for (ui::Control& line : client.tableWindow.Sysmsg)
         line.rows.clear();
     // The socket is aborted, not shut down gracefully: it reports closed at
     // once, so there is nothing to wait for.
@@ -29,7 +29,7 @@ void StopTableWork(app::Client& client) {
 }
 
 void EmptySeats(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     for (std::size_t p = 0; p < 4; ++p) {
         t.Tou[p].picture = {};
         t.Nid[p].caption.clear();
@@ -42,7 +42,8 @@ void EmptySeats(app::Client& client) {
         table::HideBubble(t, static_cast<int>(p));
         table::HideReadyMark(t, static_cast<int>(p));
     }
-    settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));
+    settle::EmptyBoards(client.scoreWindow, client.heroWindow, client.records,
+                        settle::InfoFilePath(client));
     client.Talk.Text1.rows.clear();
     client.Talk.Text1.topRow = 0;
     chat::EmptyChatBox(client);
@@ -57,14 +58,14 @@ void ResetTable(app::Client& client) {
     if (client.props.Prop_GameDllState > 0)
         props::ClosePlugin(client, 0);
 
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.window.minimized = true;
     client.tableView.timeoutsInARow = 0;
     client.tableView.BossKeyStop = false;
     table::SetAutoPlay(client, false);
     client.hover.imgword1 = false;
     client.hover.imgword2 = false;
-    client.otherExit.window.visible = false;
+    client.otherExitWindow.window.visible = false;
     client.frmExit.visible = false;
     table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     client.buttons.startNotPressed = true;

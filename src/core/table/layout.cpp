@@ -60,7 +60,7 @@ int ScaledY(const app::AppState& app, double designPixels) {
 }
 
 void PlaceBarsAndMarkers(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     if (Small(client.app)) {
         t.imgDilan.Place(0, 0, 800, ScaledY(client.app, 117));
         t.imgDinglan.Place(0, 0, 800, ScaledY(client.app, 96));
@@ -82,7 +82,7 @@ void PlaceBarsAndMarkers(app::Client& client) {
 }
 
 void LayoutTableStep1(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::ZOrder& z = t.zorder;
     const bool small = Small(client.app);
 
@@ -205,7 +205,7 @@ void LayoutTableStep1(app::Client& client) {
 }
 
 void LayoutTableStep2(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::ZOrder& z = t.zorder;
     const bool small = Small(client.app);
 
@@ -310,7 +310,7 @@ void LayoutTableStep2(app::Client& client) {
 }
 
 void PlaceClock(app::Client& client, int position) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     Control& clock = t.Time_Img;
     switch (position) {
         case 0:
@@ -349,7 +349,7 @@ void BringDeclarationButtonsToFront(ui::TableWindow& t) {
 }
 
 void ClearTable(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     rules::TableState& state = client.tableState;
     const float sx = client.app.ScaleX;
     const float sy = client.app.ScaleY;
@@ -417,29 +417,29 @@ void ShowPreviousTrick(app::Client& client) {
     if (!view.showingCurrentTrick)
         return;  // already showing it; the running timer brings the current trick back once
     view.showingCurrentTrick = false;
-    ShowTrick(client.table, client.tableState.PreviousTrickCards,
+    ShowTrick(client.tableWindow, client.tableState.PreviousTrickCards,
               client.tableState.CurrentTrickCards);
-    BringOperationsToFront(client.table);
+    BringOperationsToFront(client.tableWindow);
     client.ports.timers.Start(platform::TimerId::Former, kPreviousTrickMs);
 }
 
 void OnFormerTimer(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Former);
-    ShowTrick(client.table, client.tableState.CurrentTrickCards,
+    ShowTrick(client.tableWindow, client.tableState.CurrentTrickCards,
               client.tableState.PreviousTrickCards);
-    BringOperationsToFront(client.table);
+    BringOperationsToFront(client.tableWindow);
     client.tableView.showingCurrentTrick = true;
 }
 
 void ResetShuffleNotice(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Shuffle);
-    client.table.LblShuffle.visible = false;
-    client.table.ImgShuffle.visible = false;
+    client.tableWindow.LblShuffle.visible = false;
+    client.tableWindow.ImgShuffle.visible = false;
     client.tableView.shuffleText = 0;
 }
 
 void StartShuffleNotice(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.ImgShuffle.visible = true;
     t.LblShuffle.visible = true;
     t.zorder.BringToFront(t.ImgShuffle);
@@ -450,14 +450,14 @@ void StartShuffleNotice(app::Client& client) {
 
 void OnShuffleTimer(app::Client& client) {
     int& k = client.tableView.shuffleText;
-    client.table.LblShuffle.caption = kShuffleTexts[k];
+    client.tableWindow.LblShuffle.caption = kShuffleTexts[k];
     k = (k + 1) % 4;
 }
 
 void EndShuffleNotice(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Shuffle);
-    client.table.LblShuffle.visible = false;
-    client.table.ImgShuffle.visible = false;
+    client.tableWindow.LblShuffle.visible = false;
+    client.tableWindow.ImgShuffle.visible = false;
 }
 
 }  // namespace vantry::table

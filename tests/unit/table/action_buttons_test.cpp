@@ -28,8 +28,8 @@ TEST_F(ActionButtons, ThePassButtonSendsOnePassAndHidesThePlayButtons) {
     const std::optional<wire::LocalPlay> pass = wire::ReadLocalPlay(sent[0]);
     ASSERT_TRUE(pass);
     EXPECT_EQ(pass->subCode, wire::local_play::kPass);
-    EXPECT_FALSE(h.client.table.Operation[0].visible);
-    EXPECT_FALSE(h.client.table.Number.visible);
+    EXPECT_FALSE(h.client.tableWindow.Operation[0].visible);
+    EXPECT_FALSE(h.client.tableWindow.Number.visible);
 }
 
 // The hint itself never sends: the table sends its one pass frame.
@@ -40,7 +40,7 @@ TEST_F(ActionButtons, AHintWithNothingAboveTheTablePassesOnceWithTheOwnSeat) {
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(wire::ReadLocalPlay(sent[0]), (wire::LocalPlay{1, wire::local_play::kPass, 0, {}}));
-    EXPECT_FALSE(h.client.table.Operation[ui::OperationPlay].visible);
+    EXPECT_FALSE(h.client.tableWindow.Operation[ui::OperationPlay].visible);
 }
 
 TEST_F(ActionButtons, ThePlayButtonPlaysTheRaisedCards) {
@@ -67,7 +67,7 @@ TEST_F(ActionButtons, TheStartButtonSaysReadyOnceBetweenDeals) {
     const std::optional<wire::TableRequest> ready = wire::ReadTableRequest(sent[0]);
     ASSERT_TRUE(ready);
     EXPECT_TRUE(ready->ready);
-    EXPECT_TRUE(h.client.table.OK[0].visible);
+    EXPECT_TRUE(h.client.tableWindow.OK[0].visible);
     EXPECT_TRUE(h.client.buttons.startDisabled);
 }
 

@@ -13,12 +13,12 @@ class HoverTest : public ::testing::Test {
   protected:
     void SetUp() override {
         h.LogIn();
-        ui::Window& w = h.client.table.window;
+        ui::Window& w = h.client.tableWindow.window;
         w.left = 100;
         w.top = 50;
         w.width = 1024;
         w.height = 768;
-        h.client.table.Pic1.Move(3, 5);
+        h.client.tableWindow.Pic1.Move(3, 5);
     }
     void Move(const char* name, int index = 0) {
         app::OnMouse(h.client, {"MainForm", name, index}, {MouseAction::Move, 0});
@@ -36,7 +36,7 @@ class HoverTest : public ::testing::Test {
         r.losses = 11;
     }
     int Picture(const ui::Control& c) { return c.picture.resourceId; }
-    ui::TableWindow& T() { return h.client.table; }
+    ui::TableWindow& T() { return h.client.tableWindow; }
 
     Harness h;
 };
@@ -198,7 +198,7 @@ TEST_F(HoverTest, SeatHoverPlacesAndFillsThePlayerCard) {
     for (const Case& c : {Case{"Tou", 1, 103, 139, "女"}, Case{"Nid", 3, 785, 139, "男"},
                           Case{"Level", 0, 103, 378, "男"}}) {
         Move(c.control, c.position);
-        const ui::InformationWindow& info = h.client.information;
+        const ui::InformationWindow& info = h.client.informationWindow;
         ASSERT_TRUE(info.window.visible) << c.control;
         EXPECT_EQ(info.window.left, c.left) << c.control;
         EXPECT_EQ(info.window.top, c.top) << c.control;
@@ -214,15 +214,15 @@ TEST_F(HoverTest, SeatHoverPlacesAndFillsThePlayerCard) {
 
 TEST_F(HoverTest, EmptySeatShowsNoCardAndTheRoomPanelLeavesAnOpenCardAlone) {
     Move("Cash", 2);
-    EXPECT_FALSE(h.client.information.window.visible);
+    EXPECT_FALSE(h.client.informationWindow.window.visible);
 
     Seat(2, "老周", 1);
     for (const char* clearing : {"Pic1", "imgDilan", "imgDinglan"}) {
         Move("Tou", 2);
         Move("imgLocation");
-        EXPECT_TRUE(h.client.information.window.visible) << clearing;
+        EXPECT_TRUE(h.client.informationWindow.window.visible) << clearing;
         Move(clearing);
-        EXPECT_FALSE(h.client.information.window.visible) << clearing;
+        EXPECT_FALSE(h.client.informationWindow.window.visible) << clearing;
     }
 }
 
@@ -230,16 +230,16 @@ TEST_F(HoverTest, ThePlayerCardClosesWhenThePointerLeavesTheSeat) {
     Seat(1, "北风", 0);
     for (const char* label : {"Tou", "Nid", "Cash", "Level"}) {
         Move(label, 1);
-        ASSERT_TRUE(h.client.information.window.visible) << label;
+        ASSERT_TRUE(h.client.informationWindow.window.visible) << label;
         // The pointer may leave for the card itself or off the window, where
         // no table movement follows.
         app::OnMouse(h.client, {"MainForm", label, 1}, {MouseAction::Leave, 0});
-        EXPECT_FALSE(h.client.information.window.visible) << label;
+        EXPECT_FALSE(h.client.informationWindow.window.visible) << label;
     }
     // Leaving another control does not close an open card.
     Move("Tou", 1);
     app::OnMouse(h.client, {"MainForm", "AnNiu", 3}, {MouseAction::Leave, 0});
-    EXPECT_TRUE(h.client.information.window.visible);
+    EXPECT_TRUE(h.client.informationWindow.window.visible);
 }
 
 TEST_F(HoverTest, TheWealthDisplayExplainsItselfOnlyInAWealthRoom) {
