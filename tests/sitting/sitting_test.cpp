@@ -394,8 +394,8 @@ TEST_F(SittingTest, DuringADealTheHandIsFreeAndThePreviousTrickCanBeSeen) {
         EXPECT_FALSE(c.scoreWindow.window.visible);
         EXPECT_FALSE(c.heroWindow.window.visible);
         EXPECT_FALSE(c.tableWindow.OK[0].visible);
-        EXPECT_TRUE(c.tableWindow.Operation[4].visible);
-        EXPECT_TRUE(c.tableWindow.Operation[4].enabled);
+        EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].visible);
+        EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].enabled);
     });
     ASSERT_TRUE(s.PlayToSettlement());
     EXPECT_TRUE(checked);
@@ -506,7 +506,8 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
         // The local turns, from the keyboard: lead the focused card, or
         // follow the hint.
         const rules::TableState& state = c.tableState;
-        if (!state.MyTurn || !state.ActionOwed || !c.tableWindow.Operation[0].visible) {
+        if (!state.MyTurn || !state.ActionOwed ||
+            !c.tableWindow.Operation[ui::OperationPlay].visible) {
             triedThisTurn = false;
             return;
         }

@@ -73,17 +73,17 @@ int main(int argc, char** argv) {
     if (mode == "exit") {
         // The exit button in the middle of a deal: the warning line shows.
         client.protocol.dealInProgress = true;
-        app::OnMouse(client, {"MainForm", "AnNiu", 8}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"MainForm", "AnNiu", ui::AnNiuExit}, {ui::MouseAction::Click, 1});
     } else if (mode == "other-exit") {
         client.otherExitWindow.Label1.caption = "网络已断开，请重新进入游戏！";
         settle::ShowCentred(client.tableWindow.window, client.otherExitWindow.window);
     } else if (mode == "sound-settings") {
-        app::OnMouse(client, {"MainForm", "AnNiu", 3}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"MainForm", "AnNiu", ui::AnNiuSound}, {ui::MouseAction::Click, 1});
         app::OnMouse(client, {"VosSet", "Command2", 0}, {ui::MouseAction::Click, 1});
         app::OnMouse(client, {"VosSet", "Command2", 3}, {ui::MouseAction::Click, 1});
     } else if (mode == "rules") {
         h.process.browserStarts = false;
-        app::OnMouse(client, {"MainForm", "AnNiu", 7}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"MainForm", "AnNiu", ui::AnNiuRules}, {ui::MouseAction::Click, 1});
     } else if (!mode.starts_with("chat-")) {
         // The mouse rests on the left seat's avatar; a bad play was tried.
         app::OnMouse(client, {"MainForm", "Tou", 1}, {ui::MouseAction::Move, 0});

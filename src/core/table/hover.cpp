@@ -7,7 +7,6 @@
 namespace vantry::table {
 namespace {
 
-constexpr int kPass = 2;        // the pass button has no hover picture
 constexpr int kPassHover = 7;   // operation list: pass, hover
 constexpr int kSilentKind = 5;  // 不说话, a pass while a follow is offered
 constexpr int kDeclarationKinds = 12;
@@ -52,7 +51,7 @@ void HoverOperation(app::Client& client, int i) {
     if (hovered)
         return;
     hovered = true;
-    if (i != kPass)
+    if (i != ui::OperationPass)  // the pass button has no hover picture
         SetResourcePicture(client.tableWindow.Operation[static_cast<std::size_t>(i)],
                            client.pictures.operation[static_cast<std::size_t>(OperationHover(i))]);
 }

@@ -142,21 +142,21 @@ void LayoutTableStep1(app::Client& client) {
         Control& b = t.AnNiu[i];
         b.created = true;
         b.visible = true;
-        if (i == 0) {
+        if (i == ui::AnNiuSend) {
             Put(client, b, 573, 730, 50, 30);
             z.BringToFront(b);
             continue;
         }
-        if (i == 5) {
+        if (i == ui::AnNiuRecords) {
             left = 648;
             top = 699 + 32;
-        } else if (i > 1) {
+        } else if (i > ui::AnNiuChat) {
             left += 70;
         }
         Put(client, b, left, top, 60, 30);
     }
     for (std::size_t i = 0; i < t.AnNiu.size(); ++i) {
-        const std::size_t list = i < 3 ? 2 * i : 2 * i + 2;
+        const std::size_t list = i <= ui::AnNiuStart ? 2 * i : 2 * i + 2;
         SetResourcePicture(t.AnNiu[i], client.pictures.bottomBar[list]);
         t.AnNiu[i].stretch = true;
     }
@@ -258,7 +258,8 @@ void LayoutTableStep2(app::Client& client) {
                              ScaledX(client.app, 60), ScaledY(client.app, 40));
     }
     for (int i = ui::OperationSort; i <= ui::OperationRestore; ++i)
-        Put(client, t.Operation[static_cast<std::size_t>(i)], 960, 650 - 25 * (i - 2), 62, 25);
+        Put(client, t.Operation[static_cast<std::size_t>(i)], 960,
+            650 - 25 * (i - ui::OperationPass), 62, 25);
     // 托管 tops the column of sort, previous trick and restore, wide enough
     // for 取消托管 on the small table too.
     Put(client, t.autoPlay, 942, 545, 80, 25);
@@ -268,7 +269,7 @@ void LayoutTableStep2(app::Client& client) {
         b.visible = false;
         b.enabled = false;
         b.stretch = true;
-        const std::size_t list = i <= 2 ? 3 * i : 3 + 2 * i;
+        const std::size_t list = i <= ui::OperationPass ? 3 * i : 3 + 2 * i;
         SetResourcePicture(b, client.pictures.operation[list]);
     }
 

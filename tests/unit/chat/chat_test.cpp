@@ -438,7 +438,7 @@ TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
     w.top = 50;
     w.width = 1024;
     w.height = 768;
-    Click("MainForm", "AnNiu", 1);
+    Click("MainForm", "AnNiu", ui::AnNiuChat);
     EXPECT_TRUE(h.client.Talk.visible);
     EXPECT_TRUE(h.client.Talk.topmost);
     EXPECT_EQ(h.client.Talk.width, 319);
@@ -454,7 +454,7 @@ TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
         EXPECT_LE(shown->top + shown->height, w.top + 643);
     }
     Click("MainForm", "imgword2");
-    Click("MainForm", "AnNiu", 1);
+    Click("MainForm", "AnNiu", ui::AnNiuChat);
     Click("MainForm", "Lbchat");
     EXPECT_FALSE(h.client.Talk.visible);
     // Alt then C on the table opens it in the same place.

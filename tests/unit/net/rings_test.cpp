@@ -212,7 +212,7 @@ TEST_F(Rings, TheChatButtonFlashesEightTimesAndEndsOnItsNormalPicture) {
     std::vector<int> seen;
     for (int step = 0; step < 10; ++step) {
         h.Ticks(8);  // one picture change every 8 ticks (400 ms)
-        seen.push_back(h.client.tableWindow.AnNiu[1].picture.resourceId);
+        seen.push_back(h.client.tableWindow.AnNiu[ui::AnNiuChat].picture.resourceId);
     }
     // Count 8 (even): hover; 7: normal; ... 1: normal; 0: normal and done.
     const std::vector<int> expected = {hover,  normal, hover,  normal, hover,

@@ -59,7 +59,8 @@ TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
     settle::ShowCentred(c.tableWindow.window, c.scoreWindow.window);  // as the last deal left it
     settle::ShowCentred(c.tableWindow.window, c.heroWindow.window);
     c.tableView.showingCurrentTrick = false;
-    c.tableWindow.Operation[4].visible = c.tableWindow.Operation[4].enabled = false;
+    c.tableWindow.Operation[ui::OperationPreviousTrick].visible =
+        c.tableWindow.Operation[ui::OperationPreviousTrick].enabled = false;
     Receive(DealStart());
     EXPECT_FALSE(c.frmExit.visible);
     EXPECT_FALSE(c.scoreWindow.window.visible);
@@ -70,11 +71,12 @@ TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
     c.heroWindow.window.visible = true;
     Receive(DealStart());
     EXPECT_TRUE(c.heroWindow.window.visible);
-    EXPECT_TRUE(c.tableWindow.Operation[4].visible);
-    EXPECT_TRUE(c.tableWindow.Operation[4].enabled);
-    EXPECT_GT(c.tableWindow.Bank.z, c.tableWindow.Operation[4].z);
+    EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].visible);
+    EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].enabled);
+    EXPECT_GT(c.tableWindow.Bank.z, c.tableWindow.Operation[ui::OperationPreviousTrick].z);
     // The previous trick of the new deal can be looked at.
-    app::OnMouse(c, {"MainForm", "Operation", 4}, {ui::MouseAction::Click});
+    app::OnMouse(c, {"MainForm", "Operation", ui::OperationPreviousTrick},
+                 {ui::MouseAction::Click});
     EXPECT_FALSE(c.tableView.showingCurrentTrick);
 }
 

@@ -256,12 +256,15 @@ TEST_F(Declarations, DeclaringOffersTheGiveUpWithAnEightSecondClockThatRunsOut) 
     const ui::TableWindow& t = h.client.tableWindow;
     EXPECT_EQ(CountPlayed("/vantry/v2720024.wav"), 1);
     EXPECT_EQ(h.client.tableView.ButtonAction[0], 10);
-    EXPECT_EQ(t.btnJiaofen[0].picture.resourceId, h.client.pictures.declaration[20]);
-    EXPECT_EQ(t.btnJiaofen[0].left, 440);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUp].picture.resourceId,
+              h.client.pictures.declaration[20]);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUp].left, 440);
     EXPECT_EQ(h.client.tableView.ButtonAction[1], 5);
-    EXPECT_EQ(t.btnJiaofen[1].picture.resourceId, h.client.pictures.operation[6]);
-    EXPECT_EQ(t.btnJiaofen[1].left, 520);
-    EXPECT_TRUE(t.btnJiaofen[0].visible && t.btnJiaofen[1].visible);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUpPass].picture.resourceId,
+              h.client.pictures.operation[6]);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUpPass].left, 520);
+    EXPECT_TRUE(t.btnJiaofen[ui::BtnJiaofenGiveUp].visible &&
+                t.btnJiaofen[ui::BtnJiaofenGiveUpPass].visible);
     EXPECT_FALSE(t.btnJiaofen[2].visible || t.btnJiaofen[2].enabled);
     EXPECT_TRUE(h.client.tableState.FollowOffer);
     EXPECT_EQ(t.Number.caption, "8");
@@ -269,7 +272,7 @@ TEST_F(Declarations, DeclaringOffersTheGiveUpWithAnEightSecondClockThatRunsOut) 
     EXPECT_EQ(t.Time_Img.top, 550);
     h.Ticks(8 * 21 + 2);  // 8 steps x 21 ticks, and a tick to send
     EXPECT_EQ(SentCodes(), (std::vector<int>{4, 1}));
-    EXPECT_FALSE(t.btnJiaofen[0].visible);
+    EXPECT_FALSE(t.btnJiaofen[ui::BtnJiaofenGiveUp].visible);
 }
 
 TEST_F(Declarations, APlainDeclarationHidesEverythingAndIsSentOnce) {
@@ -326,12 +329,12 @@ TEST_F(Discard, NoRaisedCardOrSixRaisedCardsShowTheNoticeAndSendNothing) {
         for (int rank : {17, 6, 6, 9, 12, 13})
             if (raised == 6)
                 Raise(rank);
-        ClickButton(0);  // 舍
+        ClickButton(ui::BtnJiaofenGiveUp);  // 舍
         h.Ticks(2);
         EXPECT_TRUE(h.client.ChuPai.visible);
         EXPECT_TRUE(h.socket.SentFrames().empty());
         EXPECT_TRUE(h.client.tableState.DeclareClockOn);
-        EXPECT_TRUE(h.client.tableWindow.btnJiaofen[0].visible);
+        EXPECT_TRUE(h.client.tableWindow.btnJiaofen[ui::BtnJiaofenGiveUp].visible);
         EXPECT_EQ(h.client.tableState.seats[0].count, 6);
         h.client.ChuPai.visible = false;
     }
@@ -339,7 +342,7 @@ TEST_F(Discard, NoRaisedCardOrSixRaisedCardsShowTheNoticeAndSendNothing) {
 
 TEST_F(Discard, AValidGiveUpSendsItsCardsWithCode64) {
     Raise(17);  // the big joker alone
-    ClickButton(0);
+    ClickButton(ui::BtnJiaofenGiveUp);
     h.Ticks(2);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);

@@ -53,7 +53,7 @@ std::vector<Flow> Flows() {
 
 // Everything a player, the lobby or a timer might do meanwhile.
 void Interfere(Harness& h) {
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 2}, {ui::MouseAction::Click});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuStart}, {ui::MouseAction::Click});
     app::OnKey(h.client, {"MainForm", "Pic1", 0}, {112});  // F1, the boss key
     app::OnTimer(h.client, platform::TimerId::KeepAlive);
     app::OnWindowMessage(h.client, {0x465, 0, 0});  // the lobby asks how the table stands

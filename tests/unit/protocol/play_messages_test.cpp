@@ -15,7 +15,7 @@ using Plays = DealtHand;
 
 TEST_F(Plays, AnOrdinaryTurnLeftToRunOutSendsOnePass) {
     h.Receive(Play(8, 1, 2, {4}));
-    EXPECT_TRUE(h.client.tableWindow.Operation[2].visible);
+    EXPECT_TRUE(h.client.tableWindow.Operation[ui::OperationPass].visible);
     EXPECT_EQ(h.client.tableWindow.Number.caption, "3");
     const auto sent = SentAfter(5);
     ASSERT_EQ(sent.size(), 1u);
@@ -29,7 +29,7 @@ TEST_F(Plays, AnOrdinaryTurnLeftToRunOutSendsOnePass) {
 TEST_F(Plays, LeadingAtTimeOutPlaysTheLowestCard) {
     h.Receive(Play(8, 1, 1));
     EXPECT_TRUE(h.client.tableState.MustLead);
-    EXPECT_FALSE(h.client.tableWindow.Operation[2].visible);
+    EXPECT_FALSE(h.client.tableWindow.Operation[ui::OperationPass].visible);
     const auto sent = SentAfter(5);
     ASSERT_EQ(sent.size(), 1u);
     const std::optional<wire::LocalPlay> play = wire::ReadLocalPlay(sent[0]);

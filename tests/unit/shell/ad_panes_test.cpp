@@ -130,7 +130,7 @@ TEST_F(AdPanes, ACompletedSecondPageComesToTheFront) {
 TEST(RulesButton, OpensThePlatformRulesPageInTheBrowser) {
     Harness h;
     h.LogIn();
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 7}, {});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuRules}, {});
     EXPECT_EQ(h.process.opened,
               std::vector<std::string>{std::string(shell::kPlatformWebScheme) +
                                        shell::kPlatformWebHost + shell::kRulesPagePath});
@@ -141,7 +141,7 @@ TEST(RulesButton, WithoutABrowserSaysSoAndShowsTheBundledRules) {
     Harness h;
     h.LogIn();
     h.process.browserStarts = false;
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 7}, {});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuRules}, {});
     EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{shell::kNoBrowserLine});
     EXPECT_EQ(h.client.tableWindow.Sysmsg[1].rows,
               std::vector<std::string>{shell::kBundledRulesLine});

@@ -32,7 +32,8 @@ TEST_F(ShellTest, EscapeOpensTheExitWindowWithTheWarningOnlyDuringADeal) {
 TEST_F(ShellTest, ConfirmingDuringADealLeavesOnceAndHandsTheTableToTheLobby) {
     h.client.protocol.dealInProgress = true;
     Click("MainForm", "AnNiu");  // not the exit button: index 0 sends chat
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 8}, {MouseAction::Click, ui::kLeftButton});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuExit},
+                 {MouseAction::Click, ui::kLeftButton});
     ASSERT_TRUE(h.client.frmExit.visible);
     // A double click: the second press finds the window already closing.
     Click("frmExit", "pbCloseMe");

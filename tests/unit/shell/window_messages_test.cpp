@@ -82,7 +82,8 @@ TEST_F(ShellTest, ConnectOnTheDirectPathClosesTheOldSocketAndStartsAfresh) {
     EXPECT_TRUE(h.client.net.loginPending);
     EXPECT_TRUE(h.timers.IsRunning(TimerId::Bong));
     EXPECT_FALSE(h.client.buttons.startDisabled);
-    EXPECT_EQ(h.client.tableWindow.AnNiu[2].picture.resourceId, 154);  // the start picture
+    EXPECT_EQ(h.client.tableWindow.AnNiu[ui::AnNiuStart].picture.resourceId,
+              154);  // the start picture
     EXPECT_FALSE(h.client.tableWindow.Time_Img.visible || h.client.tableWindow.Number.visible);
 }
 

@@ -129,8 +129,8 @@ TEST(KeyboardPlay, KeysSendWhatTheirButtonsSend) {
         byClicks.Click(ui::OperationPlay);
         EXPECT_EQ(byKeys.h.socket.sent, byClicks.h.socket.sent);
         EXPECT_FALSE(byKeys.h.socket.sent.empty());
-        EXPECT_EQ(byKeys.h.client.tableWindow.Operation[0].visible,
-                  byClicks.h.client.tableWindow.Operation[0].visible);
+        EXPECT_EQ(byKeys.h.client.tableWindow.Operation[ui::OperationPlay].visible,
+                  byClicks.h.client.tableWindow.Operation[ui::OperationPlay].visible);
     }
 }
 

@@ -28,7 +28,7 @@ class SoundSettings : public ::testing::Test {
     void Click(const char* name, int index) {
         app::OnMouse(h.client, {"VosSet", name, index}, {ui::MouseAction::Click, ui::kLeftButton});
     }
-    void OpenDialog() { app::OnMouse(h.client, {"MainForm", "AnNiu", 3}, {}); }
+    void OpenDialog() { app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuSound}, {}); }
     void Toggle(int row) { Click("Command2", row); }
     void Confirm() { Click("Command1", 0); }
     void Cancel() { Click("Command1", 1); }
