@@ -28,9 +28,7 @@ void ResetConnectionState(Client& client) {
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
     client.net.holdPlayerLeave = false;
-    client.tableState.TurnTime = 10;
-    client.tableState.BossKeyMark = false;
-    client.tableState.FastTurn = false;
+    rules::ResetTurnTime(client.tableState);
 }
 
 void ResetMainLoop(Client& client) {
@@ -160,8 +158,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
 
     if (client.app.launch.CustomTitles) {
         client.tableWindow.window.caption = client.app.launch.WindowCaption;
-        client.tableState.TurnTime = 1;
-        client.tableState.BossKeyMark = false;
+        rules::SetTurnTime(client.tableState, 1);
     } else {
         client.tableWindow.window.caption = ui::kDesignCaption;
     }

@@ -51,7 +51,7 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
     state.dealStartedSinceLogin = false;
     state.g_bTimeLimit = true;
     net.loginSent = false;
-    client.tableState.FastTurn = false;
+    rules::EndFastCountdowns(client.tableState);
 
     if (result->outcome == wire::LoginOutcome::Accepted) {
         state.loginAccepted = true;
@@ -61,7 +61,7 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
         ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1],
                                  std::string("欢迎进入") + shell::kPlatformWebHost);
         state.reconnectAllowed = true;
-        client.tableState.TurnTime = client.tableState.BossKeyMark ? 2 : result->turnSeconds;
+        rules::TakeLoginTurnTime(client.tableState, result->turnSeconds);
         const std::string ad = Latin1ToUtf8(result->adAddress);
         if (!ad.empty()) {
             state.adAddress = ad;

@@ -103,7 +103,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
 }  // namespace
 
 void HandleDealStart(app::Client& client, const net::GameFrame& frame) {
-    client.tableState.MyTurn = false;
+    rules::EndOwnTurn(client.tableState);
     const std::optional<wire::DealStart> deal = wire::ReadDealStart(frame);
     if (!deal)
         return;

@@ -262,7 +262,7 @@ bool StepDeclarationCountdown(app::Client& client) {
     const bool hurry = state.TurnCountdown <= kHurrySeconds;
     if (hurry)
         sound::PlayCountdownTick(client.sound, client.ports.sound);
-    --state.TurnCountdown;
+    rules::CountDownTurnSecond(state);
     // A clock run down past zero keeps its last digits: it hides just below.
     if (state.TurnCountdown >= 0)
         table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);

@@ -120,7 +120,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     client.ChuPai.visible = false;
     ++state.PlayMessageCount;
     table::CloseDeclarations(t, state);
-    state.MyTurn = false;
+    rules::EndOwnTurn(state);
     const std::uint8_t own = rules::OwnSeatBit(state);
     const int p = rules::ScreenPosition(play->seat, own);
     deal_log::OnPlay(client, p, *play);
@@ -144,7 +144,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     const int q = rules::ScreenPosition(next, own);
     table::PlaceClock(client, q);
     if (q == 0)
-        state.TimeoutWatch = state.MyTurn = state.ActionOwed = true;
+        rules::BeginOwnPlayTurn(state);
 
     if (cardCount > 0 && p == 0)
         table::TakePlayedCardsFromHand(client, *play);
@@ -171,7 +171,7 @@ bool StepPlayCountdown(app::Client& client) {
         return false;
     ui::TableWindow& t = client.tableWindow;
     if (state.TurnCountdown > 0) {
-        --state.TurnCountdown;
+        rules::CountDownTurnSecond(state);
         const bool hurry = state.TurnCountdown <= 5;
         table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
         if (hurry)
@@ -182,7 +182,7 @@ bool StepPlayCountdown(app::Client& client) {
         t.Operation[static_cast<std::size_t>(i)].visible = false;
     if (state.TimeoutWatch)
         ActAtTimeout(client);
-    state.ActionOwed = false;
+    rules::EndOwnAction(state);
     table::HideClock(t);
     rules::EndPlayTurn(state);
     return true;

@@ -3,6 +3,7 @@
 #include "rules/table_state.h"
 #include "session/link.h"
 #include "session/proxy.h"
+#include "settle/settlement.h"
 #include "table/layout.h"
 
 namespace vantry::session {
@@ -15,8 +16,8 @@ void StopConnectionWork(app::Client& client) {
     client.chatFlash.on = false;
     net.linkCheck = false;
     net.linkCheckCounter = 0;
-    client.tableState.PlayClockOn = false;
-    client.settle.ready.on = false;
+    rules::StopPlayClock(client.tableState);
+    settle::StopReadyCountdown(client.settle.ready);
     // Whoever leaves the table does not want to be put back at it, and a
     // reconnection still under way would close the next connection the lobby
     // asks for.

@@ -192,11 +192,8 @@ void OnMainWindowSized(app::Client& client) {
     if (client.app.ended)
         return;
     rules::TableState& state = client.tableState;
-    if (state.FastTurn) {
-        state.FastTurn = false;
-        state.BossKeyMark = false;
-        state.TurnTime = 10;
-    }
+    if (state.FastTurn)
+        rules::ResetTurnTime(state);
     client.tableView.timeoutsInARow = 0;
     client.tableView.hiddenByBossKey = false;
     props::FixBuffPos(client);

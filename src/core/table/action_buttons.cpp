@@ -54,7 +54,7 @@ void Pass(app::Client& client) {
     SendPass(client);
     rules::StopPlayClock(state);
     HideClock(client.tableWindow);
-    state.MyTurn = false;
+    rules::EndOwnTurn(state);
     HidePlayButtons(client.tableWindow);
     LowerRaisedCards(client);
     // The buttons come back at the next turn looking untouched, whatever the

@@ -57,7 +57,7 @@ void SetAutoPlay(app::Client& client, bool on) {
     // A turn already running is answered at once too.
     rules::TableState& state = client.tableState;
     if (state.PlayClockOn || state.DeclareClockOn)
-        state.TurnCountdown = 0;
+        rules::RunOutTurnClock(state);
 }
 
 bool OnAutoPlayButton(app::Client& client, const ui::ControlRef& control,

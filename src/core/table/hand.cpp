@@ -309,8 +309,7 @@ void ToggleCard(app::Client& client, int image) {
 
 void BossKey(app::Client& client, KeySource source) {
     rules::TableState& state = client.tableState;
-    state.BossKeyMark = true;
-    state.TurnTime = 0;
+    rules::ShortenTurnsForBossKey(state);
     ui::Window& info = client.informationWindow.window;
     ui::Window& hero = client.heroWindow.window;
     ui::Window& score = client.scoreWindow.window;
@@ -319,7 +318,7 @@ void BossKey(app::Client& client, KeySource source) {
         case KeySource::Pic2:
         case KeySource::ChatBox:
             client.tableView.BossKeyStop = true;
-            state.FastTurn = true;
+            rules::StartFastCountdowns(state);
             HideWindows(client,
                         {&info, &client.Talk, &client.huifu, &client.VosSet, &client.frmExit, &hero,
                          &score, &client.ChuPai, &client.dealLogWindow});

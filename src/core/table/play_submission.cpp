@@ -25,7 +25,7 @@ struct RaisedCard {
 void EndTurnOnScreen(app::Client& client) {
     rules::TableState& state = client.tableState;
     rules::EndPlayTurn(state);
-    state.MyTurn = false;
+    rules::EndOwnTurn(state);
     ui::TableWindow& t = client.tableWindow;
     HideClock(t);
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
@@ -116,7 +116,7 @@ void SubmitPlay(app::Client& client) {
 
     if (!state.ActionOwed)
         return;
-    state.ActionOwed = false;
+    rules::EndOwnAction(state);
     net::GameFrame frame = wire::BuildLocalPlay(play);
     net::SendFrame(client.net, frame);
 
