@@ -3,6 +3,7 @@
 #include "app/login_frame.h"
 #include "session/connection.h"
 #include "session/proxy.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
@@ -113,7 +114,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     const files::FileLocations places = client.ports.process.Files();
     const std::string filesProblem = files::PrepareFileLocations(places);
     client.app.options = files::LoadClientOptions(places.settingsDir);
-    client.tableWindow.WebBrowser2.visible = false;
+    shell::HideAdPane(client.tableWindow, platform::WebPaneId::Second);
     SizeWindow(client, screen);
     ResetMainLoop(client);
     sound::StartSound(client.sound, client.ports.sound, places.soundDir);

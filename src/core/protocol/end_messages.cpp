@@ -107,7 +107,7 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
     client.net.linkCheck = false;
     client.net.linkCheckCounter = 0;
     client.protocol.dealInProgress = false;
-    client.settle.TableCleared = false;
+    settle::MarkTableToClear(client.settle);
 
     client.ports.socket.Close();
     if (!main.minimized) {
@@ -161,9 +161,7 @@ void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
 void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
     settle::SettleState& settle = client.settle;
 
-    table::EndShuffleNotice(client);
-    settle.noticePlaced = false;
-    client.tableWindow.WebBrowser2.visible = false;
+    settle::CloseSeatChangeNotice(client);
     // Every leaving player is named in turn; the local player's own leaving
     // comes after the loop, so that the others are named while their seats
     // still hold their names.
@@ -176,7 +174,7 @@ void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
                                  "玩家" +
                                      client.players.records[static_cast<std::size_t>(p)].nickname +
                                      "金币不够，退出游戏！");
-        settle.TableCleared = false;
+        settle::MarkTableToClear(settle);
         client.protocol.dealInProgress = false;
         ownSeatLeaves = ownSeatLeaves || p == 0;
     }

@@ -9,6 +9,7 @@
 #include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
@@ -22,7 +23,7 @@ constexpr int kKeepAliveMs = 5000;
 
 void StopShuffleNotice(app::Client& client) {
     table::EndShuffleNotice(client);
-    client.tableWindow.WebBrowser2.visible = false;
+    shell::HideAdPane(client.tableWindow, platform::WebPaneId::Second);
 }
 
 bool OthersAllReady(const app::Client& client) {
@@ -32,9 +33,7 @@ bool OthersAllReady(const app::Client& client) {
 
 // The table is cleared for the first deal once it is full or everybody is ready.
 void ClearForFirstDeal(app::Client& client) {
-    table::ClearTable(client);
-    table::ResetSeatHands(client);
-    client.settle.TableCleared = true;
+    settle::ClearTableForNextDeal(client);
 }
 
 }  // namespace
@@ -126,7 +125,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
     for (std::size_t p = 1; p < 4 && !account.empty(); ++p) {
         if (state.seats[p].name != account)
             continue;
-        client.settle.TableCleared = false;
+        settle::MarkTableToClear(client.settle);
         --client.players.seatedCount;
         const platform::TimeOfDay t = client.ports.timers.LocalTime();
         ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1],
@@ -148,7 +147,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
         client.buttons.startDisabled = false;
         client.protocol.dealInProgress = false;
         client.buttons.localReady = false;
-        client.settle.TableCleared = false;
+        settle::MarkTableToClear(client.settle);
         const int seconds = client.tableState.FastTurn ? 1 : leave->tenSecondCountdown ? 10 : 12;
         settle::StartReadyCountdown(client, seconds, ui::kBlack);
     }

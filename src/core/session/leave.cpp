@@ -4,7 +4,6 @@
 #include "session/link.h"
 #include "session/proxy.h"
 #include "settle/settlement.h"
-#include "table/layout.h"
 
 namespace vantry::session {
 
@@ -37,9 +36,7 @@ void LeaveTable(app::Client& client) {
     client.ports.timers.PumpWait(client.protocol.reconnected ? 0.8 : 0.4);
     client.protocol.reconnectAllowed = false;
 
-    table::EndShuffleNotice(client);
-    client.settle.noticePlaced = false;
-    client.tableWindow.WebBrowser2.visible = false;
+    settle::CloseSeatChangeNotice(client);
 }
 
 }  // namespace vantry::session

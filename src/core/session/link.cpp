@@ -10,8 +10,6 @@
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
-#include "table/layout.h"
-#include "table/seat_players.h"
 
 namespace vantry::session {
 namespace {
@@ -27,10 +25,7 @@ bool HandTableBackToLobby(app::Client& client) {
     shell::GiveWayToLobby(client);
     if (client.app.ended)
         return false;
-    client.settle.TableCleared = false;
-    shell::ResetTable(client);
-    table::ResetSeatHands(client);
-    table::ClearTable(client);
+    shell::EmptyTable(client);
     return true;
 }
 

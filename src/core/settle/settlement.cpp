@@ -143,7 +143,7 @@ void ShowBoard(app::Client& client) {
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kContinuePrompt);
     table::OfferContinue(client);
     client.protocol.dealInProgress = false;
-    settle.TableCleared = false;
+    MarkTableToClear(settle);
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1], kStartsSoon);
     client.net.holdPlayerLeave = false;
 
@@ -213,11 +213,8 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
     table::HideClock(t);
     // The ready frame goes out once: a click on continue now would send another.
     client.buttons.startDisabled = true;
-    if (!settle.TableCleared) {
-        table::ClearTable(client);
-        table::ResetSeatHands(client);
-        settle.TableCleared = true;
-    }
+    if (!settle.TableCleared)
+        ClearTableForNextDeal(client);
     // Only between deals does a click ask for the next one.
     if (!player || !client.protocol.dealInProgress) {
         net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
@@ -230,6 +227,18 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
         if (player)
             settle.randomSeating = settle.noticePlaced = false;
     }
+}
+
+void ClearTableForNextDeal(app::Client& client) {
+    table::ClearTable(client);
+    table::ResetSeatHands(client);
+    client.settle.TableCleared = true;
+}
+
+void CloseSeatChangeNotice(app::Client& client) {
+    table::EndShuffleNotice(client);
+    client.settle.noticePlaced = false;
+    shell::HideAdPane(client.tableWindow, platform::WebPaneId::Second);
 }
 
 void WithdrawContinuePrompt(app::Client& client) {

@@ -8,8 +8,6 @@
 #include "shell/reset_table.h"
 #include "sound/sound.h"
 #include "table/hand.h"
-#include "table/layout.h"
-#include "table/seat_players.h"
 
 namespace vantry::shell {
 
@@ -23,17 +21,6 @@ void EndClient(app::Client& client) {
     app::StopMainLoop(client);
     client.ports.process.Quit();
 }
-
-namespace {
-
-void EmptyTable(app::Client& client) {
-    client.settle.TableCleared = false;
-    ResetTable(client);
-    table::ResetSeatHands(client);
-    table::ClearTable(client);
-}
-
-}  // namespace
 
 void BackToLobby(app::Client& client) {
     if (LobbyExists(client))

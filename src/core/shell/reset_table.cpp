@@ -5,8 +5,10 @@
 #include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
+#include "shell/ad_panes.h"
 #include "table/auto_play.h"
 #include "table/bubbles.h"
+#include "table/layout.h"
 #include "table/pictures.h"
 #include "table/seat_players.h"
 
@@ -71,8 +73,15 @@ void ResetTable(app::Client& client) {
     client.buttons.startNotPressed = true;
     t.Imgwealth.visible = false;
     t.lbwealth.visible = false;
-    t.WebBrowser2.visible = false;
+    HideAdPane(t, platform::WebPaneId::Second);
     client.protocol.seatWealth = {};
+}
+
+void EmptyTable(app::Client& client) {
+    settle::MarkTableToClear(client.settle);
+    ResetTable(client);
+    table::ResetSeatHands(client);
+    table::ClearTable(client);
 }
 
 }  // namespace vantry::shell
