@@ -7,6 +7,7 @@
 #include "chat/chat_lines.h"
 #include "props/chest_show.h"
 #include "settle/settlement.h"
+#include "table/layout.h"
 #include "text/gbk.h"
 
 namespace vantry::props {
@@ -63,8 +64,7 @@ std::unique_ptr<PropPlugin> CreatePluginObject(app::Client& client) {
 bool LoadPlugin(app::Client& client) {
     PropsState& props = client.props;
     ui::TableWindow& window = client.tableWindow;
-    window.Bank.visible = true;
-    window.zorder.BringToFront(window.Bank);
+    table::ShowBank(window);
     props.tally = {};
 
     const bool loginAccepted = client.protocol.loginAccepted;

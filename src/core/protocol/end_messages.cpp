@@ -151,7 +151,7 @@ void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
         }
     }
     if (status.showShuffleNotice || settle.WealthMultiplier == 0) {
-        HideWealthMultiplier(client);
+        table::HideWealthMultiplier(client.tableWindow);
         return;
     }
     settle.WealthMultiplier = static_cast<std::int32_t>(status.wealthMultiplier);

@@ -101,7 +101,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     client.settle.WealthMultiplier = static_cast<std::int32_t>(join->wealthMultiplier);
     if (client.settle.WealthMultiplier == 0) {
-        HideWealthMultiplier(client);
+        table::HideWealthMultiplier(client.tableWindow);
         return;
     }
     client.tableWindow.lbfont[1].caption = "最少金币定倍数";
@@ -139,7 +139,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
             client.protocol.seatWealth[p] = 0;
             UpdateWealthDisplay(client);
         } else {
-            HideWealthMultiplier(client);
+            table::HideWealthMultiplier(client.tableWindow);
         }
     }
     if (client.protocol.g_bTimeLimit) {

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace vantry::protocol {
+#include "table/layout.h"
 
-void HideWealthMultiplier(app::Client& client) {
-    client.tableWindow.Imgwealth.visible = false;
-    client.tableWindow.lbwealth.visible = false;
-}
+namespace vantry::protocol {
 
 void ShowWealthMultiplier(app::Client& client, std::int64_t value) {
     ui::Control& label = client.tableWindow.lbwealth;
@@ -33,7 +30,7 @@ void ShowWealthMultiplier(app::Client& client, std::int64_t value) {
 
 void UpdateWealthDisplay(app::Client& client) {
     if (client.settle.WealthMultiplier == 0) {
-        HideWealthMultiplier(client);
+        table::HideWealthMultiplier(client.tableWindow);
         return;
     }
     std::int64_t smallest = 0;

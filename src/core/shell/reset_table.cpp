@@ -71,8 +71,7 @@ void ResetTable(app::Client& client) {
     client.frmExit.visible = false;
     table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     client.buttons.startNotPressed = true;
-    t.Imgwealth.visible = false;
-    t.lbwealth.visible = false;
+    table::HideWealthMultiplier(t);
     HideAdPane(t, platform::WebPaneId::Second);
     client.protocol.seatWealth = {};
 }

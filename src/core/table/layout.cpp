@@ -200,8 +200,7 @@ void LayoutTableStep1(app::Client& client) {
         t.Bank.height = ScaledY(client.app, t.Bank.height);
         t.Bank.stretch = true;
     }
-    t.Bank.visible = true;
-    z.BringToFront(t.Bank);
+    ShowBank(t);
 }
 
 void LayoutTableStep2(app::Client& client) {
@@ -405,10 +404,18 @@ void ClearTable(app::Client& client) {
 
     if (client.settle.WealthMultiplier == 0) {
         t.lbwealth.caption = "1";
-        t.lbwealth.visible = false;
-        t.Imgwealth.visible = false;
+        HideWealthMultiplier(t);
     }
 
+    ShowBank(t);
+}
+
+void HideWealthMultiplier(ui::TableWindow& t) {
+    t.Imgwealth.visible = false;
+    t.lbwealth.visible = false;
+}
+
+void ShowBank(ui::TableWindow& t) {
     t.Bank.visible = true;
     t.zorder.BringToFront(t.Bank);
 }
