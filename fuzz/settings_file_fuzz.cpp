@@ -77,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settle::ShowRecordedDeal(h->client, n);
     // A deal end empties the board before the new deal's rows go in, so what
     // is saved is a board of the usual size, whatever was shown before.
-    for (ui::Control& list : h->client.score.State)
+    for (ui::Control& list : h->client.scoreWindow.State)
         ui::ClearList(list);
-    h->client.score.State[0].rows = {"总分：+ 300金币", "升级"};
+    h->client.scoreWindow.State[0].rows = {"总分：+ 300金币", "升级"};
     files::classIniFile file(info.string());
-    settle::SaveDealRecord(file, h->client.score, 3, {});
-    settle::LoadDealRecord(file, h->client.score, 3, [](int) { return 0; });
+    settle::SaveDealRecord(file, h->client.scoreWindow, 3, {});
+    settle::LoadDealRecord(file, h->client.scoreWindow, 3, [](int) { return 0; });
     return 0;
 }

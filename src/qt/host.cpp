@@ -80,15 +80,15 @@ void Host::CreateViews() {
             const bool main = views_.empty();
             auto view = std::make_unique<WindowView>(
                 main ? WindowView::Kind::Main : WindowView::Kind::Tool, name, window,
-                main ? &client_.table.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_,
+                main ? &client_.tableWindow.Pic1 : nullptr, pictures_, mouse, keys, changes, texts_,
                 main ? nullptr : views_.front().get());
             model.ForEachControl([&](const char* control, int index, const ui::Control& c) {
                 view->Add(control, index, c);
             });
             views_.push_back(std::move(view));
         });
-    views_.front()->SetFrame(client_.table.frame);
-    rules_ = std::make_unique<RulesView>(client_.rules, changes, views_.front().get());
+    views_.front()->SetFrame(client_.tableWindow.frame);
+    rules_ = std::make_unique<RulesView>(client_.rulesWindow, changes, views_.front().get());
     web_.SetHosts(views_.front()->Find("WebBrowser1"), views_.front()->Find("WebBrowser2"));
 }
 

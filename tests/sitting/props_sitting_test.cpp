@@ -46,20 +46,21 @@ TEST(PropsSitting, TheChestShowCountsUpTheBonusesBeforeTheBoardShowsThePluginLin
     std::set<std::string> tallyCaptions;
     s.observers.push_back([&] {
         bool chests = false;
-        for (const ui::Control& chest : c.table.ImgProp)
+        for (const ui::Control& chest : c.tableWindow.ImgProp)
             chests = chests || chest.visible;
-        const bool board = c.score.window.visible;
+        const bool board = c.scoreWindow.window.visible;
         chestsBeforeBoard = chestsBeforeBoard || (chests && !board);
-        if (c.table.LbProp.visible && !board && Contains(c.table.LbProp.caption, "金币"))
-            tallyCaptions.insert(c.table.LbProp.caption);
+        if (c.tableWindow.LbProp.visible && !board &&
+            Contains(c.tableWindow.LbProp.caption, "金币"))
+            tallyCaptions.insert(c.tableWindow.LbProp.caption);
     });
 
     // A deal may bring nobody a bonus; within a few deals somebody gets one.
     bool boardLines = false;
     for (int deal = 0; deal < 4 && !boardLines; ++deal) {
         ASSERT_TRUE(s.PlayToSettlement()) << "deal " << deal;
-        ASSERT_TRUE(c.score.window.visible);
-        for (const ui::Control& list : c.score.State)
+        ASSERT_TRUE(c.scoreWindow.window.visible);
+        for (const ui::Control& list : c.scoreWindow.State)
             for (const std::string& row : list.rows)
                 boardLines = boardLines || Contains(row, "幸运宝箱 +");
         s.ClickContinue();

@@ -62,7 +62,7 @@ struct BadgeWatch {
 
     void operator()() {
         for (std::size_t p = 0; p < 4; ++p) {
-            const ui::Control& badge = client.table.first[p];
+            const ui::Control& badge = client.tableWindow.first[p];
             if (badge.visible && !shown[p])
                 pictures.push_back(badge.picture.resourceId);
             shown[p] = badge.visible;
@@ -86,9 +86,10 @@ class SittingTest : public Test {
     void CheckBoard(int deal, int multiplier) {
         const app::Client& c = s.h.client;
         SCOPED_TRACE("deal " + std::to_string(deal));
-        EXPECT_TRUE(c.score.window.visible) << "the settlement board is shown after every deal";
+        EXPECT_TRUE(c.scoreWindow.window.visible)
+            << "the settlement board is shown after every deal";
         for (std::size_t p = 0; p < 4; ++p) {
-            const ui::Control& list = c.score.State[p];
+            const ui::Control& list = c.scoreWindow.State[p];
             const auto total = LineStarting(list, "总分：");
             ASSERT_TRUE(total) << "position " << p;
             if (multiplier > 1) {
@@ -102,13 +103,13 @@ class SittingTest : public Test {
             }
         }
         // The records board: one row per deal, the last one this deal's.
-        const ui::HeroWindow& hero = c.hero;
+        const ui::HeroWindow& hero = c.heroWindow;
         ASSERT_EQ(Rows(hero.Num).size(), static_cast<std::size_t>(deal));
         const std::string number = std::to_string(deal);
         EXPECT_EQ(hero.Num.rows.back(), std::string(12 - number.size(), ' ') + number);
         for (std::size_t p = 0; p < 4; ++p) {
             ASSERT_EQ(hero.Grade[p].rows.size(), static_cast<std::size_t>(deal));
-            const std::string& summary = c.score.State[p + 4].rows.back();
+            const std::string& summary = c.scoreWindow.State[p + 4].rows.back();
             EXPECT_EQ(Amount(hero.Grade[p].rows.back()), Amount(summary)) << summary;
         }
         // Every column shows its last row.
@@ -225,24 +226,24 @@ TEST_F(SittingTest, StartRestsWhileADealRunsAndContinueFollowsEachSettlement) {
     SitAndCheck();
     app::Client& c = s.h.client;
     const auto& bar = c.pictures.bottomBar;
-    EXPECT_EQ(c.table.AnNiu[ui::AnNiuStart].picture.resourceId, bar[4]) << "start";
+    EXPECT_EQ(c.tableWindow.AnNiu[ui::AnNiuStart].picture.resourceId, bar[4]) << "start";
     ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 40000));
     for (int deal = 1; deal <= kDeals; ++deal) {
         SCOPED_TRACE("deal " + std::to_string(deal));
         const int readyBefore = s.ReadyFramesSent();
-        ASSERT_TRUE(s.RunUntil([&] { return c.table.Time_Img.visible; }, 20000));
+        ASSERT_TRUE(s.RunUntil([&] { return c.tableWindow.Time_Img.visible; }, 20000));
         s.ClickContinue();
-        EXPECT_FALSE(c.table.OK[0].visible) << "no ready badge over the hand";
-        EXPECT_TRUE(c.table.Time_Img.visible) << "the turn clock stays";
+        EXPECT_FALSE(c.tableWindow.OK[0].visible) << "no ready badge over the hand";
+        EXPECT_TRUE(c.tableWindow.Time_Img.visible) << "the turn clock stays";
         ASSERT_TRUE(s.PlayToSettlement());
         EXPECT_EQ(s.ReadyFramesSent(), readyBefore);
-        EXPECT_EQ(c.table.AnNiu[ui::AnNiuStart].picture.resourceId, bar[6]) << "continue";
-        EXPECT_EQ(Rows(c.table.Sysmsg[0]),
+        EXPECT_EQ(c.tableWindow.AnNiu[ui::AnNiuStart].picture.resourceId, bar[6]) << "continue";
+        EXPECT_EQ(Rows(c.tableWindow.Sysmsg[0]),
                   std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
         s.ClickContinue();
         ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 20000));
-        EXPECT_TRUE(c.table.Sysmsg[0].rows.empty());
-        EXPECT_TRUE(c.table.Sysmsg[1].rows.empty());
+        EXPECT_TRUE(c.tableWindow.Sysmsg[0].rows.empty());
+        EXPECT_TRUE(c.tableWindow.Sysmsg[1].rows.empty());
     }
 }
 
@@ -257,8 +258,8 @@ TEST_P(ScreenSitting, EverythingShownStaysWholeOnTheTable) {
     const app::Client& c = s.h.client;
     std::set<std::string> faults;
     s.observers.push_back([&] {
-        const ui::Control& table = c.table.Pic1;
-        c.table.ForEachControl([&](const char* name, int index, const ui::Control& control) {
+        const ui::Control& table = c.tableWindow.Pic1;
+        c.tableWindow.ForEachControl([&](const char* name, int index, const ui::Control& control) {
             if (!control.visible || &control == &table || std::string(name) == "Pic2")
                 return;
             const std::string where = std::string(name) + "(" + std::to_string(index) + ")";
@@ -302,14 +303,15 @@ TEST_F(UnattendedSitting, TheTableSaysWhyItHidesAndCallsThePlayerBack) {
     app::Client& c = s.h.client;
     s.playTurns = false;
     s.ClickContinue();
-    ASSERT_TRUE(s.RunUntil([&] { return c.table.window.minimized; }, 120000));
+    ASSERT_TRUE(s.RunUntil([&] { return c.tableWindow.window.minimized; }, 120000));
     const std::string why = "你已连续3次超时，牌桌已隐藏并自动出牌；恢复窗口即可继续。";
-    EXPECT_TRUE(LineStarting(c.table.Sysmsg[0], why) || LineStarting(c.table.Sysmsg[1], why));
+    EXPECT_TRUE(LineStarting(c.tableWindow.Sysmsg[0], why) ||
+                LineStarting(c.tableWindow.Sysmsg[1], why));
     EXPECT_TRUE(LineStarting(c.Talk.Text1, "你已连续3次超时"));
-    const int stamp = c.table.window.attentionStamp;
-    ASSERT_TRUE(s.RunUntil([&] { return c.table.window.attentionStamp > stamp; }, 60000))
+    const int stamp = c.tableWindow.window.attentionStamp;
+    ASSERT_TRUE(s.RunUntil([&] { return c.tableWindow.window.attentionStamp > stamp; }, 60000))
         << "the next turn asks for the player";
-    EXPECT_TRUE(c.table.window.minimized);
+    EXPECT_TRUE(c.tableWindow.window.minimized);
 }
 
 TEST_F(UnattendedSitting, TheDealStartThatBringsTheTableBackStartsTheCountAgain) {
@@ -325,14 +327,14 @@ TEST_F(UnattendedSitting, TheDealStartThatBringsTheTableBackStartsTheCountAgain)
     ASSERT_TRUE(s.PlayToSettlement());
     app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
     ASSERT_EQ(c.tableView.timeoutsInARow, 2);
-    ASSERT_TRUE(c.table.window.minimized);
+    ASSERT_TRUE(c.tableWindow.window.minimized);
     s.ClickContinue();
     ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 60000));
-    EXPECT_FALSE(c.table.window.minimized);
+    EXPECT_FALSE(c.tableWindow.window.minimized);
     EXPECT_EQ(c.tableView.timeoutsInARow, 0);
     // The first time-out of the new deal is one of three again.
     ASSERT_TRUE(s.RunUntil([&] { return c.tableView.timeoutsInARow == 1; }, 120000));
-    EXPECT_FALSE(c.table.window.minimized);
+    EXPECT_FALSE(c.tableWindow.window.minimized);
 }
 
 TEST_F(UnattendedSitting, AutoPlayAnswersEachTurnAtOnceWithoutHidingTheTable) {
@@ -340,7 +342,7 @@ TEST_F(UnattendedSitting, AutoPlayAnswersEachTurnAtOnceWithoutHidingTheTable) {
     app::Client& c = s.h.client;
     s.playTurns = false;
     app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
-    EXPECT_EQ(c.table.autoPlay.caption, "取消托管");
+    EXPECT_EQ(c.tableWindow.autoPlay.caption, "取消托管");
     s.ClickContinue();
     int longestTurnMs = 0;
     int turnMs = 0;
@@ -353,12 +355,12 @@ TEST_F(UnattendedSitting, AutoPlayAnswersEachTurnAtOnceWithoutHidingTheTable) {
         ASSERT_TRUE(s.PlayToSettlement()) << "deal " << deal;
         s.ClickContinue();
     }
-    EXPECT_FALSE(c.table.window.minimized);
+    EXPECT_FALSE(c.tableWindow.window.minimized);
     EXPECT_EQ(c.tableView.timeoutsInARow, 0);
     // The clock steps every 21 ticks of 50 ms; 托管 answers at the first step.
     EXPECT_LE(longestTurnMs, 1100) << "each turn answered at the clock's next step";
     app::OnMouse(c, {"MainForm", "autoPlay", 0}, {ui::MouseAction::Click});
-    EXPECT_EQ(c.table.autoPlay.caption, "托管");
+    EXPECT_EQ(c.tableWindow.autoPlay.caption, "托管");
 }
 
 TEST_F(WealthRoomSitting, TheBoardMultipliesBySubtotalsTheRoomsWealth) {
@@ -367,8 +369,8 @@ TEST_F(WealthRoomSitting, TheBoardMultipliesBySubtotalsTheRoomsWealth) {
     for (int deal = 1; deal <= kDeals; ++deal) {
         ASSERT_TRUE(s.PlayToSettlement()) << "deal " << deal;
         CheckBoard(deal, 10);
-        EXPECT_TRUE(s.h.client.table.lbwealth.visible);
-        EXPECT_EQ(s.h.client.table.lbwealth.caption, "10");
+        EXPECT_TRUE(s.h.client.tableWindow.lbwealth.visible);
+        EXPECT_EQ(s.h.client.tableWindow.lbwealth.caption, "10");
         s.ClickContinue();
     }
 }
@@ -389,11 +391,11 @@ TEST_F(SittingTest, DuringADealTheHandIsFreeAndThePreviousTrickCanBeSeen) {
         if (!checked)
             s.ClickContinue();  // a stray press during the play changes nothing
         checked = true;
-        EXPECT_FALSE(c.score.window.visible);
-        EXPECT_FALSE(c.hero.window.visible);
-        EXPECT_FALSE(c.table.OK[0].visible);
-        EXPECT_TRUE(c.table.Operation[4].visible);
-        EXPECT_TRUE(c.table.Operation[4].enabled);
+        EXPECT_FALSE(c.scoreWindow.window.visible);
+        EXPECT_FALSE(c.heroWindow.window.visible);
+        EXPECT_FALSE(c.tableWindow.OK[0].visible);
+        EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].visible);
+        EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].enabled);
     });
     ASSERT_TRUE(s.PlayToSettlement());
     EXPECT_TRUE(checked);
@@ -401,17 +403,17 @@ TEST_F(SittingTest, DuringADealTheHandIsFreeAndThePreviousTrickCanBeSeen) {
 
 // The position whose avatar a mark's frame or badge belongs to, -1 when hidden.
 int AvatarOfTurnFrame(const app::Client& c) {
-    const ui::Control& top = c.table.marks.turnFrame[ui::TurnFrameTop];
+    const ui::Control& top = c.tableWindow.marks.turnFrame[ui::TurnFrameTop];
     for (int p = 0; p < 4 && top.visible; ++p)
-        if (top.left < c.table.Tou[p].left && top.top < c.table.Tou[p].top &&
-            top.left + top.width > c.table.Tou[p].left + c.table.Tou[p].width &&
-            top.top > c.table.Tou[p].top - 10)
+        if (top.left < c.tableWindow.Tou[p].left && top.top < c.tableWindow.Tou[p].top &&
+            top.left + top.width > c.tableWindow.Tou[p].left + c.tableWindow.Tou[p].width &&
+            top.top > c.tableWindow.Tou[p].top - 10)
             return p;
     return -1;
 }
 int AvatarBeside(const app::Client& c, const ui::Control& mark) {
     for (int p = 0; p < 4 && mark.visible; ++p) {
-        const ui::Control& avatar = c.table.Tou[p];
+        const ui::Control& avatar = c.tableWindow.Tou[p];
         const int right = avatar.left + avatar.width;
         if (mark.left > right && mark.left < right + 20 && mark.top == avatar.top)
             return p;
@@ -421,7 +423,7 @@ int AvatarBeside(const app::Client& c, const ui::Control& mark) {
 
 // The seat the design's countdown clock stands beside.
 int ClockPosition(const app::Client& c) {
-    const ui::Control& clock = c.table.Time_Img;
+    const ui::Control& clock = c.tableWindow.Time_Img;
     if (clock.top < 200)
         return 2;
     if (clock.top > 500)
@@ -504,7 +506,8 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
         // The local turns, from the keyboard: lead the focused card, or
         // follow the hint.
         const rules::TableState& state = c.tableState;
-        if (!state.MyTurn || !state.ActionOwed || !c.table.Operation[0].visible) {
+        if (!state.MyTurn || !state.ActionOwed ||
+            !c.tableWindow.Operation[ui::OperationPlay].visible) {
             triedThisTurn = false;
             return;
         }
@@ -518,7 +521,7 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
             key(table::kKeyHint);
         }
         bool raised = false;
-        for (const ui::Control& card : c.table.cardImage0)
+        for (const ui::Control& card : c.tableWindow.cardImage0)
             raised = raised || (card.visible && card.top < c.tableView.handTop);
         if (raised) {
             key(table::kKeyEnter);
@@ -544,7 +547,7 @@ TEST_P(MarksSitting, TheMarksAndTheKeysHoldOverThreeDeals) {
         ASSERT_EQ(records.size(), 4u);
         const std::uint8_t own = c.tableState.seats[0].seatBit;
         const RecordedSides sides = FromRecords(records);
-        const ui::TableMarks& m = c.table.marks;
+        const ui::TableMarks& m = c.tableWindow.marks;
         if (sides.declarer > 0) {
             ++declarers;
             EXPECT_EQ(AvatarBeside(c, m.declarerMark),
@@ -629,12 +632,12 @@ TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
 
     // Deal 2 from the records board, in the deal log's window: its tricks
     // step by step while the table keeps what it shows.
-    const ui::TableWindow before = c.table;
+    const ui::TableWindow before = c.tableWindow;
     ui::TableWindow& was = const_cast<ui::TableWindow&>(before);
-    c.hero.window.visible = true;
+    c.heroWindow.window.visible = true;
     app::OnMouse(c, {"Hero", "Num", 0}, {ui::MouseAction::Click, 1, 0, 0, 0, 1});
     app::OnMouse(c, {"Hero", "replayButton", 0}, {ui::MouseAction::Click});
-    ASSERT_TRUE(c.dealLog.replay.active) << c.table.Sysmsg[0].rows.back();
+    ASSERT_TRUE(c.dealLog.replay.active) << c.tableWindow.Sysmsg[0].rows.back();
     const deal_log::DealRecord replayed = c.dealLog.replay.record;
     EXPECT_EQ(replayed.deal, 2);
     for (std::size_t t = 0; t < replayed.tricks.size(); ++t) {
@@ -652,16 +655,16 @@ TEST_F(SittingTest, TheDealLogKeepsEachDealAndReplaysOne) {
         app::OnMouse(c, {"dealLog", "next", 0}, {ui::MouseAction::Click});
     }
     for (int p = 0; p < 4; ++p)
-        EXPECT_EQ(c.table.CardImages(p), was.CardImages(p)) << "position " << p;
-    EXPECT_EQ(c.table.shanImage, before.shanImage);
-    EXPECT_EQ(c.table.first, before.first);
+        EXPECT_EQ(c.tableWindow.CardImages(p), was.CardImages(p)) << "position " << p;
+    EXPECT_EQ(c.tableWindow.shanImage, before.shanImage);
+    EXPECT_EQ(c.tableWindow.first, before.first);
 
     // The next deal starts by itself after the settlement's countdown; the
     // replay runs on beside it, and closing it gives the window to that deal.
     ASSERT_TRUE(s.RunUntil([&] { return c.protocol.dealInProgress; }, 30000));
     EXPECT_TRUE(c.dealLog.replay.active);
     int ownCards = 0;
-    for (const ui::Control& card : c.table.cardImage0)
+    for (const ui::Control& card : c.tableWindow.cardImage0)
         ownCards += card.visible ? 1 : 0;
     EXPECT_EQ(ownCards, 6);
     app::OnMouse(c, {"dealLog", "previous", 0}, {ui::MouseAction::Click});
@@ -720,7 +723,7 @@ TEST_F(SittingTest, ChatGoesRoundTheTableAndABotsPhraseIsHeard) {
     };
     type("大家好，打得好");
     ASSERT_TRUE(s.RunUntil([&] { return inHistory("你说道： 大家好，打得好"); }, 3000));
-    EXPECT_EQ(c.table.Sysmsg[1].rows.back(), "你说道： 大家好，打得好");
+    EXPECT_EQ(c.tableWindow.Sysmsg[1].rows.back(), "你说道： 大家好，打得好");
 
     s.Advance(900);
     app::OnMouse(c, {"MainForm", "imgword2", 0}, {ui::MouseAction::Click, 1});

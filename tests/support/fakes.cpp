@@ -154,12 +154,13 @@ struct Shown {
                     controls.push_back(c);
                 });
             });
-        client.table.frame.ForEachControl([&](const char* name, int index, const ui::Control& c) {
-            names.push_back({"frame", name, index});
-            controls.push_back(c);
-        });
-        windows.push_back(client.rules);
-        frameDrawn = client.table.frame.drawn;
+        client.tableWindow.frame.ForEachControl(
+            [&](const char* name, int index, const ui::Control& c) {
+                names.push_back({"frame", name, index});
+                controls.push_back(c);
+            });
+        windows.push_back(client.rulesWindow);
+        frameDrawn = client.tableWindow.frame.drawn;
     }
     bool frameDrawn = false;
 };
@@ -177,7 +178,7 @@ void CheckQuietTick(const Shown& before, const app::Client& client) {
     for (std::size_t i = 0; changed.empty() && i < before.controls.size(); ++i)
         if (!(before.controls[i] == after.controls[i]))
             changed = before.names[i].Text();
-    if (changed.empty() && client.table.frame.drawn == before.frameDrawn)
+    if (changed.empty() && client.tableWindow.frame.drawn == before.frameDrawn)
         return;
     std::fprintf(stderr, "a main-loop tick said it changed nothing but changed %s\n",
                  changed.empty() ? "the frame" : changed.c_str());

@@ -90,22 +90,22 @@ void Sitting::Pump() {
 
 void Sitting::PlayTurnIfDue() {
     const rules::TableState& state = h.client.tableState;
-    ui::TableWindow& t = h.client.table;
+    ui::TableWindow& t = h.client.tableWindow;
     if (!state.MyTurn || !state.ActionOwed) {
         triedThisTurn_ = false;
         return;
     }
-    if (!playTurns || triedThisTurn_ || !t.Operation[0].visible)
+    if (!playTurns || triedThisTurn_ || !t.Operation[ui::OperationPlay].visible)
         return;
     triedThisTurn_ = true;
-    Click(h.client, "Operation", 1);  // hint
+    Click(h.client, "Operation", ui::OperationHint);
     bool raised = false;
     for (const ui::Control& card : t.cardImage0)
         raised = raised || (card.visible && card.top < h.client.tableView.handTop);
     if (raised)
-        Click(h.client, "Operation", 0);
-    else if (t.Operation[2].visible)
-        Click(h.client, "Operation", 2);
+        Click(h.client, "Operation", ui::OperationPlay);
+    else if (t.Operation[ui::OperationPass].visible)
+        Click(h.client, "Operation", ui::OperationPass);
 }
 
 void Sitting::Advance(int ms) {
@@ -136,7 +136,7 @@ bool Sitting::PlayToSettlement(int limitMs) {
 }
 
 void Sitting::ClickContinue() {
-    Click(h.client, "AnNiu", 2);
+    Click(h.client, "AnNiu", ui::AnNiuStart);
 }
 
 int Sitting::ReadyFramesSent() const {

@@ -103,36 +103,38 @@ int main(int argc, char** argv) {
         protocol::DispatchFrame(client, frames[i]);
         h.Ticks(2);
     }
-    client.table.window.minimized = false;  // the table is full and shown
-    std::printf("deals on the records board: %zu\n", client.hero.Num.rows.size());
+    client.tableWindow.window.minimized = false;  // the table is full and shown
+    std::printf("deals on the records board: %zu\n", client.heroWindow.Num.rows.size());
     // The settlement board is read to its end (总分 and the fee line).
     for (std::size_t p = 0; p < 4; ++p)
-        ui::ScrollListToEnd(client.score.State[p]);
+        ui::ScrollListToEnd(client.scoreWindow.State[p]);
 
     demo::Views views;
     views
-        .Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
-             client.table)
-        .SetFrame(client.table.frame);
-    views.Add(qt::WindowView::Kind::Tool, "Score", client.score.window, nullptr, client.score);
-    views.Add(qt::WindowView::Kind::Tool, "Hero", client.hero.window, nullptr, client.hero);
+        .Add(qt::WindowView::Kind::Main, "MainForm", client.tableWindow.window,
+             &client.tableWindow.Pic1, client.tableWindow)
+        .SetFrame(client.tableWindow.frame);
+    views.Add(qt::WindowView::Kind::Tool, "Score", client.scoreWindow.window, nullptr,
+              client.scoreWindow);
+    views.Add(qt::WindowView::Kind::Tool, "Hero", client.heroWindow.window, nullptr,
+              client.heroWindow);
     views.Add(qt::WindowView::Kind::Tool, "Talk", client.Talk, nullptr, client.Talk);
 
     const std::string prefix = argv[1];
-    settle::ShowCentred(client.table.window, client.score.window);
-    client.hero.window.visible = false;
+    settle::ShowCentred(client.tableWindow.window, client.scoreWindow.window);
+    client.heroWindow.window.visible = false;
     views.Sync();
     demo::Pump(800);
     if (!demo::SaveScreen(prefix + "-score.png"))
         return 1;
-    client.score.window.visible = false;
-    settle::ShowCentred(client.table.window, client.hero.window);
+    client.scoreWindow.window.visible = false;
+    settle::ShowCentred(client.tableWindow.window, client.heroWindow.window);
     views.Sync();
     demo::Pump(800);
     if (!demo::SaveScreen(prefix + "-hero.png"))
         return 1;
     // The boards put away: the cards the losers kept lie face up at their seats.
-    client.hero.window.visible = false;
+    client.heroWindow.window.visible = false;
     views.Sync();
     demo::Pump(800);
     if (!demo::SaveScreen(prefix + "-reveal.png"))
@@ -160,8 +162,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no widget shows the pointer for %s\n", name.c_str());
         return false;
     };
-    bool ok = pointAt(Qt::PointingHandCursor, QString::fromStdString(client.table.window.caption),
-                      "bank");
+    bool ok = pointAt(Qt::PointingHandCursor,
+                      QString::fromStdString(client.tableWindow.window.caption), "bank");
     chat::ShowChatHistory(client);
     ok = pointAt(Qt::PointingHandCursor, QString::fromStdString(client.Talk.caption), "talk") && ok;
     client.Talk.visible = false;

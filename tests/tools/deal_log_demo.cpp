@@ -42,12 +42,14 @@ int main(int argc, char** argv) {
             },
             600000))
         return 1;
-    c.table.window.minimized = false;
+    c.tableWindow.window.minimized = false;
 
     demo::Views views;
-    views.Add(qt::WindowView::Kind::Main, "MainForm", c.table.window, &c.table.Pic1, c.table)
-        .SetFrame(c.table.frame);
-    views.Add(qt::WindowView::Kind::Tool, "Hero", c.hero.window, nullptr, c.hero);
+    views
+        .Add(qt::WindowView::Kind::Main, "MainForm", c.tableWindow.window, &c.tableWindow.Pic1,
+             c.tableWindow)
+        .SetFrame(c.tableWindow.frame);
+    views.Add(qt::WindowView::Kind::Tool, "Hero", c.heroWindow.window, nullptr, c.heroWindow);
     views.Add(qt::WindowView::Kind::Tool, "dealLog", c.dealLogWindow, nullptr, c.dealLogWindow);
     views.Sync();
     demo::Pump(800);
@@ -58,12 +60,12 @@ int main(int argc, char** argv) {
     // After the third deal: the second one, chosen on the records board.
     if (!s.PlayToSettlement())
         return 1;
-    c.score.window.visible = false;
+    c.scoreWindow.window.visible = false;
     app::OnMouse(c, {"Hero", "Num", 0}, {ui::MouseAction::Click, 1, 0, 0, 0, 1});
     app::OnMouse(c, {"Hero", "replayButton", 0}, {ui::MouseAction::Click});
     app::OnMouse(c, {"dealLog", "next", 0}, {ui::MouseAction::Click});
     if (!c.dealLog.replay.active) {
-        std::fprintf(stderr, "no replay: %s\n", c.table.Sysmsg[0].rows.back().c_str());
+        std::fprintf(stderr, "no replay: %s\n", c.tableWindow.Sysmsg[0].rows.back().c_str());
         return 1;
     }
     views.Sync();

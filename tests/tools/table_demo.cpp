@@ -40,7 +40,7 @@ void SeatPlayers(app::Client& client) {
     const char* coins[4] = {"金币: 12800", "金币: 5320", "金币: 30150", "金币: 880"};
     const char* levels[4] = {"等级: 高手", "等级: 新手", "等级: 大师", "等级: 熟手"};
     for (std::size_t p = 0; p < 4; ++p) {
-        ui::TableWindow& t = client.table;
+        ui::TableWindow& t = client.tableWindow;
         t.Nid[p].caption = names[p];
         t.Cash[p].caption = coins[p];
         t.Level[p].caption = levels[p];
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     client.tableState.seats[0].seatBit = 1;
     table::ClearTable(client);
     SeatPlayers(client);
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], "欢迎来到练习室，祝您游戏愉快！");
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], "欢迎来到练习室，祝您游戏愉快！");
 
     // The deal: six cards, a pair of twos raised ready to play.
     table::ShowDealtHand(
@@ -83,21 +83,21 @@ int main(int argc, char** argv) {
     table::ShowPlay(client, Play(4, Cards({{8, 9}, {4, 9}})));
     table::ShowPlay(client, Play(8, Cards({{2, 11}, {1, 11}})));
     table::PlaceClock(client, 0);
-    client.table.Time_Img.visible = true;
-    client.table.Number.visible = true;
-    client.table.Number.caption = "8";
+    client.tableWindow.Time_Img.visible = true;
+    client.tableWindow.Number.visible = true;
+    client.tableWindow.Number.caption = "8";
     for (int i = 0; i < 5; ++i) {
-        client.table.Operation[static_cast<std::size_t>(i)].visible = true;
-        client.table.Operation[static_cast<std::size_t>(i)].enabled = true;
+        client.tableWindow.Operation[static_cast<std::size_t>(i)].visible = true;
+        client.tableWindow.Operation[static_cast<std::size_t>(i)].enabled = true;
     }
 
     qt::PictureCache pictures;
     qt::WindowView view(
-        qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1, pictures,
-        [](const ui::ControlRef&, const ui::MouseEvent&) {},
+        qt::WindowView::Kind::Main, "MainForm", client.tableWindow.window, &client.tableWindow.Pic1,
+        pictures, [](const ui::ControlRef&, const ui::MouseEvent&) {},
         [](const ui::ControlRef&, const ui::KeyEvent&) {},
         [](const std::string&, ui::WindowChange) {});
-    client.table.ForEachControl(
+    client.tableWindow.ForEachControl(
         [&](const char* name, int index, const ui::Control& c) { view.Add(name, index, c); });
     view.Sync();
     QApplication::processEvents();

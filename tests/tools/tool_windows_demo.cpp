@@ -66,24 +66,24 @@ int main(int argc, char** argv) {
     table::ClearTable(client);
     SeatPlayers(client);
     // The table is full, so the window is back from the task bar.
-    client.table.window.minimized = false;
+    client.tableWindow.window.minimized = false;
     const std::string mode = argc > 2 ? argv[2] : "";
     h.socket.state = platform::SocketState::Connected;  // the chat frames leave
     app::StartMainLoop(client);
     if (mode == "exit") {
         // The exit button in the middle of a deal: the warning line shows.
         client.protocol.dealInProgress = true;
-        app::OnMouse(client, {"MainForm", "AnNiu", 8}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"MainForm", "AnNiu", ui::AnNiuExit}, {ui::MouseAction::Click, 1});
     } else if (mode == "other-exit") {
-        client.otherExit.Label1.caption = "网络已断开，请重新进入游戏！";
-        settle::ShowCentred(client.table.window, client.otherExit.window);
+        client.otherExitWindow.Label1.caption = "网络已断开，请重新进入游戏！";
+        settle::ShowCentred(client.tableWindow.window, client.otherExitWindow.window);
     } else if (mode == "sound-settings") {
-        app::OnMouse(client, {"MainForm", "AnNiu", 3}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"MainForm", "AnNiu", ui::AnNiuSound}, {ui::MouseAction::Click, 1});
         app::OnMouse(client, {"VosSet", "Command2", 0}, {ui::MouseAction::Click, 1});
         app::OnMouse(client, {"VosSet", "Command2", 3}, {ui::MouseAction::Click, 1});
     } else if (mode == "rules") {
         h.process.browserStarts = false;
-        app::OnMouse(client, {"MainForm", "AnNiu", 7}, {ui::MouseAction::Click, 1});
+        app::OnMouse(client, {"MainForm", "AnNiu", ui::AnNiuRules}, {ui::MouseAction::Click, 1});
     } else if (!mode.starts_with("chat-")) {
         // The mouse rests on the left seat's avatar; a bad play was tried.
         app::OnMouse(client, {"MainForm", "Tou", 1}, {ui::MouseAction::Move, 0});
@@ -93,26 +93,26 @@ int main(int argc, char** argv) {
     demo::Views views;
     views.TakeTyping(client);
     views
-        .Add(qt::WindowView::Kind::Main, "MainForm", client.table.window, &client.table.Pic1,
-             client.table)
-        .SetFrame(client.table.frame);
+        .Add(qt::WindowView::Kind::Main, "MainForm", client.tableWindow.window,
+             &client.tableWindow.Pic1, client.tableWindow)
+        .SetFrame(client.tableWindow.frame);
     views.Add(qt::WindowView::Kind::Tool, "frmExit", client.frmExit, nullptr, client.frmExit);
-    views.Add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExit.window, nullptr,
-              client.otherExit);
+    views.Add(qt::WindowView::Kind::Tool, "frmOtherExit", client.otherExitWindow.window, nullptr,
+              client.otherExitWindow);
     views.Add(qt::WindowView::Kind::Tool, "ChuPai", client.ChuPai, nullptr, client.ChuPai);
-    views.Add(qt::WindowView::Kind::Tool, "Information", client.information.window, nullptr,
-              client.information);
+    views.Add(qt::WindowView::Kind::Tool, "Information", client.informationWindow.window, nullptr,
+              client.informationWindow);
     views.Add(qt::WindowView::Kind::Tool, "Talk", client.Talk, nullptr, client.Talk);
     views.Add(qt::WindowView::Kind::Tool, "huifu", client.huifu, nullptr, client.huifu);
     views.Add(qt::WindowView::Kind::Tool, "VosSet", client.VosSet, nullptr, client.VosSet);
-    qt::RulesView rules(client.rules, [](const std::string&, ui::WindowChange) {});
+    qt::RulesView rules(client.rulesWindow, [](const std::string&, ui::WindowChange) {});
     views.Sync();
     rules.Sync();
     demo::Pump(800);
     if (mode.starts_with("chat-")) {
         // Text reaches the chat box as an input method commits it.
         auto commit = [&](const QString& text) {
-            ++client.table.Chat.focusStamp;
+            ++client.tableWindow.Chat.focusStamp;
             views.Sync();
             demo::Pump(200);
             QWidget* box = QApplication::focusWidget();
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(box, &enter);
         h.Ticks(4);
         std::printf("chat box after Enter: \"%s\", %zu frames sent\n",
-                    client.table.Chat.caption.c_str(), h.socket.SentFrames().size());
+                    client.tableWindow.Chat.caption.c_str(), h.socket.SentFrames().size());
         // The server relays the frame as it came; the client shows it back.
         for (const net::GameFrame& f : h.socket.SentFrames()) {
             if (auto m = wire::ReadChat(f)) {

@@ -81,17 +81,17 @@ struct Client {
     chat::ChatFlash chatFlash;
     table::PictureTables pictures;
     sound::SoundState sound;
-    ui::TableWindow table;
-    ui::ScoreWindow score;
-    ui::HeroWindow hero;
+    ui::TableWindow tableWindow;
+    ui::ScoreWindow scoreWindow;
+    ui::HeroWindow heroWindow;
     settle::RecordsState records;
     settle::SettleState settle;
     props::PropsState props;
     table::ButtonState buttons;
     table::HoverState hover;
     chat::ChatState chat;
-    ui::OtherExitWindow otherExit;
-    ui::InformationWindow information;
+    ui::OtherExitWindow otherExitWindow;
+    ui::InformationWindow informationWindow;
     table::TableViewState tableView;
     // Our marks of whose turn and which side, and the keyboard's focus.
     table::MarksState marks;
@@ -104,7 +104,7 @@ struct Client {
     ui::IllegalPlayWindow ChuPai;
     // The rules of the practice game that come with the client, shown when no
     // desktop browser opens the platform's rules page.
-    ui::Window rules{.caption = "游戏规则", .width = 560, .height = 640};
+    ui::Window rulesWindow{.caption = "游戏规则", .width = 560, .height = 640};
     // Ours: the log of the deal, its files and the replay of a finished deal.
     deal_log::DealLogState dealLog;
     ui::DealLogWindow dealLogWindow;

@@ -48,11 +48,11 @@ ui::Control* FindIn(Model& model, const ui::ControlRef& ref) {
 // The windows that hold list boxes.
 ui::Control* FindControl(Client& client, const ui::ControlRef& ref) {
     if (ref.window == "MainForm")
-        return FindIn(client.table, ref);
+        return FindIn(client.tableWindow, ref);
     if (ref.window == "Score")
-        return FindIn(client.score, ref);
+        return FindIn(client.scoreWindow, ref);
     if (ref.window == "Hero")
-        return FindIn(client.hero, ref);
+        return FindIn(client.heroWindow, ref);
     if (ref.window == "huifu")
         return FindIn(client.huifu, ref);
     if (ref.window == "Talk")
@@ -150,7 +150,7 @@ void OnMouse(Client& client, const ui::ControlRef& control, const ui::MouseEvent
     if (event.action == ui::MouseAction::Scroll)
         return ScrollList(client, control, event.scrollTo);
     if (event.action == ui::MouseAction::Down && control.window == "MainForm")
-        table::HideKeyHelp(client.table);
+        table::HideKeyHelp(client.tableWindow);
     if (shell::OnExitWindowMouse(client, control, event) ||
         shell::OnFrameMouse(client, control, event))
         return;
@@ -214,15 +214,15 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
     if (window == "MainForm") {
         switch (change) {
             case ui::WindowChange::Restored:
-                if (client.table.window.minimized)
+                if (client.tableWindow.window.minimized)
                     shell::OnMainWindowRestored(client);
                 return;
             case ui::WindowChange::Minimized:
-                client.table.window.minimized = true;
+                client.tableWindow.window.minimized = true;
                 return;
             case ui::WindowChange::Maximized:
             case ui::WindowChange::NormalSize:
-                client.table.window.maximized = change == ui::WindowChange::Maximized;
+                client.tableWindow.window.maximized = change == ui::WindowChange::Maximized;
                 return;
             case ui::WindowChange::CloseRequested:
                 return shell::CloseMainWindow(client);
@@ -233,15 +233,15 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
         return deal_log::OnDealLogWindowChange(client, change);
     // A tool window the window system closes is hidden, as its own close would.
     ui::Window* tool = window == "frmExit"        ? &client.frmExit
-                       : window == "frmOtherExit" ? &client.otherExit.window
-                       : window == "Score"        ? &client.score.window
-                       : window == "Hero"         ? &client.hero.window
-                       : window == "Information"  ? &client.information.window
+                       : window == "frmOtherExit" ? &client.otherExitWindow.window
+                       : window == "Score"        ? &client.scoreWindow.window
+                       : window == "Hero"         ? &client.heroWindow.window
+                       : window == "Information"  ? &client.informationWindow.window
                        : window == "ChuPai"       ? static_cast<ui::Window*>(&client.ChuPai)
                        : window == "Talk"         ? static_cast<ui::Window*>(&client.Talk)
                        : window == "huifu"        ? static_cast<ui::Window*>(&client.huifu)
                        : window == "VosSet"       ? static_cast<ui::Window*>(&client.VosSet)
-                       : window == "Rules"        ? &client.rules
+                       : window == "Rules"        ? &client.rulesWindow
                                                   : nullptr;
     if (!tool)
         return;

@@ -156,7 +156,7 @@ bool StepChatFlash(Client& client) {
     const bool flashing = flash.on;
     if (flash.on) {
         const auto& bar = client.pictures.bottomBar;
-        ui::Control& chatButton = client.table.AnNiu[ui::AnNiuChat];
+        ui::Control& chatButton = client.tableWindow.AnNiu[ui::AnNiuChat];
         if (flash.count < 1) {
             table::SetResourcePicture(chatButton, bar[2]);
             flash.on = false;
@@ -186,7 +186,7 @@ bool StepLinkCheck(Client& client) {
 // A declaration bubble stays about a second (20 ticks). Once one has been
 // shown, the tick also takes away whatever bubble stands at its position then.
 bool StepSpeechBubble(Client& client) {
-    return table::StepBubbleTimeout(client.table, client.tableState);
+    return table::StepBubbleTimeout(client.tableWindow, client.tableState);
 }
 bool StepReceiveWatchdog(Client& client) {
     return session::StepReceiveWatchdog(client);

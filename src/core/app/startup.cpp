@@ -3,6 +3,7 @@
 #include "app/login_frame.h"
 #include "session/connection.h"
 #include "session/proxy.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
@@ -28,9 +29,7 @@ void ResetConnectionState(Client& client) {
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
     client.net.holdPlayerLeave = false;
-    client.tableState.TurnTime = 10;
-    client.tableState.BossKeyMark = false;
-    client.tableState.FastTurn = false;
+    rules::ResetTurnTime(client.tableState);
 }
 
 void ResetMainLoop(Client& client) {
@@ -66,7 +65,7 @@ void SizeWindow(Client& client, ScreenSize screen) {
     const WindowGeometry g = ComputeWindowGeometry(screen);
     client.app.geometry = g;
     client.app.ScaleX = client.app.ScaleY = g.scale;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.window.left = g.windowLeft;
     t.window.top = g.windowTop;
     t.window.width = g.windowWidth;
@@ -93,13 +92,13 @@ void SizeWindow(Client& client, ScreenSize screen) {
 }
 
 void ShowRoomName(Client& client) {
-    ui::Control& label = client.table.Location;
+    ui::Control& label = client.tableWindow.Location;
     if (client.app.ScaleX < 1.0f)
         label.fontSize = 10;
     if (text::CharCount(client.app.launch.RoomName) > 10)
         label.fontSize -= 2;
     label.caption = client.app.launch.RoomName;
-    client.table.zorder.BringToFront(label);
+    client.tableWindow.zorder.BringToFront(label);
 }
 
 void Startup(Client& client, std::string_view argument, ScreenSize screen) {
@@ -115,7 +114,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     const files::FileLocations places = client.ports.process.Files();
     const std::string filesProblem = files::PrepareFileLocations(places);
     client.app.options = files::LoadClientOptions(places.settingsDir);
-    client.table.WebBrowser2.visible = false;
+    shell::HideAdPane(client.tableWindow, platform::WebPaneId::Second);
     SizeWindow(client, screen);
     ResetMainLoop(client);
     sound::StartSound(client.sound, client.ports.sound, places.soundDir);
@@ -140,10 +139,10 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         client.app.launch.LobbyTitle = kDefaultLobbyTitle;
     ShowRoomName(client);
 
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], kConnecting);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kConnecting);
     // The player learns that nothing will be kept; the game goes on.
     if (!filesProblem.empty())
-        client.table.Sysmsg[0].rows.push_back(filesProblem);
+        client.tableWindow.Sysmsg[0].rows.push_back(filesProblem);
 
     StopMainLoop(client);
     client.net.toReceiveRing = true;
@@ -159,11 +158,10 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     OpenConnection(client);
 
     if (client.app.launch.CustomTitles) {
-        client.table.window.caption = client.app.launch.WindowCaption;
-        client.tableState.TurnTime = 1;
-        client.tableState.BossKeyMark = false;
+        client.tableWindow.window.caption = client.app.launch.WindowCaption;
+        rules::SetTurnTime(client.tableState, 1);
     } else {
-        client.table.window.caption = ui::kDesignCaption;
+        client.tableWindow.window.caption = ui::kDesignCaption;
     }
 
     shell::RestoreLobby(client);
@@ -171,17 +169,17 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         return;
 
     // The table stays in the task bar until the server fills it or deals.
-    client.table.window.minimized = true;
-    client.table.window.visible = true;
-    if (client.table.window.framed) {
+    client.tableWindow.window.minimized = true;
+    client.tableWindow.window.visible = true;
+    if (client.tableWindow.window.framed) {
         shell::DrawFrame(client);
         // A screen larger than the table is filled when the table scales to fit.
-        client.table.window.maximized = client.app.options.fillWindow;
+        client.tableWindow.window.maximized = client.app.options.fillWindow;
     }
     table::LayoutTableStep2(client);
     client.tableState.seats[0].seatBit = 0;
     client.protocol.reconnected = false;
-    client.ports.windows.Listen(client.table.window.caption);
+    client.ports.windows.Listen(client.tableWindow.window.caption);
     client.app.started = true;
 }
 

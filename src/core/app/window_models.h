@@ -11,13 +11,13 @@ namespace vantry::app {
 // (the model itself where it is one), `model` has ForEachControl.
 template <typename C, typename Fn>
 void ForEachWindowModel(C& client, Fn&& fn) {
-    fn("MainForm", client.table.window, client.table);
+    fn("MainForm", client.tableWindow.window, client.tableWindow);
     fn("frmExit", client.frmExit, client.frmExit);
-    fn("Score", client.score.window, client.score);
-    fn("Hero", client.hero.window, client.hero);
-    fn("frmOtherExit", client.otherExit.window, client.otherExit);
+    fn("Score", client.scoreWindow.window, client.scoreWindow);
+    fn("Hero", client.heroWindow.window, client.heroWindow);
+    fn("frmOtherExit", client.otherExitWindow.window, client.otherExitWindow);
     fn("ChuPai", client.ChuPai, client.ChuPai);
-    fn("Information", client.information.window, client.information);
+    fn("Information", client.informationWindow.window, client.informationWindow);
     fn("Talk", client.Talk, client.Talk);
     fn("huifu", client.huifu, client.huifu);
     fn("VosSet", client.VosSet, client.VosSet);

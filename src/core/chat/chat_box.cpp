@@ -50,7 +50,7 @@ void SetChatText(ui::Control& box, std::string text) {
 void SendChat(app::Client& client, wire::Chat message, std::string body) {
     ChatState& chat = client.chat;
     message.seat = rules::OwnSeatBit(client.tableState);
-    std::string boxText = client.table.Chat.caption;
+    std::string boxText = client.tableWindow.Chat.caption;
     const std::string& ownName = client.players.records[0].nickname;
     if (RemovePrefix(boxText, chat.ChatAddressPrefix)) {
         message.addressee = chat.ChatAddressee;
@@ -60,14 +60,14 @@ void SendChat(app::Client& client, wire::Chat message, std::string body) {
         body = ownName + "说道： " + body;
     }
     chat.ChatAddressPrefix.clear();
-    SetChatText(client.table.Chat, {});
+    SetChatText(client.tableWindow.Chat, {});
     message.text = text::FirstChars(body, kChatMaxChars);
     net::GameFrame frame = wire::BuildChat(message);
     net::SendFrame(client.net, frame);
 }
 
 void SendChatBoxText(app::Client& client) {
-    std::string text = client.table.Chat.caption;
+    std::string text = client.tableWindow.Chat.caption;
     if (text.empty() || TrimSpaces(text) == client.chat.ChatAddressPrefix)
         return;
     RemovePrefix(text, client.chat.ChatAddressPrefix);
@@ -76,7 +76,7 @@ void SendChatBoxText(app::Client& client) {
 
 void OnChatKey(app::Client& client, int keyCode) {
     ChatState& chat = client.chat;
-    ui::Control& box = client.table.Chat;
+    ui::Control& box = client.tableWindow.Chat;
     ui::Control& history = client.Talk.Text1;
     if (history.rows.size() > kHistoryKeepLines) {
         history.rows.clear();
@@ -103,7 +103,7 @@ void OnChatKey(app::Client& client, int keyCode) {
 }
 
 void OnChatEdited(app::Client& client, std::string_view text, std::size_t caret) {
-    ui::Control& box = client.table.Chat;
+    ui::Control& box = client.tableWindow.Chat;
     if (text == box.caption) {
         box.caret = caret;
         return;
@@ -142,7 +142,7 @@ void AddressChatTo(app::Client& client, int position) {
     if (nickname.empty())
         return;
     ChatState& chat = client.chat;
-    ui::Control& box = client.table.Chat;
+    ui::Control& box = client.tableWindow.Chat;
     std::string kept = box.caption;
     RemovePrefix(kept, chat.ChatAddressPrefix);
     chat.ChatAddressee = client.tableState.seats[p].seatBit;
@@ -156,7 +156,7 @@ void EmptyChatBox(app::Client& client) {
     chat.ChatAddressPrefix.clear();
     chat.ChatAddressee = 0;
     chat.textBeforeBackspace.clear();
-    SetChatText(client.table.Chat, {});
+    SetChatText(client.tableWindow.Chat, {});
 }
 
 }  // namespace vantry::chat

@@ -21,7 +21,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 
 void ShowLine(app::Client& client, const std::string& line) {
     AddToHistory(client.Talk.Text1, line);
-    ShowInTicker(client.table.Sysmsg[0], client.table.Sysmsg[1],
+    ShowInTicker(client.tableWindow.Sysmsg[0], client.tableWindow.Sysmsg[1],
                  text::FirstChars(line, kTickerChars));
 }
 

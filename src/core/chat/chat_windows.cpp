@@ -51,7 +51,7 @@ bool StepAltThenC(app::Client& client, int keyCode) {
 void ShowChatHistory(app::Client& client) {
     ui::Window& talk = client.Talk;
     talk.topmost = true;
-    PlaceLeftOfTheHand(client.table.window, talk);
+    PlaceLeftOfTheHand(client.tableWindow.window, talk);
     talk.visible = true;
 }
 
@@ -60,7 +60,7 @@ void ToggleQuickPhrases(app::Client& client, int list) {
     client.Talk.visible = false;
     if (!phrases.visible) {
         LoadQuickPhrases(client);
-        PlaceLeftOfTheHand(client.table.window, phrases);
+        PlaceLeftOfTheHand(client.tableWindow.window, phrases);
         phrases.ShowList(list);
         phrases.visible = true;
     } else if (phrases.ShownList() == list) {

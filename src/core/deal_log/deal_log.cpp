@@ -23,7 +23,7 @@ std::string Folder(const app::Client& client) {
 // The window on the left of the table, below the players' bar: clear of the
 // hand, and of the cards the seats play.
 void PlaceWindow(app::Client& client) {
-    const ui::Window& main = client.table.window;
+    const ui::Window& main = client.tableWindow.window;
     ui::DealLogWindow& w = client.dealLogWindow;
     w.left = main.left + table::ScaledX(client.app, 12);
     w.top = main.top + table::ScaledY(client.app, 120);
@@ -111,7 +111,7 @@ void ShowReplay(app::Client& client) {
 }
 
 void SayWhy(app::Client& client, const std::string& line) {
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], line);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], line);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void OnPlay(app::Client& client, int position, const wire::PlayBroadcast& play) 
 void OnDealSettled(app::Client& client) {
     if (!On(client))
         return;
-    client.hero.replayButton.visible = true;
+    client.heroWindow.replayButton.visible = true;
     DealLogState& log = client.dealLog;
     if (!log.recording)
         return;
@@ -237,7 +237,7 @@ bool OnDealLogMouse(app::Client& client, const ui::ControlRef& control,
     if (control.Is("Hero", "replayButton")) {
         if (event.action != ui::MouseAction::Click)
             return true;
-        const int row = client.hero.Num.selectedRow;
+        const int row = client.heroWindow.Num.selectedRow;
         if (row < 0)
             SayWhy(client, "请先在英雄榜上选择一局。");
         else

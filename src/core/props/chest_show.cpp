@@ -58,7 +58,7 @@ int RandomChest(app::Client& client) {
 }
 
 void BringToFront(app::Client& client, ui::Control& c) {
-    client.table.zorder.BringToFront(c);
+    client.tableWindow.zorder.BringToFront(c);
 }
 
 void HideAndDisable(ui::Control& c) {
@@ -75,7 +75,7 @@ ui::Picture PluginPicture(const std::vector<std::uint8_t>& bytes) {
 
 void PlaceChest(app::Client& client, int k, bool enabled) {
     const ChestLayout& l = client.props.layout;
-    ui::Control& chest = client.table.ImgProp[static_cast<std::size_t>(k)];
+    ui::Control& chest = client.tableWindow.ImgProp[static_cast<std::size_t>(k)];
     chest.Place(l.chestPlaces[static_cast<std::size_t>(k)][0],
                 l.chestPlaces[static_cast<std::size_t>(k)][1], l.closedChestSize[0],
                 l.closedChestSize[1]);
@@ -101,7 +101,7 @@ bool GlideImage(app::Client& client, ui::Control& image, int x0, int y0, int x1,
 
 void FlyToCentre(app::Client& client, int c) {
     const ChestLayout& l = client.props.layout;
-    auto& chests = client.table.ImgProp;
+    auto& chests = client.tableWindow.ImgProp;
     ui::Control& chest = chests[static_cast<std::size_t>(c)];
     chest.enabled = false;
     const int first = kChestsPerGroup * (c / kChestsPerGroup);
@@ -115,7 +115,7 @@ void FlyToCentre(app::Client& client, int c) {
 
 void FlyOut(app::Client& client, int c, int p) {
     const ChestLayout& l = client.props.layout;
-    ui::Control& chest = client.table.ImgProp[static_cast<std::size_t>(c)];
+    ui::Control& chest = client.tableWindow.ImgProp[static_cast<std::size_t>(c)];
     chest.Place(l.centre[0] - l.openedChestSize[0] / 2, l.centre[1] - l.openedChestSize[1] / 2,
                 l.openedChestSize[0], l.openedChestSize[1]);
     chest.picture = PluginPicture(l.openedChest);
@@ -183,7 +183,7 @@ void PrepareTally(app::Client& client) {
     const std::size_t d = t.digits + t.headingWidth;
     const int height = lineCount <= 2 ? 50 : 30 * static_cast<int>(lineCount);
     const int width = kLabelCharWidth * static_cast<int>(d > widest ? d + 4 : widest + 4);
-    ui::Control& label = client.table.LbProp;
+    ui::Control& label = client.tableWindow.LbProp;
     label.caption.clear();
     label.Place(props.layout.labelAnchor[0] - width / 2, props.layout.labelAnchor[1], width,
                 height);
@@ -205,8 +205,8 @@ void ShowTallyStep(app::Client& client) {
                         "金币");
         t.running[p] += t.increment[p];
     }
-    client.table.LbProp.caption = Joined(lines);
-    BringToFront(client, client.table.LbProp);
+    client.tableWindow.LbProp.caption = Joined(lines);
+    BringToFront(client, client.tableWindow.LbProp);
 }
 
 void ShowFinalTally(app::Client& client) {
@@ -225,9 +225,9 @@ void ShowFinalTally(app::Client& client) {
                 add(part);
     }
     const std::string all = Joined(lines);
-    chat::ShowInTicker(client.table.Sysmsg[0], client.table.Sysmsg[1], all);
-    client.table.LbProp.caption = all;
-    BringToFront(client, client.table.LbProp);
+    chat::ShowInTicker(client.tableWindow.Sysmsg[0], client.tableWindow.Sysmsg[1], all);
+    client.tableWindow.LbProp.caption = all;
+    BringToFront(client, client.tableWindow.LbProp);
 }
 
 void OpenChests(app::Client& client, int k) {
@@ -245,7 +245,7 @@ void OpenChests(app::Client& client, int k) {
         return;
     for (int c : props.OpenedChests)
         if (c >= 0)
-            HideAndDisable(client.table.ImgProp[static_cast<std::size_t>(c)]);
+            HideAndDisable(client.tableWindow.ImgProp[static_cast<std::size_t>(c)]);
     if (props.Prop_GameDllState == kPluginChests &&
         !CallPlugin(client, [](PropPlugin& p) { p.ShowGif(1, true); }))
         return;
@@ -260,7 +260,7 @@ void OpenChests(app::Client& client, int k) {
 
 void StartChestShow(app::Client& client) {
     PropsState& props = client.props;
-    ui::Control& label = client.table.LbProp;
+    ui::Control& label = client.tableWindow.LbProp;
     label.caption.clear();
     props.OpenedChests = {-1, -1, -1, -1};
     std::size_t first = 0;
@@ -319,7 +319,7 @@ void ShowPluginLabel(app::Client& client, const std::string& caption, const Plug
         !inRange(s[4], 0, 2))
         return;  // a malformed label is left out
     PropsState& props = client.props;
-    ui::Control& label = client.table.LbProp;
+    ui::Control& label = client.tableWindow.LbProp;
     label.visible = false;
     label.Place(g[2], g[3], g[0], g[1]);
     label.fontSize = s[2];
@@ -347,7 +347,7 @@ void ActOnRequest(app::Client& client, PluginRequest& r, const PluginInputAction
         case kText:
             if (!text.empty()) {
                 chat::AddToHistory(client.Talk.Text1, text);
-                chat::ShowInTicker(client.table.Sysmsg[0], client.table.Sysmsg[1],
+                chat::ShowInTicker(client.tableWindow.Sysmsg[0], client.tableWindow.Sysmsg[1],
                                    text::FirstChars(text, chat::kTickerChars));
             }
             break;
@@ -463,7 +463,7 @@ void StepCountdown(app::Client& client) {
         props.countdownOn = false;
         return;
     }
-    ui::Control& label = client.table.LbProp;
+    ui::Control& label = client.tableWindow.LbProp;
     const std::string seconds = std::to_string(props.countdownSeconds);
     if (props.PropsBonus[0] > 0 || !props.ChestTexts[0].lines.empty()) {
         label.caption = std::string("请选择一个宝箱打开") + kCrLf + seconds;
@@ -513,7 +513,7 @@ std::size_t DisplayWidth(std::string_view utf8) {
 }
 
 void RemoveChestImages(app::Client& client) {
-    auto& chests = client.table.ImgProp;
+    auto& chests = client.tableWindow.ImgProp;
     HideAndDisable(chests[0]);
     for (std::size_t k = 1; k < chests.size(); ++k) {
         HideAndDisable(chests[k]);
@@ -522,10 +522,10 @@ void RemoveChestImages(app::Client& client) {
 }
 
 void ResetPluginShow(app::Client& client) {
-    for (ui::Control& chest : client.table.ImgProp)
+    for (ui::Control& chest : client.tableWindow.ImgProp)
         if (chest.visible || chest.enabled)
             HideAndDisable(chest);
-    ui::Control& label = client.table.LbProp;
+    ui::Control& label = client.tableWindow.LbProp;
     if (label.visible) {
         label.caption.clear();
         label.visible = false;
@@ -557,8 +557,8 @@ void OnPropTimer(app::Client& client) {
         if (!props.labelTimerOn)
             return;  // nothing counts: the timer rests until a label or a tally needs it
         if (++props.labelTicks >= props.labelTickLimit) {
-            client.table.LbProp.caption.clear();
-            client.table.LbProp.visible = false;
+            client.tableWindow.LbProp.caption.clear();
+            client.tableWindow.LbProp.visible = false;
             props.labelTimerOn = false;
             props.labelTicks = 0;
         } else {
@@ -583,7 +583,7 @@ bool OnPropsMouse(app::Client& client, const ui::ControlRef& control, const ui::
     }
     if (control.name != "ImgProp" || control.index < 0 || control.index >= 15)
         return false;
-    const ui::Control& chest = client.table.ImgProp[static_cast<std::size_t>(control.index)];
+    const ui::Control& chest = client.tableWindow.ImgProp[static_cast<std::size_t>(control.index)];
     if (!chest.visible || !chest.enabled)
         return true;
     PropsState& props = client.props;

@@ -7,6 +7,7 @@
 #include "chat/chat_lines.h"
 #include "props/chest_show.h"
 #include "settle/settlement.h"
+#include "table/layout.h"
 #include "text/gbk.h"
 
 namespace vantry::props {
@@ -28,8 +29,8 @@ void TakeShowOffTable(app::Client& client) {
     props.countdownOn = false;
     props.tally.on = false;
     RemoveChestImages(client);
-    client.table.LbProp.caption.clear();
-    client.table.LbProp.visible = false;
+    client.tableWindow.LbProp.caption.clear();
+    client.tableWindow.LbProp.visible = false;
 }
 
 // The chest layout must fit the table and count up in at least one step;
@@ -62,9 +63,8 @@ std::unique_ptr<PropPlugin> CreatePluginObject(app::Client& client) {
 
 bool LoadPlugin(app::Client& client) {
     PropsState& props = client.props;
-    ui::TableWindow& table = client.table;
-    table.Bank.visible = true;
-    table.zorder.BringToFront(table.Bank);
+    ui::TableWindow& window = client.tableWindow;
+    table::ShowBank(window);
     props.tally = {};
 
     const bool loginAccepted = client.protocol.loginAccepted;
@@ -119,10 +119,10 @@ bool LoadPlugin(app::Client& client) {
         return false;
     }
     props.Prop_GameDllState = chests ? kPluginChests : kPluginActive;
-    table.ImgProp[0].visible = table.ImgProp[0].enabled = false;
-    for (std::size_t k = 1; k < table.ImgProp.size(); ++k) {
-        table.ImgProp[k].created = true;
-        table.ImgProp[k].visible = table.ImgProp[k].enabled = false;
+    window.ImgProp[0].visible = window.ImgProp[0].enabled = false;
+    for (std::size_t k = 1; k < window.ImgProp.size(); ++k) {
+        window.ImgProp[k].created = true;
+        window.ImgProp[k].visible = window.ImgProp[k].enabled = false;
     }
     props.PluginPolling = true;
     return true;
@@ -144,7 +144,7 @@ void PluginFailed(app::Client& client, std::string_view what) {
     props.Prop_GameDllState = kPluginNever;
     TakeShowOffTable(client);
     chat::AddToHistory(client.Talk.Text1, kPluginFailed);
-    chat::ShowInTicker(client.table.Sysmsg[0], client.table.Sysmsg[1], kPluginFailed);
+    chat::ShowInTicker(client.tableWindow.Sysmsg[0], client.tableWindow.Sysmsg[1], kPluginFailed);
     // A board held back for the plugin's show is shown now, without it.
     if (props.ShowState == 1) {
         props.ShowPending = false;

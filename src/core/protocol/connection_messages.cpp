@@ -31,7 +31,7 @@ std::string Latin1ToUtf8(const std::string& bytes) {
 
 void RefuseAndEnd(app::Client& client, const char* reason) {
     shell::LobbyNotify(client, shell::msg::kConnect);
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], reason);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], reason);
     shell::RestoreLobby(client);
     shell::EndClient(client);
 }
@@ -51,17 +51,17 @@ void HandleLoginResult(app::Client& client, const net::GameFrame& frame) {
     state.dealStartedSinceLogin = false;
     state.g_bTimeLimit = true;
     net.loginSent = false;
-    client.tableState.FastTurn = false;
+    rules::EndFastCountdowns(client.tableState);
 
     if (result->outcome == wire::LoginOutcome::Accepted) {
         state.loginAccepted = true;
         shell::LobbyNotify(client, shell::msg::kLoginSent);
         state.unattendedLimit = result->unattendedLimit;
-        ui::TableWindow::SetLine(client.table.Sysmsg[0], "连接服务器成功！");
-        ui::TableWindow::SetLine(client.table.Sysmsg[1],
+        ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], "连接服务器成功！");
+        ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1],
                                  std::string("欢迎进入") + shell::kPlatformWebHost);
         state.reconnectAllowed = true;
-        client.tableState.TurnTime = client.tableState.BossKeyMark ? 2 : result->turnSeconds;
+        rules::TakeLoginTurnTime(client.tableState, result->turnSeconds);
         const std::string ad = Latin1ToUtf8(result->adAddress);
         if (!ad.empty()) {
             state.adAddress = ad;
@@ -85,8 +85,8 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         // The reconnect frame has had its answer: the lobby may close the
         // table again instead of being told that a login is awaited.
         client.net.loginSent = false;
-        client.table.Sysmsg[1].rows.clear();
-        ui::TableWindow::SetLine(client.table.Sysmsg[0], "正在重连服务器，请等待...！");
+        client.tableWindow.Sysmsg[1].rows.clear();
+        ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], "正在重连服务器，请等待...！");
         props::RecConnection(client, true);
     } else {
         // The refusal is final. The box waits for the player while other

@@ -25,7 +25,7 @@ constexpr int kPlayAreaRight = 900;
 constexpr int kPlayAreaBottom = 700;
 
 bool CoversHandOrButtons(const app::Client& client, const ui::Window& board) {
-    const ui::Window& main = client.table.window;
+    const ui::Window& main = client.tableWindow.window;
     const int left = main.left + static_cast<int>(kPlayAreaLeft * client.app.ScaleX);
     const int right = main.left + static_cast<int>(kPlayAreaRight * client.app.ScaleX);
     const int top = main.top + static_cast<int>(kPlayAreaTop * client.app.ScaleY);
@@ -50,7 +50,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
 
     settle::DealSnapshot& snapshot = client.settle.snapshot;
     for (std::size_t p = 0; p < 4; ++p)
-        snapshot.cashCaptions[p] = client.table.Cash[p].caption;
+        snapshot.cashCaptions[p] = client.tableWindow.Cash[p].caption;
     rules::TableState& state = client.tableState;
     state.AnnouncedKind = 0;
     state.PlayMessageCount = 0;
@@ -58,7 +58,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     props::ResetPluginShow(client);
 
     shell::LobbyNotify(client, shell::msg::kDealStarted);
-    if (client.table.window.minimized && !state.FastTurn) {
+    if (client.tableWindow.window.minimized && !state.FastTurn) {
         shell::OnMainWindowRestored(client);
         if (client.app.ended)
             return;
@@ -71,14 +71,14 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     client.frmExit.visible = false;  // its warning line would no longer be true
     // A board that covers the new hand or its buttons goes while the clocks
     // run; one the player put aside stays open.
-    for (ui::Window* board : {&client.score.window, &client.hero.window})
+    for (ui::Window* board : {&client.scoreWindow.window, &client.heroWindow.window})
         if (board->visible && CoversHandOrButtons(client, *board))
             board->visible = false;
 
     settle::StopReadyCountdown(client.settle.ready);
     rules::StopPlayClock(state);
     for (int p = 0; p < rules::kPositions; ++p)
-        table::HideReadyMark(client.table, p);
+        table::HideReadyMark(client.tableWindow, p);
     rules::ResetForNewDeal(state);
     snapshot.FeeLabelOnly = deal.feeLabelOnly;
     snapshot.FeeLabel = deal.feeLabel;
@@ -92,18 +92,18 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     state.MustLead = false;
     client.tableView.showingCurrentTrick = true;
 
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::Control& previousTrick = t.Operation[ui::OperationPreviousTrick];
     previousTrick.visible = previousTrick.enabled = true;
     t.zorder.BringToFront(t.Bank);
     snapshot.DealWealthText =
-        client.settle.WealthMultiplier != 0 ? client.table.lbwealth.caption : "1";
+        client.settle.WealthMultiplier != 0 ? client.tableWindow.lbwealth.caption : "1";
 }
 
 }  // namespace
 
 void HandleDealStart(app::Client& client, const net::GameFrame& frame) {
-    client.tableState.MyTurn = false;
+    rules::EndOwnTurn(client.tableState);
     const std::optional<wire::DealStart> deal = wire::ReadDealStart(frame);
     if (!deal)
         return;

@@ -99,7 +99,7 @@ using rules::NamesOneSeat;
 
 void OfferButtons(app::Client& client, std::uint16_t optionSet) {
     rules::TableState& state = client.tableState;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     std::span<const OfferedButton> buttons;
     for (const OptionRow& row : kOptionRows) {
         if (row.optionSet != optionSet)
@@ -120,7 +120,7 @@ void OfferButtons(app::Client& client, std::uint16_t optionSet) {
 // What the declaration panel shows for a code, and the bubble beside another seat.
 void FillPanel(app::Client& client, int p, std::uint16_t code) {
     rules::TableState& state = client.tableState;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     const std::string& nickname = client.players.records[static_cast<std::size_t>(p)].nickname;
     std::optional<std::string> caption;
     switch (code) {
@@ -192,7 +192,7 @@ int BubbleFor(rules::TableState& state, std::uint16_t code) {
 
 void ShowBubble(app::Client& client, int p, int bubble) {
     rules::TableState& state = client.tableState;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::Control& speak = t.Speak[static_cast<std::size_t>(p)];
     const int shape = p == 3 ? 2 : 1;
     table::SetResourcePicture(speak,
@@ -258,17 +258,17 @@ bool StepDeclarationCountdown(app::Client& client) {
         return false;
     }
     state.DeclareTicks = 0;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     const bool hurry = state.TurnCountdown <= kHurrySeconds;
     if (hurry)
         sound::PlayCountdownTick(client.sound, client.ports.sound);
-    --state.TurnCountdown;
+    rules::CountDownTurnSecond(state);
     // A clock run down past zero keeps its last digits: it hides just below.
     if (state.TurnCountdown >= 0)
         table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
     if (state.TurnCountdown > 0)
         return true;
-    table::HideDeclarationButtons(client.table);
+    table::HideDeclarationButtons(client.tableWindow);
     table::SendDeclaration(client, code::kSayNothing);
     table::HideClock(t);
     rules::StopDeclarationClock(state);

@@ -29,9 +29,9 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
             held = {net::GameFrame{}, true};
         net.holdPlayerLeave = true;
     }
-    table::HideClock(client.table);
+    table::HideClock(client.tableWindow);
     rules::StopPlayClock(client.tableState);
-    for (ui::Control& list : client.score.State)
+    for (ui::Control& list : client.scoreWindow.State)
         ui::ClearList(list);
 
     props::PropsState& props = client.props;
@@ -41,7 +41,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
         settle::BuildSettlementBoard(client, *record);
     } else {
         // The plugin shows its chests first; the board is built when it is done.
-        for (ui::Control& list : client.score.State)
+        for (ui::Control& list : client.scoreWindow.State)
             ui::ClearList(list);
         props.ChestRecordCount = 0;
         props.ShowState = 1;
@@ -61,7 +61,7 @@ namespace {
 // The first table status after a deal start, a login or a player leaving puts
 // the clock, the seat-change notice and the second pane beside the wealth picture.
 void PlaceClockAndNotice(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     const float sx = client.app.ScaleX;
     const float sy = client.app.ScaleY;
     auto at = [](float v) { return static_cast<int>(v); };
@@ -83,21 +83,22 @@ void EmptySeat(app::Client& client, std::size_t p) {
         return;
     table::ClearPlayer(client, static_cast<int>(p));
     props::ClearUser(client, static_cast<int>(p));
-    client.table.Sysmsg[0].rows.clear();
-    client.score.ID[p].caption.clear();
-    client.score.Tou[p].picture = {};
+    client.tableWindow.Sysmsg[0].rows.clear();
+    client.scoreWindow.ID[p].caption.clear();
+    client.scoreWindow.Tou[p].picture = {};
 }
 
 // The local player has too few coins: the table is closed for them.
 void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
-    ui::Window& main = client.table.window;
-    settle::ShowCentred(main, client.score.window);
+    ui::Window& main = client.tableWindow.window;
+    settle::ShowCentred(main, client.scoreWindow.window);
     const bool changeRoom = (changeRoomSeats & rules::OwnSeatBit(client.tableState)) != 0;
-    client.otherExit.Label1.caption = changeRoom ? "您的金币不够，请更换房间或充值后继续游戏！"
-                                                 : "您的金币不够，请领取低保或充值后继续游戏！";
+    client.otherExitWindow.Label1.caption = changeRoom
+                                                ? "您的金币不够，请更换房间或充值后继续游戏！"
+                                                : "您的金币不够，请领取低保或充值后继续游戏！";
     if (!main.minimized) {
-        client.otherExit.window.topmost = true;
-        settle::ShowCentred(main, client.otherExit.window);
+        client.otherExitWindow.window.topmost = true;
+        settle::ShowCentred(main, client.otherExitWindow.window);
     }
     for (std::size_t p = 1; p < 4; ++p)
         EmptySeat(client, p);
@@ -106,12 +107,12 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
     client.net.linkCheck = false;
     client.net.linkCheckCounter = 0;
     client.protocol.dealInProgress = false;
-    client.settle.TableCleared = false;
+    settle::MarkTableToClear(client.settle);
 
     client.ports.socket.Close();
     if (!main.minimized) {
-        settle::ShowCentred(main, client.hero.window);
-        settle::ShowCentred(main, client.score.window);
+        settle::ShowCentred(main, client.heroWindow.window);
+        settle::ShowCentred(main, client.scoreWindow.window);
     }
     // The boards stay two seconds before the table is left.
     StartPause(client, PausedFlow::LeaveForCoins, kBoardsPauseMs);
@@ -120,12 +121,12 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
 }  // namespace
 
 void FinishLeavingForCoins(app::Client& client) {
-    ui::Window& main = client.table.window;
+    ui::Window& main = client.tableWindow.window;
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
     client.players.seatedCount = 0;
-    client.otherExit.window.topmost = true;
-    settle::ShowCentred(main, client.otherExit.window);
+    client.otherExitWindow.window.topmost = true;
+    settle::ShowCentred(main, client.otherExitWindow.window);
 
     session::LeaveTable(client);
     if (client.props.ShowState == 1)
@@ -150,7 +151,7 @@ void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
         }
     }
     if (status.showShuffleNotice || settle.WealthMultiplier == 0) {
-        HideWealthMultiplier(client);
+        table::HideWealthMultiplier(client.tableWindow);
         return;
     }
     settle.WealthMultiplier = static_cast<std::int32_t>(status.wealthMultiplier);
@@ -160,9 +161,7 @@ void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
 void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
     settle::SettleState& settle = client.settle;
 
-    table::EndShuffleNotice(client);
-    settle.noticePlaced = false;
-    client.table.WebBrowser2.visible = false;
+    settle::CloseSeatChangeNotice(client);
     // Every leaving player is named in turn; the local player's own leaving
     // comes after the loop, so that the others are named while their seats
     // still hold their names.
@@ -171,11 +170,11 @@ void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
         if ((leaving.seats & bit) == 0)
             continue;
         const int p = rules::ScreenPosition(bit, rules::OwnSeatBit(client.tableState));
-        ui::TableWindow::SetLine(client.table.Sysmsg[0],
+        ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0],
                                  "玩家" +
                                      client.players.records[static_cast<std::size_t>(p)].nickname +
                                      "金币不够，退出游戏！");
-        settle.TableCleared = false;
+        settle::MarkTableToClear(settle);
         client.protocol.dealInProgress = false;
         ownSeatLeaves = ownSeatLeaves || p == 0;
     }

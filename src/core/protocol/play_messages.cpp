@@ -27,7 +27,7 @@ constexpr int kTicksPerSecond = 20;
 constexpr int kMaxImage = 6;  // entries outside 0..6 are skipped when hiding
 
 void HideCards(app::Client& client, int position, const rules::PositionCards& cards) {
-    auto& images = client.table.CardImages(position);
+    auto& images = client.tableWindow.CardImages(position);
     const int count = std::clamp<int>(cards.count, 0, static_cast<int>(cards.images.size()));
     for (int r = 0; r < count; ++r) {
         const int image = cards.images[static_cast<std::size_t>(r)];
@@ -48,13 +48,13 @@ void MoveOwnPlayToPrevious(app::Client& client) {
         if (image < 0 || image > kMaxImage)
             continue;
         if (image < 6)
-            client.table.CardImages(0)[static_cast<std::size_t>(image)].visible = false;
+            client.tableWindow.CardImages(0)[static_cast<std::size_t>(image)].visible = false;
         previous.images[static_cast<std::size_t>(r)] = image;
     }
 }
 
 void ShowOperationButtons(app::Client& client, std::uint8_t subCode) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         ui::Control& b = t.Operation[static_cast<std::size_t>(i)];
         b.enabled = b.visible = true;
@@ -70,7 +70,7 @@ void ShowOperationButtons(app::Client& client, std::uint8_t subCode) {
 
 void ShowPassBubble(app::Client& client, int p) {
     rules::TableState& state = client.tableState;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     table::MoveBubbleTo(t, state, p);
     if (state.PlayMessageCount <= 1)
         return;
@@ -83,7 +83,7 @@ void StartCountdown(app::Client& client, std::uint8_t seconds) {
     rules::TableState& state = client.tableState;
     rules::StartPlayClock(state, static_cast<std::int16_t>(table::TurnSeconds(
                                      client, seconds < 2 ? state.TurnTime : seconds)));
-    table::ShowClock(client.table, state.TurnCountdown, ui::kGreen);
+    table::ShowClock(client.tableWindow, state.TurnCountdown, ui::kGreen);
 }
 
 // The local player's turn ran out: pass, or play the lowest card when leading.
@@ -99,7 +99,7 @@ void ActAtTimeout(app::Client& client) {
     if (count == 0)
         return;
     table::LowerRaisedCards(client);
-    auto& images = client.table.CardImages(0);
+    auto& images = client.tableWindow.CardImages(0);
     const int last = hand.slots[static_cast<std::size_t>(count - 1)].image;
     if (last < 0 || last >= 6)
         return;
@@ -116,11 +116,11 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     if (!play)
         return;
     rules::TableState& state = client.tableState;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     client.ChuPai.visible = false;
     ++state.PlayMessageCount;
     table::CloseDeclarations(t, state);
-    state.MyTurn = false;
+    rules::EndOwnTurn(state);
     const std::uint8_t own = rules::OwnSeatBit(state);
     const int p = rules::ScreenPosition(play->seat, own);
     deal_log::OnPlay(client, p, *play);
@@ -144,7 +144,7 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
     const int q = rules::ScreenPosition(next, own);
     table::PlaceClock(client, q);
     if (q == 0)
-        state.TimeoutWatch = state.MyTurn = state.ActionOwed = true;
+        rules::BeginOwnPlayTurn(state);
 
     if (cardCount > 0 && p == 0)
         table::TakePlayedCardsFromHand(client, *play);
@@ -169,9 +169,9 @@ bool StepPlayCountdown(app::Client& client) {
     state.PlayTicks = 0;
     if (!client.protocol.loginAccepted || !state.PlayClockOn)
         return false;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     if (state.TurnCountdown > 0) {
-        --state.TurnCountdown;
+        rules::CountDownTurnSecond(state);
         const bool hurry = state.TurnCountdown <= 5;
         table::SetClockSeconds(t, state.TurnCountdown, hurry ? ui::kRed : ui::kGreen);
         if (hurry)
@@ -182,7 +182,7 @@ bool StepPlayCountdown(app::Client& client) {
         t.Operation[static_cast<std::size_t>(i)].visible = false;
     if (state.TimeoutWatch)
         ActAtTimeout(client);
-    state.ActionOwed = false;
+    rules::EndOwnAction(state);
     table::HideClock(t);
     rules::EndPlayTurn(state);
     return true;

@@ -17,7 +17,7 @@ void ChangeCoins(app::Client& client, std::size_t p, const wire::CoinChange& cha
     const double amount = static_cast<double>(change.amount);
     double& coins = client.players.records[p].coins;
     coins = std::max(0.0, coins + (change.subtract ? -amount : amount));
-    client.table.Cash[p].caption = text::PlainNumber(coins) + "金币";
+    client.tableWindow.Cash[p].caption = text::PlainNumber(coins) + "金币";
 }
 
 void PassToPlugin(app::Client& client, const net::GameFrame& frame) {

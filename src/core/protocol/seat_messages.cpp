@@ -9,6 +9,7 @@
 #include "seats/players.h"
 #include "settle/board_input.h"
 #include "settle/settlement.h"
+#include "shell/ad_panes.h"
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
@@ -22,19 +23,17 @@ constexpr int kKeepAliveMs = 5000;
 
 void StopShuffleNotice(app::Client& client) {
     table::EndShuffleNotice(client);
-    client.table.WebBrowser2.visible = false;
+    shell::HideAdPane(client.tableWindow, platform::WebPaneId::Second);
 }
 
 bool OthersAllReady(const app::Client& client) {
-    const auto& ok = client.table.OK;
+    const auto& ok = client.tableWindow.OK;
     return ok[1].visible && ok[2].visible && ok[3].visible;
 }
 
 // The table is cleared for the first deal once it is full or everybody is ready.
 void ClearForFirstDeal(app::Client& client) {
-    table::ClearTable(client);
-    table::ResetSeatHands(client);
-    client.settle.TableCleared = true;
+    settle::ClearTableForNextDeal(client);
 }
 
 }  // namespace
@@ -48,17 +47,17 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     seats::TakePlayerInfo(join->player, joined);
     ++client.players.joinCounter;
 
-    rules::TableState& table = client.tableState;
-    if (rules::OwnSeatBit(table) == 0)
-        table.seats[0].seatBit = join->receiverSeat;
-    const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(table));
+    rules::TableState& state = client.tableState;
+    if (rules::OwnSeatBit(state) == 0)
+        state.seats[0].seatBit = join->receiverSeat;
+    const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(state));
     const auto at = static_cast<std::size_t>(p);
     if (p == 0)
         client.buttons.startDisabled = false;
 
     ++client.players.seatedCount;
     if (client.players.seatedCount == 4 && !client.protocol.dealStartedSinceLogin) {
-        if (client.table.window.minimized)
+        if (client.tableWindow.window.minimized)
             shell::OnMainWindowRestored(client);
         else
             shell::MinimizeLobby(client);
@@ -68,9 +67,9 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     if (p != 0)
         props::ClearUser(client, p);
-    table.seats[at].name = joined.account;
+    state.seats[at].name = joined.account;
     if (p != 0)
-        table.seats[at].seatBit = join->seat;
+        state.seats[at].seatBit = join->seat;
     client.players.records[at] = joined;
 
     props::PropsState& props = client.props;
@@ -80,10 +79,10 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
         props::LoadPlugin(client);
     }
     props::SetUserinfo(client, p);
-    client.table.Tou[at].visible = true;
+    client.tableWindow.Tou[at].visible = true;
 
     if (join->ready) {
-        table::ShowReadyMark(client.table, static_cast<int>(at));
+        table::ShowReadyMark(client.tableWindow, static_cast<int>(at));
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)
         ClearForFirstDeal(client);
@@ -91,7 +90,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     if (client.players.seatedCount == 4 && !client.settle.TableCleared) {
         ClearForFirstDeal(client);
-        ui::TableWindow::SetLine(client.table.Sysmsg[0], "游戏将在15秒内开始");
+        ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], "游戏将在15秒内开始");
     }
     if (client.players.joinCounter == 3) {
         client.players.joinCounter = 4;
@@ -102,12 +101,12 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     client.settle.WealthMultiplier = static_cast<std::int32_t>(join->wealthMultiplier);
     if (client.settle.WealthMultiplier == 0) {
-        HideWealthMultiplier(client);
+        table::HideWealthMultiplier(client.tableWindow);
         return;
     }
-    client.table.lbfont[1].caption = "最少金币定倍数";
-    client.table.lbfont[2].caption = "个人金币数封顶";
-    client.table.lbfont[1].visible = client.table.lbfont[2].visible = true;
+    client.tableWindow.lbfont[1].caption = "最少金币定倍数";
+    client.tableWindow.lbfont[2].caption = "个人金币数封顶";
+    client.tableWindow.lbfont[1].visible = client.tableWindow.lbfont[2].visible = true;
     client.protocol.seatWealth[at] = client.settle.WealthMultiplier;
     UpdateWealthDisplay(client);
 }
@@ -118,29 +117,29 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
         return;
     StopShuffleNotice(client);
     const std::string account = seats::AccountText(leave->account);
-    rules::TableState& table = client.tableState;
-    if (!account.empty() && account == table.seats[0].name) {
+    rules::TableState& state = client.tableState;
+    if (!account.empty() && account == state.seats[0].name) {
         shell::EndClient(client);
         return;
     }
     for (std::size_t p = 1; p < 4 && !account.empty(); ++p) {
-        if (table.seats[p].name != account)
+        if (state.seats[p].name != account)
             continue;
-        client.settle.TableCleared = false;
+        settle::MarkTableToClear(client.settle);
         --client.players.seatedCount;
         const platform::TimeOfDay t = client.ports.timers.LocalTime();
-        ui::TableWindow::SetLine(client.table.Sysmsg[1],
+        ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1],
                                  client.players.records[p].nickname + "退出了游戏 " +
                                      std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
                                      std::to_string(t.second));
-        client.table.Sysmsg[0].rows.clear();
+        client.tableWindow.Sysmsg[0].rows.clear();
         table::ClearPlayer(client, static_cast<int>(p));
         props::ClearUser(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {
             client.protocol.seatWealth[p] = 0;
             UpdateWealthDisplay(client);
         } else {
-            HideWealthMultiplier(client);
+            table::HideWealthMultiplier(client.tableWindow);
         }
     }
     if (client.protocol.g_bTimeLimit) {
@@ -148,7 +147,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
         client.buttons.startDisabled = false;
         client.protocol.dealInProgress = false;
         client.buttons.localReady = false;
-        client.settle.TableCleared = false;
+        settle::MarkTableToClear(client.settle);
         const int seconds = client.tableState.FastTurn ? 1 : leave->tenSecondCountdown ? 10 : 12;
         settle::StartReadyCountdown(client, seconds, ui::kBlack);
     }
@@ -163,7 +162,7 @@ void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
         return;
     client.protocol.dealInProgress = false;
     if (!client.tableState.FastTurn)
-        settle::ShowCentred(client.table.window, client.hero.window);
+        settle::ShowCentred(client.tableWindow.window, client.heroWindow.window);
     StartPause(client, PausedFlow::TableClosed, kBoardsPauseMs);
     client.protocol.pause.tableClosedText = closed->text;
 }
@@ -173,9 +172,9 @@ void FinishTableClosed(app::Client& client, const std::string& text) {
         client.props.CloseAfterBoard = true;
     else if (client.props.Prop_GameDllState > 0)
         props::ClosePlugin(client, 0);
-    client.otherExit.Label1.caption = text;
-    client.otherExit.window.topmost = true;
-    settle::ShowCentred(client.table.window, client.otherExit.window);
+    client.otherExitWindow.Label1.caption = text;
+    client.otherExitWindow.window.topmost = true;
+    settle::ShowCentred(client.tableWindow.window, client.otherExitWindow.window);
 }
 
 void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
@@ -185,9 +184,10 @@ void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {
     const std::string account = seats::AccountText(ready->account);
     if (ready->ready) {
         for (std::size_t p = 0; p < 4; ++p) {
-            if (client.table.Nid[p].caption.empty() || client.tableState.seats[p].name != account)
+            if (client.tableWindow.Nid[p].caption.empty() ||
+                client.tableState.seats[p].name != account)
                 continue;
-            table::ShowReadyMark(client.table, static_cast<int>(p));
+            table::ShowReadyMark(client.tableWindow, static_cast<int>(p));
         }
     }
     if (OthersAllReady(client) && !client.protocol.dealStartedSinceLogin)

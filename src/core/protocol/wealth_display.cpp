@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "table/layout.h"
+
 namespace vantry::protocol {
 
-void HideWealthMultiplier(app::Client& client) {
-    client.table.Imgwealth.visible = false;
-    client.table.lbwealth.visible = false;
-}
-
 void ShowWealthMultiplier(app::Client& client, std::int64_t value) {
-    ui::Control& label = client.table.lbwealth;
+    ui::Control& label = client.tableWindow.lbwealth;
     const float sx = client.app.ScaleX;
     const float sy = client.app.ScaleY;
     const float offset = kWealthOffset;
@@ -27,13 +24,13 @@ void ShowWealthMultiplier(app::Client& client, std::int64_t value) {
     }
     label.fontSize = wide ? 13 : 18;
     label.Move(static_cast<int>(left), static_cast<int>(top));
-    client.table.Imgwealth.visible = true;
+    client.tableWindow.Imgwealth.visible = true;
     label.visible = true;
 }
 
 void UpdateWealthDisplay(app::Client& client) {
     if (client.settle.WealthMultiplier == 0) {
-        HideWealthMultiplier(client);
+        table::HideWealthMultiplier(client.tableWindow);
         return;
     }
     std::int64_t smallest = 0;

@@ -60,6 +60,54 @@ void StopDeclarationClock(TableState& state) {
     state.DeclareTicks = 0;
 }
 
+void CountDownTurnSecond(TableState& state) {
+    --state.TurnCountdown;
+}
+
+void RunOutTurnClock(TableState& state) {
+    state.TurnCountdown = 0;
+}
+
+void BeginOwnPlayTurn(TableState& state) {
+    state.TimeoutWatch = state.MyTurn = state.ActionOwed = true;
+}
+
+void EndOwnAction(TableState& state) {
+    state.ActionOwed = false;
+}
+
+void EndOwnTurn(TableState& state) {
+    state.MyTurn = false;
+}
+
+void ResetTurnTime(TableState& state) {
+    state.TurnTime = 10;
+    state.BossKeyMark = false;
+    state.FastTurn = false;
+}
+
+void SetTurnTime(TableState& state, std::int16_t seconds) {
+    state.TurnTime = seconds;
+    state.BossKeyMark = false;
+}
+
+void TakeLoginTurnTime(TableState& state, std::int16_t serverSeconds) {
+    state.TurnTime = state.BossKeyMark ? std::int16_t{2} : serverSeconds;
+}
+
+void ShortenTurnsForBossKey(TableState& state) {
+    state.BossKeyMark = true;
+    state.TurnTime = 0;
+}
+
+void StartFastCountdowns(TableState& state) {
+    state.FastTurn = true;
+}
+
+void EndFastCountdowns(TableState& state) {
+    state.FastTurn = false;
+}
+
 void ClearTableState(TableState& state) {
     state.RevealedSeat = kNoRevealedSeat;
     state.CurrentTrickCards = {};

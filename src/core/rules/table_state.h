@@ -161,6 +161,34 @@ void EndPlayTurn(TableState& state);
 // The declaration turn's clock starts from these seconds.
 void StartDeclarationClock(TableState& state, std::int16_t seconds);
 void StopDeclarationClock(TableState& state);
+// A second of the running turn clock has passed.
+void CountDownTurnSecond(TableState& state);
+// The running turn clock runs out at its next second.
+void RunOutTurnClock(TableState& state);
+
+// Whose turn it is. The local player's play turn begins: its clock is the
+// one a time-out acts on, and a play or pass is owed.
+void BeginOwnPlayTurn(TableState& state);
+// The turn's one play or pass is used up (sent, or the clock ran out): no
+// other may be sent in it.
+void EndOwnAction(TableState& state);
+// The turn is no longer the local player's: it played or passed, another
+// play came or a deal starts.
+void EndOwnTurn(TableState& state);
+
+// How long turns last. Turns last the usual 10 seconds again and the boss
+// key no longer shortens them.
+void ResetTurnTime(TableState& state);
+// Turns last these seconds, whatever the boss key did before.
+void SetTurnTime(TableState& state, std::int16_t seconds);
+// The login result's turn time: the server's seconds, or 2 after the boss key.
+void TakeLoginTurnTime(TableState& state, std::int16_t serverSeconds);
+// The boss key hid the table: turns last no time until a login result gives
+// them 2 seconds.
+void ShortenTurnsForBossKey(TableState& state);
+// While the boss key holds the table hidden, every countdown starts at 1.
+void StartFastCountdowns(TableState& state);
+void EndFastCountdowns(TableState& state);
 
 // The part of clearing the table that belongs to the table state.
 void ClearTableState(TableState& state);

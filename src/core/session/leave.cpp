@@ -3,7 +3,7 @@
 #include "rules/table_state.h"
 #include "session/link.h"
 #include "session/proxy.h"
-#include "table/layout.h"
+#include "settle/settlement.h"
 
 namespace vantry::session {
 
@@ -15,8 +15,8 @@ void StopConnectionWork(app::Client& client) {
     client.chatFlash.on = false;
     net.linkCheck = false;
     net.linkCheckCounter = 0;
-    client.tableState.PlayClockOn = false;
-    client.settle.ready.on = false;
+    rules::StopPlayClock(client.tableState);
+    settle::StopReadyCountdown(client.settle.ready);
     // Whoever leaves the table does not want to be put back at it, and a
     // reconnection still under way would close the next connection the lobby
     // asks for.
@@ -36,9 +36,7 @@ void LeaveTable(app::Client& client) {
     client.ports.timers.PumpWait(client.protocol.reconnected ? 0.8 : 0.4);
     client.protocol.reconnectAllowed = false;
 
-    table::EndShuffleNotice(client);
-    client.settle.noticePlaced = false;
-    client.table.WebBrowser2.visible = false;
+    settle::CloseSeatChangeNotice(client);
 }
 
 }  // namespace vantry::session

@@ -10,8 +10,6 @@
 #include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/reset_table.h"
-#include "table/layout.h"
-#include "table/seat_players.h"
 
 namespace vantry::session {
 namespace {
@@ -27,10 +25,7 @@ bool HandTableBackToLobby(app::Client& client) {
     shell::GiveWayToLobby(client);
     if (client.app.ended)
         return false;
-    client.settle.TableCleared = false;
-    shell::ResetTable(client);
-    table::ResetSeatHands(client);
-    table::ClearTable(client);
+    shell::EmptyTable(client);
     return true;
 }
 
@@ -38,8 +33,8 @@ bool HandTableBackToLobby(app::Client& client) {
 // the same way as at startup; the reconnect frame takes the place of the login frame.
 void AttemptReconnect(app::Client& client) {
     net::ConnectionState& net = client.net;
-    client.table.Sysmsg[1].rows.clear();
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], kReconnecting);
+    client.tableWindow.Sysmsg[1].rows.clear();
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kReconnecting);
     net.loginFrame = wire::BuildReconnectRequest(
         {net.login.account, net.login.key, net.linkToken, client.protocol.dealKey});
     net.toReceiveRing = true;
@@ -63,10 +58,10 @@ void GiveUpReconnecting(app::Client& client) {
         props::ClosePlugin(client, 0);
     if (!HandTableBackToLobby(client))
         return;
-    ui::OtherExitWindow& notice = client.otherExit;
+    ui::OtherExitWindow& notice = client.otherExitWindow;
     notice.Label1.caption = kNetworkGone;
     notice.window.topmost = true;
-    settle::ShowCentred(client.table.window, notice.window);
+    settle::ShowCentred(client.tableWindow.window, notice.window);
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ bool StepReceiveWatchdog(app::Client& client) {
         return true;
     // Written after the reset, which empties the message lines, so that the
     // player finds the reason when they come back to the table window.
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], kServerLost);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kServerLost);
     return true;
 }
 

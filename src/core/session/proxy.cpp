@@ -63,7 +63,7 @@ void StartRelay(Client& client, std::size_t replyLength) {
     net.proxyState = ProxyState::Idle;
     net.toReceiveRing = true;
     shell::LobbyNotify(client, shell::msg::kLoginSent);
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], kProxyConnected);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kProxyConnected);
     client.ports.socket.Send(net.loginFrame.bytes);
     app::StartMainLoop(client);
     if (!rest.empty())

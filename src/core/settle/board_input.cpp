@@ -34,7 +34,7 @@ std::string InfoFilePath(const app::Client& client) {
 void SetAsideOversizedInfoFile(app::Client& client) {
     const std::string path = InfoFilePath(client);
     if (files::CheckIniFile(path) == files::IniFileCheck::TooLarge && files::SetAsideIniFile(path))
-        client.table.Sysmsg[0].rows.push_back(kInfoFileSetAside);
+        client.tableWindow.Sysmsg[0].rows.push_back(kInfoFileSetAside);
 }
 
 void ShowCentred(const ui::Window& main, ui::Window& board) {
@@ -47,14 +47,14 @@ void ShowCentred(const ui::Window& main, ui::Window& board) {
 void ShowRecordedDeal(app::Client& client, int n) {
     SetAsideOversizedInfoFile(client);
     files::classIniFile file(InfoFilePath(client));
-    LoadDealRecord(file, client.score, n, AvatarPicture);
-    ShowCentred(client.table.window, client.score.window);
+    LoadDealRecord(file, client.scoreWindow, n, AvatarPicture);
+    ShowCentred(client.tableWindow.window, client.scoreWindow.window);
 }
 
 bool OnBoardMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (control.window == "Score") {
         if (IsCloseButton(control) && event.action == MouseAction::Click) {
-            client.score.window.visible = false;
+            client.scoreWindow.window.visible = false;
         } else if (control.name.empty() && event.action == MouseAction::Down &&
                    event.button == ui::kLeftButton) {
             client.ports.windows.StartWindowDrag("Score");
@@ -63,7 +63,7 @@ bool OnBoardMouse(app::Client& client, const ui::ControlRef& control, const ui::
     }
     if (control.window != "Hero")
         return false;
-    ui::HeroWindow& hero = client.hero;
+    ui::HeroWindow& hero = client.heroWindow;
     if (IsCloseButton(control) && event.action == MouseAction::Click) {
         hero.window.visible = false;
     } else if (IsHeroList(control) && event.action == MouseAction::Click && event.row >= 0) {

@@ -37,4 +37,10 @@ struct SettleState {
     bool noticePlaced = false;
 };
 
+// What the last deal or the last seats left lies on the table: it is cleared
+// before the next deal (settle::ClearTableForNextDeal).
+inline void MarkTableToClear(SettleState& settle) {
+    settle.TableCleared = false;
+}
+
 }  // namespace vantry::settle

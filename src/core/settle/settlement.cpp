@@ -76,10 +76,10 @@ void ApplyToPlayer(app::Client& client, const wire::Settlement& r, const PlayerO
     if (player.coins < 0)
         player.coins = 0;
     if (r.level >= 1 && r.level <= 40) {
-        client.table.Level[p].caption = kLevelNames[r.level];
-        client.table.zorder.BringToFront(client.table.Level[p]);
+        client.tableWindow.Level[p].caption = kLevelNames[r.level];
+        client.tableWindow.zorder.BringToFront(client.tableWindow.Level[p]);
     }
-    client.table.Cash[p].caption =
+    client.tableWindow.Cash[p].caption =
         text::PlainNumber(player.coins) + (r.goldCoins ? "金币" : "金条");
 }
 
@@ -93,14 +93,14 @@ void SaveBoard(app::Client& client) {
     }
     SetAsideOversizedInfoFile(client);
     files::classIniFile file(InfoFilePath(client));
-    SaveDealRecord(file, client.score, client.records.DealNumber, seats);
+    SaveDealRecord(file, client.scoreWindow, client.records.DealNumber, seats);
 }
 
 void ShowBoard(app::Client& client) {
     SettleState& settle = client.settle;
-    for (ui::Control& fan : client.table.shanImage)
+    for (ui::Control& fan : client.tableWindow.shanImage)
         fan.visible = false;
-    for (ui::Control& badge : client.table.first)
+    for (ui::Control& badge : client.tableWindow.first)
         badge.visible = false;
     const Board board = BuildBoard(settle.SettlementStore, InputsFor(client));
     // The board used the deal's plugin lines and bonuses; all four are let go,
@@ -112,7 +112,7 @@ void ShowBoard(app::Client& client) {
     }
     client.props.ChestTexts = {};
 
-    ui::ScoreWindow& score = client.score;
+    ui::ScoreWindow& score = client.scoreWindow;
     for (std::size_t i = 0; i < 8; ++i) {
         auto& rows = score.State[i].rows;
         rows.insert(rows.end(), board.State[i].begin(), board.State[i].end());
@@ -123,11 +123,11 @@ void ShowBoard(app::Client& client) {
     for (std::size_t i = 0; i < 4; ++i) {
         const PlayerOutcome& out = board.outcomes[i];
         RevealHand(client, out.position, settle.SettlementStore[i]);
-        AddDealResult(client.hero, client.records, out.position, out.finalAmount,
+        AddDealResult(client.heroWindow, client.records, out.position, out.finalAmount,
                       out.coinResult == 1);
         ApplyToPlayer(client, settle.SettlementStore[i], out);
     }
-    FinishDealRow(client.hero, client.records);
+    FinishDealRow(client.heroWindow, client.records);
     settle.arrivals = 0;
 
     for (std::size_t p = 0; p < 4; ++p) {
@@ -138,13 +138,13 @@ void ShowBoard(app::Client& client) {
                                       AvatarPicture(std::atoi(entry.avatarIndex.c_str())));
     }
     if (!client.tableState.FastTurn)
-        ShowCentred(client.table.window, score.window);
+        ShowCentred(client.tableWindow.window, score.window);
 
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], kContinuePrompt);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kContinuePrompt);
     table::OfferContinue(client);
     client.protocol.dealInProgress = false;
-    settle.TableCleared = false;
-    ui::TableWindow::SetLine(client.table.Sysmsg[1], kStartsSoon);
+    MarkTableToClear(settle);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1], kStartsSoon);
     client.net.holdPlayerLeave = false;
 
     StartReadyCountdown(client, kReadySeconds, ui::kGreen);
@@ -173,7 +173,7 @@ void BuildSettlementBoard(app::Client& client, const wire::Settlement& record) {
 void StartReadyCountdown(app::Client& client, int seconds, ui::Color color) {
     ReadyCountdown& ready = client.settle.ready;
     ready = {true, seconds, 0};
-    table::ShowClock(client.table, seconds, color);
+    table::ShowClock(client.tableWindow, seconds, color);
 }
 
 void StopReadyCountdown(ReadyCountdown& ready) {
@@ -188,7 +188,7 @@ bool StepReadyCountdown(app::Client& client) {
     ready.ticks = 0;
     if (!ready.on || !client.protocol.loginAccepted)
         return false;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     if (ready.seconds > 0) {
         --ready.seconds;
         table::SetClockSeconds(t, ready.seconds, ready.seconds < 6 ? ui::kRed : ui::kGreen);
@@ -202,7 +202,7 @@ bool StepReadyCountdown(app::Client& client) {
 void ContinueToNextDeal(app::Client& client, NextDealBy by) {
     const bool player = by == NextDealBy::Player;
     SettleState& settle = client.settle;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     if (player || !settle.TableCleared)
         table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Continue);
     if (player) {
@@ -213,11 +213,8 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
     table::HideClock(t);
     // The ready frame goes out once: a click on continue now would send another.
     client.buttons.startDisabled = true;
-    if (!settle.TableCleared) {
-        table::ClearTable(client);
-        table::ResetSeatHands(client);
-        settle.TableCleared = true;
-    }
+    if (!settle.TableCleared)
+        ClearTableForNextDeal(client);
     // Only between deals does a click ask for the next one.
     if (!player || !client.protocol.dealInProgress) {
         net::GameFrame next = wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), true});
@@ -232,8 +229,20 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
     }
 }
 
+void ClearTableForNextDeal(app::Client& client) {
+    table::ClearTable(client);
+    table::ResetSeatHands(client);
+    client.settle.TableCleared = true;
+}
+
+void CloseSeatChangeNotice(app::Client& client) {
+    table::EndShuffleNotice(client);
+    client.settle.noticePlaced = false;
+    shell::HideAdPane(client.tableWindow, platform::WebPaneId::Second);
+}
+
 void WithdrawContinuePrompt(app::Client& client) {
-    for (ui::Control& line : client.table.Sysmsg)
+    for (ui::Control& line : client.tableWindow.Sysmsg)
         if (line.rows.size() == 1 &&
             (line.rows[0] == kContinuePrompt || line.rows[0] == kStartsSoon))
             line.rows.clear();

@@ -33,6 +33,14 @@ enum class NextDealBy { Player, Countdown };
 // ready mark.
 void ContinueToNextDeal(app::Client& client, NextDealBy by);
 
+// Clears what the last deal left on the table and empties the hands, and
+// notes the table cleared for the next deal.
+void ClearTableForNextDeal(app::Client& client);
+
+// The table is left: the seat-change notice and its pane go, and the next
+// table places the notice anew.
+void CloseSeatChangeNotice(app::Client& client);
+
 // The next deal has started: the settlement's call to continue, if the
 // message lines still show it, would now ask for what has already happened.
 void WithdrawContinuePrompt(app::Client& client);

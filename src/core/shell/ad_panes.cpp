@@ -17,8 +17,8 @@ std::size_t Index(platform::WebPaneId pane) {
     return pane == platform::WebPaneId::First ? 0 : 1;
 }
 
-ui::Control& PaneControl(app::Client& client, platform::WebPaneId pane) {
-    return pane == platform::WebPaneId::First ? client.table.WebBrowser1 : client.table.WebBrowser2;
+ui::Control& PaneControl(ui::TableWindow& window, platform::WebPaneId pane) {
+    return pane == platform::WebPaneId::First ? window.WebBrowser1 : window.WebBrowser2;
 }
 
 }  // namespace
@@ -42,16 +42,20 @@ void ShowAdPane(app::Client& client, platform::WebPaneId pane) {
     if (!IsWebAddress(address))
         return;
     client.ports.web.Navigate(pane, address);
-    ui::Control& control = PaneControl(client, pane);
+    ui::Control& control = PaneControl(client.tableWindow, pane);
     control.visible = true;
     if (pane == platform::WebPaneId::Second)
-        client.table.zorder.BringToFront(control);
+        client.tableWindow.zorder.BringToFront(control);
+}
+
+void HideAdPane(ui::TableWindow& window, platform::WebPaneId pane) {
+    PaneControl(window, pane).visible = false;
 }
 
 void OnAdPaneEvent(app::Client& client, platform::WebPaneId pane, platform::WebPaneEvent event) {
     bool& failed = client.protocol.AdFailed[Index(pane)];
-    ui::Control& control = PaneControl(client, pane);
-    ui::TableWindow& t = client.table;
+    ui::Control& control = PaneControl(client.tableWindow, pane);
+    ui::TableWindow& t = client.tableWindow;
     if (event == platform::WebPaneEvent::NavigationFailed) {
         control.visible = false;
         failed = true;

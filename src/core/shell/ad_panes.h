@@ -19,6 +19,9 @@ bool IsWebAddress(std::string_view address);
 // address is not loaded and the pane stays as it was.
 void ShowAdPane(app::Client& client, platform::WebPaneId pane);
 
+// Hides the pane (a navigation point's page stays loaded behind it).
+void HideAdPane(ui::TableWindow& window, platform::WebPaneId pane);
+
 // What the pane's page did: a failure hides the pane for good; a completed
 // page shows the pane in front unless it failed before.
 void OnAdPaneEvent(app::Client& client, platform::WebPaneId pane, platform::WebPaneEvent event);

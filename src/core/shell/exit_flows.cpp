@@ -8,8 +8,6 @@
 #include "shell/reset_table.h"
 #include "sound/sound.h"
 #include "table/hand.h"
-#include "table/layout.h"
-#include "table/seat_players.h"
 
 namespace vantry::shell {
 
@@ -23,17 +21,6 @@ void EndClient(app::Client& client) {
     app::StopMainLoop(client);
     client.ports.process.Quit();
 }
-
-namespace {
-
-void EmptyTable(app::Client& client) {
-    client.settle.TableCleared = false;
-    ResetTable(client);
-    table::ResetSeatHands(client);
-    table::ClearTable(client);
-}
-
-}  // namespace
 
 void BackToLobby(app::Client& client) {
     if (LobbyExists(client))
@@ -68,10 +55,10 @@ void ConfirmExit(app::Client& client) {
 }
 
 void AcknowledgeOtherExit(app::Client& client) {
-    if (!client.otherExit.window.visible)
+    if (!client.otherExitWindow.window.visible)
         return;
     EmptyTable(client);
-    client.otherExit.window.visible = false;
+    client.otherExitWindow.window.visible = false;
     BackToLobby(client);
 }
 
@@ -81,7 +68,7 @@ void CloseMainWindow(app::Client& client) {
     // Leaving a deal costs the player: a close then asks, like the exit
     // button, on a table brought back into view if it was minimised.
     if (client.protocol.dealInProgress) {
-        if (client.table.window.minimized) {
+        if (client.tableWindow.window.minimized) {
             OnMainWindowRestored(client);
             if (client.app.ended)
                 return;
@@ -120,7 +107,7 @@ bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
         if (control.Is("frmOtherExit", "imgOK"))
             AcknowledgeOtherExit(client);
         else if (control.Is("frmOtherExit", "imgCancel"))
-            client.otherExit.window.visible = false;
+            client.otherExitWindow.window.visible = false;
     }
     return true;
 }

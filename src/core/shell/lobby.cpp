@@ -35,7 +35,7 @@ void MinimizeLobby(app::Client& client) {
 }
 
 void GiveWayToLobby(app::Client& client) {
-    client.table.window.minimized = true;
+    client.tableWindow.window.minimized = true;
     RestoreLobby(client);
 }
 

@@ -58,7 +58,7 @@ bool IsFrameButton(const ui::ControlRef& c) {
 
 void OnButtonMouse(app::Client& client, const ui::ControlRef& control,
                    const ui::MouseEvent& event) {
-    ui::MainFrame& frame = client.table.frame;
+    ui::MainFrame& frame = client.tableWindow.frame;
     auto& button = control.name == "ImgClose" ? frame.ImgClose : frame.ImgMin;
     switch (event.action) {
         case ui::MouseAction::Move:
@@ -79,7 +79,7 @@ void OnButtonMouse(app::Client& client, const ui::ControlRef& control,
                 props::SetBankState(client, 2);
                 table::ToggleExitConfirmation(client);
             } else {
-                client.table.window.minimized = true;
+                client.tableWindow.window.minimized = true;
             }
             break;
         default:
@@ -89,7 +89,7 @@ void OnButtonMouse(app::Client& client, const ui::ControlRef& control,
 
 // The frame for a window of w x h pixels.
 void LayOutFrame(app::Client& client, int w, int h) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::MainFrame& frame = t.frame;
     frame.pieces =
         FramePieces(static_cast<int>(w * kTwipsPerPixel), static_cast<int>(h * kTwipsPerPixel));
@@ -121,19 +121,20 @@ void LoadShellPictures(app::Client& client) {
     const auto& dialog = client.pictures.dialogButtons;  // OK, OK hover, cancel, cancel hover
     table::SetResourcePicture(client.frmExit.pbCloseMe, dialog[0]);
     table::SetResourcePicture(client.frmExit.pbCancel, dialog[2]);
-    table::SetResourcePicture(client.otherExit.imgOK, dialog[0]);
-    table::SetResourcePicture(client.otherExit.imgCancel, dialog[2]);
+    table::SetResourcePicture(client.otherExitWindow.imgOK, dialog[0]);
+    table::SetResourcePicture(client.otherExitWindow.imgCancel, dialog[2]);
 }
 
 void DrawFrame(app::Client& client) {
-    LayOutFrame(client, client.table.window.width, client.table.window.height);
+    LayOutFrame(client, client.tableWindow.window.width, client.tableWindow.window.height);
 }
 
 void OnMainWindowResized(app::Client& client, int width, int height) {
     OnMainWindowSized(client);
     if (client.app.ended)
         return;
-    if (!client.app.options.fillWindow || !client.table.frame.drawn || width <= 0 || height <= 0)
+    if (!client.app.options.fillWindow || !client.tableWindow.frame.drawn || width <= 0 ||
+        height <= 0)
         return;
     LayOutFrame(client, width, height);
 }
@@ -141,7 +142,7 @@ void OnMainWindowResized(app::Client& client, int width, int height) {
 bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (control.window != "MainForm")
         return false;
-    ui::MainFrame& frame = client.table.frame;
+    ui::MainFrame& frame = client.tableWindow.frame;
     if (IsFrameButton(control)) {
         // Only the visible buttons react; the others hold the pictures.
         if (control.index == 0)
@@ -167,7 +168,7 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // A table that scales to fit is maximised and restored from its strip.
         if (control.name == "LbMove" && event.action == ui::MouseAction::DoubleClick &&
             event.button == ui::kLeftButton && client.app.options.fillWindow) {
-            client.table.window.maximized = !client.table.window.maximized;
+            client.tableWindow.window.maximized = !client.tableWindow.window.maximized;
         }
         // The form's background passes presses on to the table's own handling.
         return !overForm || event.action == ui::MouseAction::Move;
@@ -176,7 +177,7 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
 }
 
 void OnMainWindowRestored(app::Client& client) {
-    ui::Window& main = client.table.window;
+    ui::Window& main = client.tableWindow.window;
     main.minimized = false;
     // Above every window once, then back to the normal order: the window
     // comes to the front without staying on top.
@@ -185,17 +186,14 @@ void OnMainWindowRestored(app::Client& client) {
 }
 
 void OnMainWindowSized(app::Client& client) {
-    if (client.table.window.minimized)
+    if (client.tableWindow.window.minimized)
         return;
     MinimizeLobby(client);
     if (client.app.ended)
         return;
     rules::TableState& state = client.tableState;
-    if (state.FastTurn) {
-        state.FastTurn = false;
-        state.BossKeyMark = false;
-        state.TurnTime = 10;
-    }
+    if (state.FastTurn)
+        rules::ResetTurnTime(state);
     client.tableView.timeoutsInARow = 0;
     client.tableView.hiddenByBossKey = false;
     props::FixBuffPos(client);

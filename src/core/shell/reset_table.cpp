@@ -5,8 +5,10 @@
 #include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
+#include "shell/ad_panes.h"
 #include "table/auto_play.h"
 #include "table/bubbles.h"
+#include "table/layout.h"
 #include "table/pictures.h"
 #include "table/seat_players.h"
 
@@ -19,7 +21,7 @@ void StopTableWork(app::Client& client) {
     session::StopConnectionWork(client);
     client.net.receiveWatchdog = 0;
     table::StopBubbleTimeout(client.tableState);
-    for (ui::Control& line : client.table.Sysmsg)
+    for (ui::Control& line : client.tableWindow.Sysmsg)
         line.rows.clear();
     // The socket is aborted, not shut down gracefully: it reports closed at
     // once, so there is nothing to wait for.
@@ -29,7 +31,7 @@ void StopTableWork(app::Client& client) {
 }
 
 void EmptySeats(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     for (std::size_t p = 0; p < 4; ++p) {
         t.Tou[p].picture = {};
         t.Nid[p].caption.clear();
@@ -42,7 +44,8 @@ void EmptySeats(app::Client& client) {
         table::HideBubble(t, static_cast<int>(p));
         table::HideReadyMark(t, static_cast<int>(p));
     }
-    settle::EmptyBoards(client.score, client.hero, client.records, settle::InfoFilePath(client));
+    settle::EmptyBoards(client.scoreWindow, client.heroWindow, client.records,
+                        settle::InfoFilePath(client));
     client.Talk.Text1.rows.clear();
     client.Talk.Text1.topRow = 0;
     chat::EmptyChatBox(client);
@@ -57,21 +60,27 @@ void ResetTable(app::Client& client) {
     if (client.props.Prop_GameDllState > 0)
         props::ClosePlugin(client, 0);
 
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.window.minimized = true;
     client.tableView.timeoutsInARow = 0;
     client.tableView.BossKeyStop = false;
     table::SetAutoPlay(client, false);
     client.hover.imgword1 = false;
     client.hover.imgword2 = false;
-    client.otherExit.window.visible = false;
+    client.otherExitWindow.window.visible = false;
     client.frmExit.visible = false;
     table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     client.buttons.startNotPressed = true;
-    t.Imgwealth.visible = false;
-    t.lbwealth.visible = false;
-    t.WebBrowser2.visible = false;
+    table::HideWealthMultiplier(t);
+    HideAdPane(t, platform::WebPaneId::Second);
     client.protocol.seatWealth = {};
+}
+
+void EmptyTable(app::Client& client) {
+    settle::MarkTableToClear(client.settle);
+    ResetTable(client);
+    table::ResetSeatHands(client);
+    table::ClearTable(client);
 }
 
 }  // namespace vantry::shell

@@ -11,4 +11,8 @@ namespace vantry::shell {
 // reconnect stay, so that the lobby can ask for a new connection.
 void ResetTable(app::Client& client);
 
+// The table is given up: reset as above, its cards cleared, and noted to be
+// cleared again before a next deal.
+void EmptyTable(app::Client& client);
+
 }  // namespace vantry::shell

@@ -11,11 +11,11 @@ void OpenRules(app::Client& client) {
     if (client.ports.process.OpenAddress(std::string(kPlatformWebScheme) + kPlatformWebHost +
                                          kRulesPagePath))
         return;
-    ui::TableWindow::SetLine(client.table.Sysmsg[0], kNoBrowserLine);
-    ui::TableWindow::SetLine(client.table.Sysmsg[1], kBundledRulesLine);
-    if (!client.rules.visible)
-        settle::ShowCentred(client.table.window, client.rules);
-    ++client.rules.raiseStamp;
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kNoBrowserLine);
+    ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1], kBundledRulesLine);
+    if (!client.rulesWindow.visible)
+        settle::ShowCentred(client.tableWindow.window, client.rulesWindow);
+    ++client.rulesWindow.raiseStamp;
 }
 
 }  // namespace vantry::shell

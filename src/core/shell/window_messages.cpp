@@ -36,7 +36,7 @@ void Connect(app::Client& client) {
     }
     if (client.app.ended)
         return;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     client.buttons.startDisabled = false;
     table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     table::HideClock(t);
@@ -69,8 +69,8 @@ void OnStatusQuery(app::Client& client) {
 // The system commands of the window itself, as the lobby may send them.
 void OnSystemCommand(app::Client& client, std::uint32_t command) {
     if (command == msg::kScMinimize)
-        client.table.window.minimized = true;
-    else if (command == msg::kScRestore && client.table.window.minimized)
+        client.tableWindow.window.minimized = true;
+    else if (command == msg::kScRestore && client.tableWindow.window.minimized)
         OnMainWindowRestored(client);
 }
 

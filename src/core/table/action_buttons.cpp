@@ -37,10 +37,10 @@ void Hint(app::Client& client) {
     state.HintGiven = true;
     if (outcome.passed) {
         SendPass(client);
-        return HidePlayButtons(client.table);
+        return HidePlayButtons(client.tableWindow);
     }
     const rules::SeatDisplay& hand = state.seats[0];
-    auto& images = client.table.CardImages(0);
+    auto& images = client.tableWindow.CardImages(0);
     for (int s = 0; s < rules::HandCount(hand); ++s) {
         const int image = hand.slots[static_cast<std::size_t>(s)].image;
         if (outcome.raise[static_cast<std::size_t>(s)] && image >= 0 && image < 6)
@@ -53,9 +53,9 @@ void Pass(app::Client& client) {
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Pass);
     SendPass(client);
     rules::StopPlayClock(state);
-    HideClock(client.table);
-    state.MyTurn = false;
-    HidePlayButtons(client.table);
+    HideClock(client.tableWindow);
+    rules::EndOwnTurn(state);
+    HidePlayButtons(client.tableWindow);
     LowerRaisedCards(client);
     // The buttons come back at the next turn looking untouched, whatever the
     // mouse was over when the player passed.
@@ -69,7 +69,7 @@ void OperationClick(app::Client& client, int i) {
         return;
     if (i == ui::OperationPass) {
         rules::EndPlayTurn(state);
-        HideClock(client.table);
+        HideClock(client.tableWindow);
     }
     client.ChuPai.visible = false;
     if (i <= ui::OperationPass) {
@@ -115,7 +115,8 @@ void RestStartButtonForDeal(table::ButtonState& buttons) {
 void OfferContinue(app::Client& client) {
     client.buttons.startDisabled = false;
     const int pair = BottomBarPair(client, ui::AnNiuStart);
-    SetResourcePicture(client.table.AnNiu[ui::AnNiuStart], client.pictures.bottomBar[2 * pair]);
+    SetResourcePicture(client.tableWindow.AnNiu[ui::AnNiuStart],
+                       client.pictures.bottomBar[2 * pair]);
 }
 
 bool OnActionButton(app::Client& client, const ui::ControlRef& control,
@@ -128,7 +129,7 @@ bool OnActionButton(app::Client& client, const ui::ControlRef& control,
         return true;
     }
     if (control.Is("MainForm", "Operation") && control.index >= 0 &&
-        control.index < static_cast<int>(client.table.Operation.size())) {
+        control.index < static_cast<int>(client.tableWindow.Operation.size())) {
         OperationClick(client, control.index);
         return true;
     }

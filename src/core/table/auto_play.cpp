@@ -20,7 +20,7 @@ int TurnSeconds(const app::Client& client, int seconds) {
 }
 
 void OnOwnTurnStarted(app::Client& client) {
-    ui::Window& main = client.table.window;
+    ui::Window& main = client.tableWindow.window;
     // A table the player hid on purpose stays quiet; one the desktop or the
     // unattended rule put away asks to be looked at.
     if (main.minimized && !client.tableView.hiddenByBossKey)
@@ -37,7 +37,7 @@ void CountTimeout(app::Client& client) {
         return;
     const std::string line = "你已连续" + std::to_string(view.timeoutsInARow) +
                              "次超时，牌桌已隐藏并自动出牌；恢复窗口即可继续。";
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     chat::ShowInTicker(t.Sysmsg[0], t.Sysmsg[1], line);
     chat::AddToHistory(client.Talk.Text1, line);
     // As F1 on the table: the props plugin hears the key too.
@@ -49,7 +49,7 @@ void CountTimeout(app::Client& client) {
 
 void SetAutoPlay(app::Client& client, bool on) {
     client.tableView.autoPlay = on;
-    ui::Control& button = client.table.autoPlay;
+    ui::Control& button = client.tableWindow.autoPlay;
     button.caption = on ? "取消托管" : "托管";
     button.backColor = on ? 0xF0A040 : 0xE0C070;
     if (!on)
@@ -57,7 +57,7 @@ void SetAutoPlay(app::Client& client, bool on) {
     // A turn already running is answered at once too.
     rules::TableState& state = client.tableState;
     if (state.PlayClockOn || state.DeclareClockOn)
-        state.TurnCountdown = 0;
+        rules::RunOutTurnClock(state);
 }
 
 bool OnAutoPlayButton(app::Client& client, const ui::ControlRef& control,

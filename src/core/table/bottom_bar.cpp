@@ -27,11 +27,11 @@ void ToggleSoundSettings(app::Client& client) {
     }
     if (!settings.loaded)
         LoadSoundSettings(client);
-    const ui::Window& main = client.table.window;
-    const ui::Control& table = client.table.Pic1;
+    const ui::Window& main = client.tableWindow.window;
+    const ui::Control& pic1 = client.tableWindow.Pic1;
     const int raise = static_cast<int>(std::lround(1700 / kTwipsPerPixel * client.app.ScaleX));
-    settings.left = main.left + table.left + table.width - settings.width;
-    settings.top = main.top + table.top + table.height - settings.height - raise;
+    settings.left = main.left + pic1.left + pic1.width - settings.width;
+    settings.top = main.top + pic1.top + pic1.height - settings.height - raise;
     settings.minimized = false;
     settings.visible = true;
 }
@@ -44,8 +44,8 @@ void ToggleCentred(ui::TableWindow& t, ui::Window& window) {
 }
 
 void ToggleRecords(app::Client& client) {
-    if (client.score.window.visible)
-        client.score.window.visible = false;
+    if (client.scoreWindow.window.visible)
+        client.scoreWindow.window.visible = false;
     else
         settle::ShowRecordedDeal(client, client.records.DealNumber);
 }
@@ -66,7 +66,7 @@ void BottomBarClick(app::Client& client, int i) {
             ToggleRecords(client);
             return props::SetBankState(client, kBankBehindWindow);
         case ui::AnNiuHero:
-            ToggleCentred(client.table, client.hero.window);
+            ToggleCentred(client.tableWindow, client.heroWindow.window);
             return props::SetBankState(client, kBankBehindWindow);
         case ui::AnNiuRules:
             return shell::OpenRules(client);
@@ -93,7 +93,7 @@ bool OnBottomBarClick(app::Client& client, const ui::ControlRef& control,
     if (control.window != "MainForm")
         return false;
     if (control.Is("MainForm", "AnNiu") && i >= 0 &&
-        i < static_cast<int>(client.table.AnNiu.size())) {
+        i < static_cast<int>(client.tableWindow.AnNiu.size())) {
         BottomBarClick(client, i);
         return true;
     }

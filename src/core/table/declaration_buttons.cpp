@@ -21,7 +21,7 @@ constexpr int kPassPicture = 6;  // operation list: pass, normal
 // with a fresh clock.
 void OfferGiveUp(app::Client& client) {
     rules::TableState& state = client.tableState;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ButtonActions& actions = client.tableView.ButtonAction;
     SetResourcePicture(t.btnJiaofen[ui::BtnJiaofenGiveUp],
                        client.pictures.declaration[2 * rules::KindGiveUp], actions, 0,
@@ -68,10 +68,10 @@ void GiveUp(app::Client& client) {
     }
     net::GameFrame frame = wire::BuildDeclaration(giveUp);
     PlaySeatDeclarationVoice(client, 0, wire::code::kGiveUp);
-    HideDeclarationButtons(client.table);
+    HideDeclarationButtons(client.tableWindow);
     net::SendFrame(client.net, frame);
     rules::StopDeclarationClock(state);
-    HideClock(client.table);
+    HideClock(client.tableWindow);
 }
 
 void DeclarationClick(app::Client& client, int i) {
@@ -91,14 +91,14 @@ void DeclarationClick(app::Client& client, int i) {
         case rules::KindSpreadReport:
             PlaySeatDeclarationVoice(client, 0, code);
             SendDeclaration(client, code);
-            HideDeclarationButtons(client.table, 2);
+            HideDeclarationButtons(client.tableWindow, 2);
             return OfferGiveUp(client);
         default:
             PlaySeatDeclarationVoice(client, 0, code);
-            HideDeclarationButtons(client.table);
+            HideDeclarationButtons(client.tableWindow);
             SendDeclaration(client, code);
             rules::StopDeclarationClock(state);
-            return HideClock(client.table);
+            return HideClock(client.tableWindow);
     }
 }
 
@@ -110,7 +110,8 @@ bool OnDeclarationButton(app::Client& client, const ui::ControlRef& control,
         return false;
     if (control.index < 0 || control.index > 3)
         return true;
-    const ui::Control& button = client.table.btnJiaofen[static_cast<std::size_t>(control.index)];
+    const ui::Control& button =
+        client.tableWindow.btnJiaofen[static_cast<std::size_t>(control.index)];
     // A hidden or disabled button has been answered already: a second click
     // must not send a second declaration.
     if (!client.protocol.loginAccepted || !button.visible || !button.enabled)
@@ -126,7 +127,7 @@ std::int16_t DeclarationSeconds(std::int16_t declareTime) {
 }
 
 void ShowDeclarationClock(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.Time_Img.Move(ScaledX(client.app, 800), ScaledY(client.app, 550));
     t.Number.Move(t.Time_Img.left + ScaledX(client.app, 48),
                   t.Time_Img.top + ScaledY(client.app, 5));

@@ -30,7 +30,7 @@ Control* SlotImage(app::Client& client, int position, int slot) {
     const int image = Seat(client.tableState, position).slots[static_cast<std::size_t>(slot)].image;
     if (image < 0 || image >= rules::kHandSlots)
         return nullptr;
-    return &client.table.CardImages(position)[static_cast<std::size_t>(image)];
+    return &client.tableWindow.CardImages(position)[static_cast<std::size_t>(image)];
 }
 
 // Exchanges the cards of two slots; in the local hand a raised card stays
@@ -94,7 +94,7 @@ void RemovePointTags(app::Client& client, int position, Range r) {
 }
 
 void Redraw(app::Client& client, int position, Range r, const Remembered& before) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     rules::SeatDisplay& seat = Seat(client.tableState, position);
     if (position == 0) {
         for (int s = r.first; s < r.end; ++s) {
@@ -155,9 +155,9 @@ void ToggleExitConfirmation(app::Client& client) {
         exit.visible = false;
         return;
     }
-    const ui::Window& table = client.table.window;
-    exit.left = table.left + (table.width - exit.width) / 2;
-    exit.top = table.top + (table.height - exit.height) / 2;
+    const ui::Window& main = client.tableWindow.window;
+    exit.left = main.left + (main.width - exit.width) / 2;
+    exit.top = main.top + (main.height - exit.height) / 2;
     client.frmExit.Label2.visible = client.protocol.dealInProgress;
     exit.visible = true;
 }
@@ -175,7 +175,7 @@ bool SetCardPicture(app::Client& client, int position, int image, int pictureCod
     if (position < 0 || position >= rules::kPositions || image < 0 || image >= rules::kHandSlots)
         return true;
     if (pictureCode < static_cast<int>(client.pictures.card.size())) {
-        Control& c = client.table.CardImages(position)[static_cast<std::size_t>(image)];
+        Control& c = client.tableWindow.CardImages(position)[static_cast<std::size_t>(image)];
         SetResourcePicture(c, client.pictures.card[static_cast<std::size_t>(pictureCode)]);
     }
     return true;
@@ -256,7 +256,7 @@ void SortAndShowPlain(app::Client& client, int position, int count, int first) {
 }
 
 void DrawDealtHand(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     rules::SeatDisplay& hand = Seat(client.tableState, 0);
     const int count = rules::HandCount(hand);
     const double step = client.app.ScaleX == 1.0f ? 0.22 : 0.3;
@@ -278,7 +278,7 @@ void DrawDealtHand(app::Client& client) {
 
 void LowerRaisedCards(app::Client& client) {
     const rules::SeatDisplay& hand = client.tableState.seats[0];
-    auto& images = client.table.CardImages(0);
+    auto& images = client.tableWindow.CardImages(0);
     for (int s = 0; s < rules::HandCount(hand); ++s) {
         const int image = hand.slots[static_cast<std::size_t>(s)].image;
         if (image >= 0 && image < 6)
@@ -289,13 +289,14 @@ void LowerRaisedCards(app::Client& client) {
 bool IsRaised(const app::Client& client, int image) {
     if (image < 0 || image >= rules::kHandSlots)
         return false;
-    return client.table.cardImage0[static_cast<std::size_t>(image)].top < client.tableView.handTop;
+    return client.tableWindow.cardImage0[static_cast<std::size_t>(image)].top <
+           client.tableView.handTop;
 }
 
 void ToggleCard(app::Client& client, int image) {
     if (!rules::IsHandImage(client.tableState, image))
         return;
-    Control& card = client.table.cardImage0[static_cast<std::size_t>(image)];
+    Control& card = client.tableWindow.cardImage0[static_cast<std::size_t>(image)];
     const int handTop = client.tableView.handTop;
     if (card.top >= handTop) {
         card.top = handTop - static_cast<int>(std::lround(card.height / 5.0));
@@ -308,17 +309,16 @@ void ToggleCard(app::Client& client, int image) {
 
 void BossKey(app::Client& client, KeySource source) {
     rules::TableState& state = client.tableState;
-    state.BossKeyMark = true;
-    state.TurnTime = 0;
-    ui::Window& info = client.information.window;
-    ui::Window& hero = client.hero.window;
-    ui::Window& score = client.score.window;
+    rules::ShortenTurnsForBossKey(state);
+    ui::Window& info = client.informationWindow.window;
+    ui::Window& hero = client.heroWindow.window;
+    ui::Window& score = client.scoreWindow.window;
     switch (source) {
         case KeySource::Pic1:
         case KeySource::Pic2:
         case KeySource::ChatBox:
             client.tableView.BossKeyStop = true;
-            state.FastTurn = true;
+            rules::StartFastCountdowns(state);
             HideWindows(client,
                         {&info, &client.Talk, &client.huifu, &client.VosSet, &client.frmExit, &hero,
                          &score, &client.ChuPai, &client.dealLogWindow});
@@ -332,7 +332,7 @@ void BossKey(app::Client& client, KeySource source) {
             break;
     }
     client.tableView.hiddenByBossKey = true;
-    client.table.window.minimized = true;
+    client.tableWindow.window.minimized = true;
     shell::MinimizeLobby(client);
 }
 
@@ -358,8 +358,8 @@ bool OnTableMouse(app::Client& client, const ui::ControlRef& control, const ui::
             client.tableView.timeoutsInARow = 0;
             RequestPlay(client);
         }
-        client.score.window.visible = false;
-        client.hero.window.visible = false;
+        client.scoreWindow.window.visible = false;
+        client.heroWindow.window.visible = false;
         return true;
     }
     if (control.name == "Pic2") {

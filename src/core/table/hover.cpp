@@ -7,7 +7,6 @@
 namespace vantry::table {
 namespace {
 
-constexpr int kPass = 2;        // the pass button has no hover picture
 constexpr int kPassHover = 7;   // operation list: pass, hover
 constexpr int kSilentKind = 5;  // 不说话, a pass while a follow is offered
 constexpr int kDeclarationKinds = 12;
@@ -43,7 +42,7 @@ void Restore(bool& hovered, ui::Control& control, int id) {
 void HoverBottomBar(app::Client& client, int i) {
     const int pair = BottomBarPair(client, i);
     ShowHover(client.hover.AnNiu[static_cast<std::size_t>(i)],
-              client.table.AnNiu[static_cast<std::size_t>(i)],
+              client.tableWindow.AnNiu[static_cast<std::size_t>(i)],
               client.pictures.bottomBar[static_cast<std::size_t>(2 * pair + 1)]);
 }
 
@@ -52,8 +51,8 @@ void HoverOperation(app::Client& client, int i) {
     if (hovered)
         return;
     hovered = true;
-    if (i != kPass)
-        SetResourcePicture(client.table.Operation[static_cast<std::size_t>(i)],
+    if (i != ui::OperationPass)  // the pass button has no hover picture
+        SetResourcePicture(client.tableWindow.Operation[static_cast<std::size_t>(i)],
                            client.pictures.operation[static_cast<std::size_t>(OperationHover(i))]);
 }
 
@@ -70,19 +69,19 @@ void HoverDeclaration(app::Client& client, int i) {
     hover.noDeclarationHovered = false;
     hover.declarationButton = i;
     hover.declarationHoverPicture = id;
-    SetResourcePicture(client.table.btnJiaofen[static_cast<std::size_t>(i)], id);
+    SetResourcePicture(client.tableWindow.btnJiaofen[static_cast<std::size_t>(i)], id);
 }
 
 void RestoreBottomBarAndOperations(app::Client& client) {
-    for (int i = 0; i < static_cast<int>(client.table.AnNiu.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(client.tableWindow.AnNiu.size()); ++i) {
         const int pair = BottomBarPair(client, i);
         Restore(client.hover.AnNiu[static_cast<std::size_t>(i)],
-                client.table.AnNiu[static_cast<std::size_t>(i)],
+                client.tableWindow.AnNiu[static_cast<std::size_t>(i)],
                 client.pictures.bottomBar[static_cast<std::size_t>(2 * pair)]);
     }
-    for (int i = 0; i < static_cast<int>(client.table.Operation.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(client.tableWindow.Operation.size()); ++i) {
         Restore(client.hover.Operation[static_cast<std::size_t>(i)],
-                client.table.Operation[static_cast<std::size_t>(i)],
+                client.tableWindow.Operation[static_cast<std::size_t>(i)],
                 client.pictures.operation[static_cast<std::size_t>(OperationNormal(i))]);
     }
 }
@@ -92,8 +91,9 @@ void RestoreDeclaration(app::Client& client) {
     if (hover.noDeclarationHovered)
         return;
     hover.noDeclarationHovered = true;
-    SetResourcePicture(client.table.btnJiaofen[static_cast<std::size_t>(hover.declarationButton)],
-                       hover.declarationHoverPicture - 1);
+    SetResourcePicture(
+        client.tableWindow.btnJiaofen[static_cast<std::size_t>(hover.declarationButton)],
+        hover.declarationHoverPicture - 1);
 }
 
 template <typename Controls>
@@ -108,17 +108,17 @@ bool IsSeatLabel(const std::string& name) {
 void ShowWealthToolTip(app::Client& client) {
     if (client.settle.WealthMultiplier == 0)
         return;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.Imgwealth.toolTip = t.lbwealth.toolTip = "财富加倍 ×" + t.lbwealth.caption;
 }
 
 }  // namespace
 
 void ShowOperationNormal(app::Client& client, int i) {
-    if (!InRange(client.table.Operation, i))
+    if (!InRange(client.tableWindow.Operation, i))
         return;
     client.hover.Operation[static_cast<std::size_t>(i)] = false;
-    SetResourcePicture(client.table.Operation[static_cast<std::size_t>(i)],
+    SetResourcePicture(client.tableWindow.Operation[static_cast<std::size_t>(i)],
                        client.pictures.operation[static_cast<std::size_t>(OperationNormal(i))]);
 }
 
@@ -133,7 +133,7 @@ int BottomBarPair(const app::Client& client, int i) {
 bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::MouseEvent& event) {
     if (control.window != "MainForm")
         return false;
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     HoverState& hover = client.hover;
     const std::string& name = control.name;
     const int i = control.index;
@@ -143,7 +143,7 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // the card itself, onto a control that reports no movement).
         if (!IsSeatLabel(name))
             return false;
-        HidePlayerInformation(client.information);
+        HidePlayerInformation(client.informationWindow);
         return true;
     }
     if (event.action != ui::MouseAction::Move)
@@ -169,12 +169,12 @@ bool OnHoverMouse(app::Client& client, const ui::ControlRef& control, const ui::
         Restore(hover.Bank, t.Bank, kBankNormal);
         RestoreBottomBarAndOperations(client);
         RestoreDeclaration(client);
-        HidePlayerInformation(client.information);
+        HidePlayerInformation(client.informationWindow);
     } else if (name == "imgDilan") {
         RestoreBottomBarAndOperations(client);
-        HidePlayerInformation(client.information);
+        HidePlayerInformation(client.informationWindow);
     } else if (name == "imgDinglan") {
-        HidePlayerInformation(client.information);
+        HidePlayerInformation(client.informationWindow);
     } else if (name == "imgLocation") {
         Restore(hover.Bank, t.Bank, kBankNormal);
         Restore(hover.imgword1, t.imgword1, kWord1Normal);

@@ -24,12 +24,12 @@ std::vector<int> HandImagesLeftToRight(const app::Client& client) {
     for (int s = 0; s < rules::HandCount(hand); ++s) {
         const int image = hand.slots[static_cast<std::size_t>(s)].image;
         if (image >= 0 && image < rules::kHandSlots &&
-            client.table.cardImage0[static_cast<std::size_t>(image)].visible)
+            client.tableWindow.cardImage0[static_cast<std::size_t>(image)].visible)
             images.push_back(image);
     }
     std::sort(images.begin(), images.end(), [&](int a, int b) {
-        return client.table.cardImage0[static_cast<std::size_t>(a)].left <
-               client.table.cardImage0[static_cast<std::size_t>(b)].left;
+        return client.tableWindow.cardImage0[static_cast<std::size_t>(a)].left <
+               client.tableWindow.cardImage0[static_cast<std::size_t>(b)].left;
     });
     return images;
 }
@@ -43,7 +43,7 @@ int FocusedIndex(const app::Client& client, const std::vector<int>& hand) {
         if (hand[i] == focus.image)
             return static_cast<int>(i);
         const auto distance = [&](std::size_t k) {
-            return std::abs(client.table.cardImage0[static_cast<std::size_t>(hand[k])].left -
+            return std::abs(client.tableWindow.cardImage0[static_cast<std::size_t>(hand[k])].left -
                             focus.left);
         };
         if (best < 0 || distance(i) < distance(static_cast<std::size_t>(best)))
@@ -56,7 +56,7 @@ void FocusOn(app::Client& client, int image) {
     KeyboardFocus& focus = client.marks.focus;
     focus.shown = true;
     focus.image = image;
-    focus.left = client.table.cardImage0[static_cast<std::size_t>(image)].left;
+    focus.left = client.tableWindow.cardImage0[static_cast<std::size_t>(image)].left;
 }
 
 void MoveFocus(app::Client& client, int step) {
@@ -85,7 +85,7 @@ void ToggleFocusedCard(app::Client& client) {
 // The operation button a key stands for, clicked as the mouse would: only a
 // button that is there to be clicked.
 void ClickOperation(app::Client& client, int index) {
-    const ui::Control& button = client.table.Operation[static_cast<std::size_t>(index)];
+    const ui::Control& button = client.tableWindow.Operation[static_cast<std::size_t>(index)];
     if (!button.visible || !button.enabled || !button.created)
         return;
     OnActionButton(client, {"MainForm", "Operation", index}, {ui::MouseAction::Click});
@@ -127,7 +127,7 @@ void GiveKeyboardToChatBox(ui::TableWindow& t) {
 }
 
 void ShowKeyHelp(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::TableMarks& m = t.marks;
     std::string keys;
     std::string does;
@@ -177,11 +177,11 @@ bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
     if (focus.Is("MainForm", "Chat")) {
         switch (event.keyCode) {
             case kKeyEnter:  // the chat box has sent its line already
-                GiveKeyboardToTable(client.table);
+                GiveKeyboardToTable(client.tableWindow);
                 return false;
             case kKeyTab:
             case kKeyEscape:
-                GiveKeyboardToTable(client.table);
+                GiveKeyboardToTable(client.tableWindow);
                 return true;
             default:
                 return false;
@@ -189,14 +189,14 @@ bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
     }
     if (!IsTable(focus))
         return false;
-    const bool helpShown = client.table.marks.keyHelp.visible;
+    const bool helpShown = client.tableWindow.marks.keyHelp.visible;
     switch (event.keyCode) {
         case kKeyTab:
-            GiveKeyboardToChatBox(client.table);
+            GiveKeyboardToChatBox(client.tableWindow);
             return true;
         case kKeyHelp:
             if (helpShown)
-                HideKeyHelp(client.table);
+                HideKeyHelp(client.tableWindow);
             else
                 ShowKeyHelp(client);
             return true;
@@ -204,7 +204,7 @@ bool OnKeyboardShareKey(app::Client& client, const ui::ControlRef& focus,
             // Escape puts the help away before it opens the exit confirmation.
             if (!helpShown)
                 return false;
-            HideKeyHelp(client.table);
+            HideKeyHelp(client.tableWindow);
             return true;
         default:
             return false;
@@ -246,7 +246,7 @@ bool OnPlayKey(app::Client& client, const ui::ControlRef& focus, const ui::KeyEv
 }
 
 bool ShowHandFocus(app::Client& client) {
-    ui::Control& bar = client.table.marks.handFocus;
+    ui::Control& bar = client.tableWindow.marks.handFocus;
     const std::vector<int> hand = HandImagesLeftToRight(client);
     const int at = client.marks.focus.shown ? FocusedIndex(client, hand) : -1;
     if (!client.app.options.keyboard || at < 0) {
@@ -255,11 +255,12 @@ bool ShowHandFocus(app::Client& client) {
         return changed;
     }
     const auto i = static_cast<std::size_t>(at);
-    const ui::Control& card = client.table.cardImage0[static_cast<std::size_t>(hand[i])];
+    const ui::Control& card = client.tableWindow.cardImage0[static_cast<std::size_t>(hand[i])];
     // The bar spans the part of the card that the next one leaves in sight.
-    const int right = i + 1 < hand.size()
-                          ? client.table.cardImage0[static_cast<std::size_t>(hand[i + 1])].left
-                          : card.left + card.width;
+    const int right =
+        i + 1 < hand.size()
+            ? client.tableWindow.cardImage0[static_cast<std::size_t>(hand[i + 1])].left
+            : card.left + card.width;
     const int left = card.left;
     // Under the hand's bottom edge, where a raised card leaves it in sight.
     const int top = client.tableView.handTop + card.height + kFocusBarGap;
@@ -268,7 +269,7 @@ bool ShowHandFocus(app::Client& client) {
     bar.Place(left, top, width, kFocusBarHeight);
     bar.visible = true;
     if (changed)
-        client.table.zorder.BringToFront(bar);
+        client.tableWindow.zorder.BringToFront(bar);
     // The focus follows its card, or moves to the card nearest to where it was.
     FocusOn(client, hand[i]);
     return changed;

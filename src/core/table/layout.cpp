@@ -60,7 +60,7 @@ int ScaledY(const app::AppState& app, double designPixels) {
 }
 
 void PlaceBarsAndMarkers(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     if (Small(client.app)) {
         t.imgDilan.Place(0, 0, 800, ScaledY(client.app, 117));
         t.imgDinglan.Place(0, 0, 800, ScaledY(client.app, 96));
@@ -82,7 +82,7 @@ void PlaceBarsAndMarkers(app::Client& client) {
 }
 
 void LayoutTableStep1(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::ZOrder& z = t.zorder;
     const bool small = Small(client.app);
 
@@ -142,21 +142,21 @@ void LayoutTableStep1(app::Client& client) {
         Control& b = t.AnNiu[i];
         b.created = true;
         b.visible = true;
-        if (i == 0) {
+        if (i == ui::AnNiuSend) {
             Put(client, b, 573, 730, 50, 30);
             z.BringToFront(b);
             continue;
         }
-        if (i == 5) {
+        if (i == ui::AnNiuRecords) {
             left = 648;
             top = 699 + 32;
-        } else if (i > 1) {
+        } else if (i > ui::AnNiuChat) {
             left += 70;
         }
         Put(client, b, left, top, 60, 30);
     }
     for (std::size_t i = 0; i < t.AnNiu.size(); ++i) {
-        const std::size_t list = i < 3 ? 2 * i : 2 * i + 2;
+        const std::size_t list = i <= ui::AnNiuStart ? 2 * i : 2 * i + 2;
         SetResourcePicture(t.AnNiu[i], client.pictures.bottomBar[list]);
         t.AnNiu[i].stretch = true;
     }
@@ -200,12 +200,11 @@ void LayoutTableStep1(app::Client& client) {
         t.Bank.height = ScaledY(client.app, t.Bank.height);
         t.Bank.stretch = true;
     }
-    t.Bank.visible = true;
-    z.BringToFront(t.Bank);
+    ShowBank(t);
 }
 
 void LayoutTableStep2(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     ui::ZOrder& z = t.zorder;
     const bool small = Small(client.app);
 
@@ -258,7 +257,8 @@ void LayoutTableStep2(app::Client& client) {
                              ScaledX(client.app, 60), ScaledY(client.app, 40));
     }
     for (int i = ui::OperationSort; i <= ui::OperationRestore; ++i)
-        Put(client, t.Operation[static_cast<std::size_t>(i)], 960, 650 - 25 * (i - 2), 62, 25);
+        Put(client, t.Operation[static_cast<std::size_t>(i)], 960,
+            650 - 25 * (i - ui::OperationPass), 62, 25);
     // 托管 tops the column of sort, previous trick and restore, wide enough
     // for 取消托管 on the small table too.
     Put(client, t.autoPlay, 942, 545, 80, 25);
@@ -268,7 +268,7 @@ void LayoutTableStep2(app::Client& client) {
         b.visible = false;
         b.enabled = false;
         b.stretch = true;
-        const std::size_t list = i <= 2 ? 3 * i : 3 + 2 * i;
+        const std::size_t list = i <= ui::OperationPass ? 3 * i : 3 + 2 * i;
         SetResourcePicture(b, client.pictures.operation[list]);
     }
 
@@ -310,7 +310,7 @@ void LayoutTableStep2(app::Client& client) {
 }
 
 void PlaceClock(app::Client& client, int position) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     Control& clock = t.Time_Img;
     switch (position) {
         case 0:
@@ -349,7 +349,7 @@ void BringDeclarationButtonsToFront(ui::TableWindow& t) {
 }
 
 void ClearTable(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     rules::TableState& state = client.tableState;
     const float sx = client.app.ScaleX;
     const float sy = client.app.ScaleY;
@@ -404,10 +404,18 @@ void ClearTable(app::Client& client) {
 
     if (client.settle.WealthMultiplier == 0) {
         t.lbwealth.caption = "1";
-        t.lbwealth.visible = false;
-        t.Imgwealth.visible = false;
+        HideWealthMultiplier(t);
     }
 
+    ShowBank(t);
+}
+
+void HideWealthMultiplier(ui::TableWindow& t) {
+    t.Imgwealth.visible = false;
+    t.lbwealth.visible = false;
+}
+
+void ShowBank(ui::TableWindow& t) {
     t.Bank.visible = true;
     t.zorder.BringToFront(t.Bank);
 }
@@ -417,29 +425,29 @@ void ShowPreviousTrick(app::Client& client) {
     if (!view.showingCurrentTrick)
         return;  // already showing it; the running timer brings the current trick back once
     view.showingCurrentTrick = false;
-    ShowTrick(client.table, client.tableState.PreviousTrickCards,
+    ShowTrick(client.tableWindow, client.tableState.PreviousTrickCards,
               client.tableState.CurrentTrickCards);
-    BringOperationsToFront(client.table);
+    BringOperationsToFront(client.tableWindow);
     client.ports.timers.Start(platform::TimerId::Former, kPreviousTrickMs);
 }
 
 void OnFormerTimer(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Former);
-    ShowTrick(client.table, client.tableState.CurrentTrickCards,
+    ShowTrick(client.tableWindow, client.tableState.CurrentTrickCards,
               client.tableState.PreviousTrickCards);
-    BringOperationsToFront(client.table);
+    BringOperationsToFront(client.tableWindow);
     client.tableView.showingCurrentTrick = true;
 }
 
 void ResetShuffleNotice(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Shuffle);
-    client.table.LblShuffle.visible = false;
-    client.table.ImgShuffle.visible = false;
+    client.tableWindow.LblShuffle.visible = false;
+    client.tableWindow.ImgShuffle.visible = false;
     client.tableView.shuffleText = 0;
 }
 
 void StartShuffleNotice(app::Client& client) {
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     t.ImgShuffle.visible = true;
     t.LblShuffle.visible = true;
     t.zorder.BringToFront(t.ImgShuffle);
@@ -450,14 +458,14 @@ void StartShuffleNotice(app::Client& client) {
 
 void OnShuffleTimer(app::Client& client) {
     int& k = client.tableView.shuffleText;
-    client.table.LblShuffle.caption = kShuffleTexts[k];
+    client.tableWindow.LblShuffle.caption = kShuffleTexts[k];
     k = (k + 1) % 4;
 }
 
 void EndShuffleNotice(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::Shuffle);
-    client.table.LblShuffle.visible = false;
-    client.table.ImgShuffle.visible = false;
+    client.tableWindow.LblShuffle.visible = false;
+    client.tableWindow.ImgShuffle.visible = false;
 }
 
 }  // namespace vantry::table

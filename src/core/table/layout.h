@@ -35,6 +35,12 @@ void PlaceClock(app::Client& client, int position);
 void BringOperationsToFront(ui::TableWindow& t);
 void BringDeclarationButtonsToFront(ui::TableWindow& t);
 
+// The room's wealth multiplier beside the local seat is hidden.
+void HideWealthMultiplier(ui::TableWindow& t);
+
+// The storage button shows, in front of the table.
+void ShowBank(ui::TableWindow& t);
+
 // Clears the table for a new deal or a return to the lobby.
 void ClearTable(app::Client& client);
 

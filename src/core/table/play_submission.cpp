@@ -25,8 +25,8 @@ struct RaisedCard {
 void EndTurnOnScreen(app::Client& client) {
     rules::TableState& state = client.tableState;
     rules::EndPlayTurn(state);
-    state.MyTurn = false;
-    ui::TableWindow& t = client.table;
+    rules::EndOwnTurn(state);
+    ui::TableWindow& t = client.tableWindow;
     HideClock(t);
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         t.Operation[static_cast<std::size_t>(i)].visible = false;
@@ -36,7 +36,7 @@ void EndTurnOnScreen(app::Client& client) {
 
 // The played card k on the table, left to right around the first origin.
 void PlaceOnTable(app::Client& client, int k, int n, const RaisedCard& played) {
-    ui::Control& image = client.table.CardImages(0)[static_cast<std::size_t>(played.image)];
+    ui::Control& image = client.tableWindow.CardImages(0)[static_cast<std::size_t>(played.image)];
     const rules::SeatDisplay& seat = client.tableState.seats[0];
     const float sx = client.app.ScaleX;
     image.visible = false;
@@ -47,7 +47,7 @@ void PlaceOnTable(app::Client& client, int k, int n, const RaisedCard& played) {
                                               0.22 * k * image.width * sx));
     image.visible = true;
     SetCardPicture(client, 0, played.image, rules::PictureCode(played.card));
-    client.table.zorder.BringToFront(image);
+    client.tableWindow.zorder.BringToFront(image);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void SendPass(app::Client& client) {
 
 void ShowIllegalPlayNotice(app::Client& client) {
     ui::Window& notice = client.ChuPai;
-    const ui::Window& main = client.table.window;
+    const ui::Window& main = client.tableWindow.window;
     notice.left = main.left + (main.width - notice.width) / 2;
     notice.top = main.top + (main.height - notice.height) / 2;
     notice.topmost = true;
@@ -116,7 +116,7 @@ void SubmitPlay(app::Client& client) {
 
     if (!state.ActionOwed)
         return;
-    state.ActionOwed = false;
+    rules::EndOwnAction(state);
     net::GameFrame frame = wire::BuildLocalPlay(play);
     net::SendFrame(client.net, frame);
 
@@ -133,11 +133,11 @@ void SubmitPlay(app::Client& client) {
     CloseUpHand(client);
 
     if (rules::HandCount(state.seats[0]) == 0 && state.FinishCount < 3) {
-        ui::Control& badge = client.table.first[0];
+        ui::Control& badge = client.tableWindow.first[0];
         SetResourcePicture(
             badge, client.pictures.finishingPlace[static_cast<std::size_t>(state.FinishCount)]);
         badge.visible = true;
-        client.table.zorder.BringToFront(badge);
+        client.tableWindow.zorder.BringToFront(badge);
         ++state.FinishCount;
     }
     client.ChuPai.visible = false;

@@ -50,7 +50,7 @@ void HideListed(app::Client& client, int position, const rules::PositionCards& c
     for (int r = 0; r < rows; ++r) {
         const int i = cards.images[static_cast<std::size_t>(r)];
         if (i >= 0 && i <= 5)
-            Image(client.table, position, i).visible = false;
+            Image(client.tableWindow, position, i).visible = false;
     }
 }
 
@@ -59,11 +59,11 @@ void GiveFinishingBadge(app::Client& client, int position) {
     rules::TableState& state = client.tableState;
     if (state.FinishCount >= 3)
         return;
-    Control& badge = client.table.first[static_cast<std::size_t>(position)];
+    Control& badge = client.tableWindow.first[static_cast<std::size_t>(position)];
     SetResourcePicture(badge,
                        client.pictures.finishingPlace[static_cast<std::size_t>(state.FinishCount)]);
     badge.visible = true;
-    client.table.zorder.BringToFront(badge);
+    client.tableWindow.zorder.BringToFront(badge);
     ++state.FinishCount;
 }
 
@@ -72,7 +72,7 @@ void GiveFinishingBadge(app::Client& client, int position) {
 void ShowFan(app::Client& client, int position) {
     if (position < 1 || position > 3)
         return;
-    Control& fan = client.table.shanImage[static_cast<std::size_t>(position - 1)];
+    Control& fan = client.tableWindow.shanImage[static_cast<std::size_t>(position - 1)];
     const int count = rules::HandCount(Seat(client.tableState, position));
     if (count < 1) {
         fan.visible = false;
@@ -81,7 +81,7 @@ void ShowFan(app::Client& client, int position) {
     SetResourcePicture(fan, client.pictures.fan[static_cast<std::size_t>(position - 1)]
                                                [static_cast<std::size_t>(count - 1)]);
     fan.stretch = false;
-    client.table.zorder.SendToBack(fan);
+    client.tableWindow.zorder.SendToBack(fan);
     fan.visible = true;
 }
 
@@ -94,13 +94,13 @@ void RedrawTurnedUpHand(app::Client& client, int position, RedrawAfter after) {
             continue;
         if (image < 0 || image > 5)
             return;
-        Control& c = Image(client.table, position, image);
+        Control& c = Image(client.tableWindow, position, image);
         c.stretch = false;
         SetCardPicture(client, position, image, card.rank + 16 * rules::BitIndex(card.suit));
         c.Move(HandRowLeft(client.app, position, k, c.width, false, after),
                HandRowTop(client, position));
         c.visible = true;
-        client.table.zorder.BringToFront(c);
+        client.tableWindow.zorder.BringToFront(c);
         ++image;
         ++k;
     }
@@ -139,7 +139,7 @@ void TakePlayedCardsFromHand(app::Client& client, const wire::PlayBroadcast& pla
             if (slot.card != rules::CardCodeOf(card))
                 continue;
             if (slot.image >= 0 && slot.image <= 5)
-                Image(client.table, 0, slot.image).visible = false;
+                Image(client.tableWindow, 0, slot.image).visible = false;
             RemoveSlot(hand, s);
             taken = true;
             break;
@@ -161,7 +161,7 @@ void LayOutHand(app::Client& client) {
         const int image = hand.slots[static_cast<std::size_t>(i)].image;
         if (image < 0 || image > 5)
             continue;
-        Control& c = Image(client.table, 0, image);
+        Control& c = Image(client.tableWindow, 0, image);
         c.visible = false;
         c.left = static_cast<int>(std::lround((400 + i * f * width) * client.app.ScaleX));
         c.visible = true;
@@ -187,10 +187,10 @@ void ShowDealtHand(app::Client& client, const wire::DealStart& deal) {
         seat.count = 6;
         for (int i = 0; i < rules::kHandSlots; ++i)
             seat.slots[static_cast<std::size_t>(i)].image = static_cast<std::int16_t>(i);
-        Control& fan = client.table.shanImage[static_cast<std::size_t>(p - 1)];
+        Control& fan = client.tableWindow.shanImage[static_cast<std::size_t>(p - 1)];
         SetResourcePicture(fan, client.pictures.fan[static_cast<std::size_t>(p - 1)][5]);
         fan.stretch = false;
-        client.table.zorder.BringToFront(fan);
+        client.tableWindow.zorder.BringToFront(fan);
         fan.visible = true;
     }
 }
@@ -205,17 +205,17 @@ void ShowTurnedUpHand(app::Client& client, const wire::DealStart& hand, int posi
         seat.slots[i].card = rules::CardCodeOf(card);
         state.RevealedCards[i] = {card.rank, card.suit, card.id, rules::RevealedCard::InHand};
     }
-    client.table.shanImage[static_cast<std::size_t>(position - 1)].visible = false;
+    client.tableWindow.shanImage[static_cast<std::size_t>(position - 1)].visible = false;
     for (int i = 0; i < rules::HandCount(seat); ++i) {
         seat.slots[static_cast<std::size_t>(i)].image = static_cast<std::int16_t>(i);
-        Control& c = Image(client.table, position, i);
+        Control& c = Image(client.tableWindow, position, i);
         c.stretch = false;
         SetCardPicture(client, position, i,
                        rules::PictureCode(seat.slots[static_cast<std::size_t>(i)].card));
         c.Move(HandRowLeft(client.app, position, i, c.width, true, RedrawAfter::Play),
                HandRowTop(client, position));
         c.visible = true;
-        client.table.zorder.BringToFront(c);
+        client.tableWindow.zorder.BringToFront(c);
     }
 }
 
@@ -240,7 +240,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
         const std::int16_t i = current.images[static_cast<std::size_t>(r)];
         if (i >= 0 && i <= 6) {
             if (i <= 5)
-                Image(client.table, p, i).visible = false;
+                Image(client.tableWindow, p, i).visible = false;
             previous.images[static_cast<std::size_t>(r)] = i;
         }
     }
@@ -248,12 +248,12 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
     state.LastPlayCount = play.size;
     state.LastPlayCardCount = static_cast<std::int16_t>(n);
 
-    MoveBubbleTo(client.table, state, p);
+    MoveBubbleTo(client.tableWindow, state, p);
 
     const int g = state.GivenUpCount[pi];
     const double sx = client.app.ScaleX;
     const rules::Point16 origin = Seat(client.tableState, p).firstOrigin;
-    const int w = client.table.CardImages(p)[0].width;
+    const int w = client.tableWindow.CardImages(p)[0].width;
     for (int k = 0; k < n; ++k) {
         const int i = g + k;
         if (i < 0 || i >= 6)
@@ -267,12 +267,12 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
                     card.state = rules::RevealedCard::Gone;
         }
         state.LastPlayCards[static_cast<std::size_t>(k)] = suit + 256 * rank;
-        Control& c = Image(client.table, p, i);
+        Control& c = Image(client.tableWindow, p, i);
         SetCardPicture(client, p, i, rank + 16 * rules::BitIndex(suit));
         c.Place(static_cast<int>(origin.x + 90 * sx * (0.39 + 0.11 * n) + 0.22 * k * w * sx),
                 origin.y, ScaledX(client.app, 80), ScaledY(client.app, 108));
         c.visible = true;
-        client.table.zorder.BringToFront(c);
+        client.tableWindow.zorder.BringToFront(c);
         c.stretch = true;
         current.images[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(i);
     }
@@ -290,7 +290,7 @@ void ShowPlay(app::Client& client, const wire::PlayBroadcast& play) {
         return;
     }
     GiveFinishingBadge(client, p);
-    client.table.shanImage[pi - 1].visible = false;
+    client.tableWindow.shanImage[pi - 1].visible = false;
 }
 
 void ShowGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards) {
@@ -308,7 +308,7 @@ void ShowGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards
                 if (card.id == cards[static_cast<std::size_t>(k)].id)
                     card.state = rules::RevealedCard::Gone;
     }
-    auto& images = client.table.CardImages(p);
+    auto& images = client.tableWindow.CardImages(p);
     for (int k = 0; k < n; ++k) {
         const auto ki = static_cast<std::size_t>(k);
         state.CurrentTrickCards[pi].images[ki] = static_cast<std::int16_t>(k);
@@ -319,10 +319,10 @@ void ShowGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards
         c.Place(static_cast<int>(seat.firstOrigin.x + k * 0.2 * c.width), seat.firstOrigin.y,
                 ScaledX(client.app, 80), ScaledY(client.app, 108));
         c.visible = true;
-        client.table.zorder.BringToFront(c);
+        client.tableWindow.zorder.BringToFront(c);
         c.stretch = true;
     }
-    BringDeclarationButtonsToFront(client.table);
+    BringDeclarationButtonsToFront(client.tableWindow);
     if (revealed)
         RedrawTurnedUpHand(client, p, RedrawAfter::GiveUp);
     else
@@ -332,7 +332,7 @@ void ShowGiveUp(app::Client& client, int p, const std::vector<wire::Card>& cards
 void ShowOwnGiveUp(app::Client& client) {
     rules::TableState& state = client.tableState;
     rules::SeatDisplay& hand = Seat(client.tableState, 0);
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     int n = 0;
     for (int s = 0; s < rules::HandCount(hand); ++s)
         if (IsRaised(client, hand.slots[static_cast<std::size_t>(s)].image))
@@ -344,7 +344,7 @@ void ShowOwnGiveUp(app::Client& client) {
         const rules::HandSlot& slot = hand.slots[static_cast<std::size_t>(s)];
         if (!IsRaised(client, slot.image))
             continue;
-        Control& c = Image(client.table, 0, slot.image);
+        Control& c = Image(client.tableWindow, 0, slot.image);
         c.visible = false;
         c.width = t.cardImage1[0].width;
         c.height = t.cardImage1[0].height;

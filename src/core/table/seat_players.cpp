@@ -15,24 +15,24 @@ void ShowPlayer(app::Client& client, int position) {
     const auto p = static_cast<std::size_t>(position);
     seats::Players& players = client.players;
     const seats::PlayerRecord& record = players.records[p];
-    ui::TableWindow& table = client.table;
+    ui::TableWindow& window = client.tableWindow;
 
-    table.OK[p].picture =
+    window.OK[p].picture =
         ui::Picture{seats::kReadyMarkPictureBase + seats::CoinTier(record.coins), {}, {}};
 
     players.avatarIndex[p] = seats::AvatarIndex(record.avatarCode, players.avatarIndex[p]);
     const int avatarPicture = seats::kAvatarPictureBase + players.avatarIndex[p];
-    table.Tou[p].picture = ui::Picture{avatarPicture, {}, {}};
+    window.Tou[p].picture = ui::Picture{avatarPicture, {}, {}};
 
-    table.Nid[p].caption = "[" + record.title + "] " + record.nickname;
-    table.Cash[p].caption = text::PlainNumber(record.coins) + "金币";
-    table.Level[p].caption = record.levelName;
-    table.zorder.BringToFront(table.Nid[p]);
-    table.zorder.BringToFront(table.Cash[p]);
-    table.zorder.BringToFront(table.Level[p]);
+    window.Nid[p].caption = "[" + record.title + "] " + record.nickname;
+    window.Cash[p].caption = text::PlainNumber(record.coins) + "金币";
+    window.Level[p].caption = record.levelName;
+    window.zorder.BringToFront(window.Nid[p]);
+    window.zorder.BringToFront(window.Cash[p]);
+    window.zorder.BringToFront(window.Level[p]);
 
-    for (auto [id, tou] : {std::pair{&client.score.ID[p], &client.score.Tou[p]},
-                           std::pair{&client.hero.ID[p], &client.hero.Tou[p]}}) {
+    for (auto [id, tou] : {std::pair{&client.scoreWindow.ID[p], &client.scoreWindow.Tou[p]},
+                           std::pair{&client.heroWindow.ID[p], &client.heroWindow.Tou[p]}}) {
         id->caption = record.nickname;
         tou->picture = ui::Picture{avatarPicture, {}, {}};
     }
@@ -54,28 +54,28 @@ void ClearPlayer(app::Client& client, int position) {
     if (position < 1 || position >= rules::kPositions)
         return;
     const auto p = static_cast<std::size_t>(position);
-    ui::TableWindow& table = client.table;
-    table.OK[p].visible = false;
-    table.Tou[p].picture = {};
-    table.Nid[p].caption.clear();
-    table.Cash[p].caption.clear();
-    table.Level[p].caption.clear();
+    ui::TableWindow& window = client.tableWindow;
+    window.OK[p].visible = false;
+    window.Tou[p].picture = {};
+    window.Nid[p].caption.clear();
+    window.Cash[p].caption.clear();
+    window.Level[p].caption.clear();
     client.tableState.seats[p].name.clear();
     client.players.records[p] = seats::PlayerRecord{};
-    client.hero.ID[p].caption.clear();
-    client.hero.Tou[p].picture = {};
+    client.heroWindow.ID[p].caption.clear();
+    client.heroWindow.Tou[p].picture = {};
 }
 
 void ShowPlayerInformation(app::Client& client, int position) {
     if (position < 0 || position >= rules::kPositions)
         return;
-    ui::InformationWindow& info = client.information;
+    ui::InformationWindow& info = client.informationWindow;
     const seats::PlayerRecord& record = client.players.records[static_cast<std::size_t>(position)];
     if (info.window.visible || record.nickname.empty())
         return;
 
-    const ui::Window& main = client.table.window;
-    const ui::Control& pic1 = client.table.Pic1;
+    const ui::Window& main = client.tableWindow.window;
+    const ui::Control& pic1 = client.tableWindow.Pic1;
     const double left = pic1.left + main.left;
     const double top = pic1.top + main.top;
     if (position == 0) {

@@ -39,10 +39,10 @@ void ShowColour(app::Client& client) {
 void SwitchTableColour(app::Client& client) {
     TableViewState& view = client.tableView;
     view.blueBackground = !view.blueBackground;
-    ui::Control& area = client.table.Pic1;
+    ui::Control& area = client.tableWindow.Pic1;
     area.picture = {};
     area.picture.bitmap = view.blueBackground ? "table-blue" : "table-green";
-    client.table.zorder.SendToBack(area);
+    client.tableWindow.zorder.SendToBack(area);
     ShowColour(client);
 }
 

@@ -109,25 +109,25 @@ int PositionOf(const rules::TableState& state, std::uint8_t seatBit) {
     return rules::ScreenPosition(seatBit, own);
 }
 
-bool ShowTurnFrame(ui::TableWindow& table, int position) {
-    ui::TableMarks& m = table.marks;
+bool ShowTurnFrame(ui::TableWindow& window, int position) {
+    ui::TableMarks& m = window.marks;
     bool changed = false;
     if (position < 0) {
         for (ui::Control& edge : m.turnFrame)
             changed |= Hide(edge);
         return changed;
     }
-    const ui::Control& avatar = table.Tou[static_cast<std::size_t>(position)];
+    const ui::Control& avatar = window.Tou[static_cast<std::size_t>(position)];
     const int l = avatar.left - kFrameWidth;
     const int t = avatar.top - kFrameWidth;
     const int w = avatar.width + 2 * kFrameWidth;
     const int h = avatar.height + 2 * kFrameWidth;
-    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
+    changed |= ShowAt(window, m.turnFrame[ui::TurnFrameTop], l, t, w, kFrameWidth);
     changed |=
-        ShowAt(table, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w, kFrameWidth);
-    changed |= ShowAt(table, m.turnFrame[ui::TurnFrameLeft], l, t, kFrameWidth, h);
+        ShowAt(window, m.turnFrame[ui::TurnFrameBottom], l, t + h - kFrameWidth, w, kFrameWidth);
+    changed |= ShowAt(window, m.turnFrame[ui::TurnFrameLeft], l, t, kFrameWidth, h);
     changed |=
-        ShowAt(table, m.turnFrame[ui::TurnFrameRight], l + w - kFrameWidth, t, kFrameWidth, h);
+        ShowAt(window, m.turnFrame[ui::TurnFrameRight], l + w - kFrameWidth, t, kFrameWidth, h);
     return changed;
 }
 
@@ -151,7 +151,7 @@ int TurnPosition(const app::Client& client) {
 
 bool ShowDeclarations(app::Client& client) {
     const DealSides& sides = client.marks.sides;
-    ui::TableMarks& m = client.table.marks;
+    ui::TableMarks& m = client.tableWindow.marks;
     if (sides.declarations.empty()) {
         const ui::Control& list = m.declarations;
         const bool changed = m.multiplier.visible || list.visible || !list.rows.empty() ||
@@ -169,7 +169,7 @@ bool ShowDeclarations(app::Client& client) {
         ui::ScrollListToEnd(m.declarations);
         changed = true;
     }
-    ui::TableWindow& t = client.table;
+    ui::TableWindow& t = client.tableWindow;
     changed |=
         ShowAt(t, m.multiplier, ScaledX(client.app, kListLeft), ScaledY(client.app, kListTop),
                ScaledX(client.app, kListWidth), ScaledY(client.app, kHeaderHeight));
@@ -278,16 +278,16 @@ void ClearMarks(app::Client& client) {
 }
 
 bool RefreshMarks(app::Client& client) {
-    ui::TableMarks& m = client.table.marks;
+    ui::TableMarks& m = client.tableWindow.marks;
     bool changed = false;
     if (client.app.options.turnMarks) {
         const DealSides& sides = client.marks.sides;
-        changed |= ShowTurnFrame(client.table, TurnPosition(client));
+        changed |= ShowTurnFrame(client.tableWindow, TurnPosition(client));
         const int declarer = PositionOf(client.tableState, sides.declarer);
         changed |= SetText(m.declarerMark.toolTip, sides.alone ? "庄家，一打三" : "庄家，找朋友");
-        changed |= ShowSideMark(client.table, m.declarerMark, declarer, 0);
+        changed |= ShowSideMark(client.tableWindow, m.declarerMark, declarer, 0);
         const int friendPosition = PositionOf(client.tableState, sides.friendSeat);
-        changed |= ShowSideMark(client.table, m.friendMark, friendPosition, 0);
+        changed |= ShowSideMark(client.tableWindow, m.friendMark, friendPosition, 0);
         changed |= ShowDeclarations(client);
     }
     if (client.app.options.keyboard)

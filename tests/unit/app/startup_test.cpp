@@ -32,11 +32,11 @@ TEST(Startup, ADirectArgumentConnectsAndShowsTheTable) {
     EXPECT_EQ(h.socket.port, 6123);
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::Bong));
     EXPECT_TRUE(h.client.net.loginPending);
-    EXPECT_EQ(h.client.table.window.caption, "Vantry");
+    EXPECT_EQ(h.client.tableWindow.window.caption, "Vantry");
     EXPECT_EQ(h.client.app.launch.LobbyTitle, kLobby);
-    EXPECT_TRUE(h.client.table.window.visible);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{"正在连接服务器..."});
-    EXPECT_EQ(h.client.table.Location.caption, "练习室");
+    EXPECT_TRUE(h.client.tableWindow.window.visible);
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{"正在连接服务器..."});
+    EXPECT_EQ(h.client.tableWindow.Location.caption, "练习室");
     EXPECT_EQ(h.windows.PostsTo(kLobby), std::vector<platform::WindowMessage>{kRestore});
     EXPECT_EQ(h.windows.listeningAs, "Vantry");
     EXPECT_TRUE(h.messageBoxes.shown.empty());
@@ -98,7 +98,7 @@ TEST(Startup, WithoutTheLobbyWindowTheClientEnds) {
     h.windows.windows.clear();
     h.Start(DirectArgument());
     EXPECT_TRUE(h.client.app.ended);
-    EXPECT_FALSE(h.client.table.window.visible);
+    EXPECT_FALSE(h.client.tableWindow.window.visible);
 }
 
 TEST(Startup, CustomTitlesNameTheWindowAndTheLobby) {
@@ -106,7 +106,7 @@ TEST(Startup, CustomTitlesNameTheWindowAndTheLobby) {
     h.windows.windows.insert("Test Lobby");
     h.Start(WithFields({{11, "1"}, {12, "Test Lobby"}, {13, "Test Table"}}));
     EXPECT_FALSE(h.client.app.ended);
-    EXPECT_EQ(h.client.table.window.caption, "Test Table");
+    EXPECT_EQ(h.client.tableWindow.window.caption, "Test Table");
     EXPECT_EQ(h.client.app.launch.LobbyTitle, "Test Lobby");
     EXPECT_EQ(h.client.tableState.TurnTime, 1);
     EXPECT_EQ(h.windows.PostsTo("Test Lobby"), std::vector<platform::WindowMessage>{kRestore});
@@ -118,7 +118,7 @@ TEST(Startup, WithoutCustomTitlesFieldsTwelveAndThirteenAreIgnored) {
     for (const char* flag : {"2", "yes"}) {
         Harness h;
         h.Start(WithFields({{11, flag}, {12, "Test Lobby"}, {13, "Test Table"}}));
-        EXPECT_EQ(h.client.table.window.caption, "Vantry") << flag;
+        EXPECT_EQ(h.client.tableWindow.window.caption, "Vantry") << flag;
         EXPECT_EQ(h.client.app.launch.LobbyTitle, kLobby) << flag;
         EXPECT_EQ(h.client.tableState.TurnTime, 10) << flag;
     }
@@ -128,7 +128,7 @@ TEST(Startup, AnUnknownProxyTypeNeverConnects) {
     Harness h;
     h.Start(WithFields({{6, "3"}}));
     EXPECT_FALSE(h.client.app.ended);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{"正在连接服务器..."});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{"正在连接服务器..."});
     h.Ticks(100);
     EXPECT_EQ(h.socket.connectCount, 0);
     EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::Bong));
@@ -147,8 +147,8 @@ TEST(Startup, TheRoomNameFontShrinksForLongNamesAndSmallScreens) {
           Case{"十一个字的房间名字啊啊", {800, 600}, 8}}) {
         Harness h;
         h.Start(WithFields({{5, c.room}}), c.screen);
-        EXPECT_EQ(h.client.table.Location.fontSize, c.fontSize) << c.room;
-        EXPECT_EQ(h.client.table.Location.caption, c.room);
+        EXPECT_EQ(h.client.tableWindow.Location.fontSize, c.fontSize) << c.room;
+        EXPECT_EQ(h.client.tableWindow.Location.caption, c.room);
     }
 }
 
@@ -165,7 +165,7 @@ TEST(Startup, TheScreenSizesTheWindowAndTheScale) {
                           Case{{1280, 1024}, 1040, 796, 1.0f, true, 9}}) {
         Harness h;
         h.Start(DirectArgument(), c.screen);
-        const ui::TableWindow& t = h.client.table;
+        const ui::TableWindow& t = h.client.tableWindow;
         SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
         EXPECT_EQ(t.window.width, c.width);
         EXPECT_EQ(t.window.height, c.height);
@@ -178,7 +178,7 @@ TEST(Startup, TheScreenSizesTheWindowAndTheScale) {
     }
     Harness big;
     big.Start(DirectArgument(), {1280, 1024});
-    const ui::Control& pic1 = big.client.table.Pic1;
+    const ui::Control& pic1 = big.client.tableWindow.Pic1;
     EXPECT_EQ(std::tie(pic1.left, pic1.top, pic1.width, pic1.height),
               std::make_tuple(8, 20, 1024, 768));
 }

@@ -50,10 +50,10 @@ class ChatTest : public ::testing::Test {
                MouseAction action = MouseAction::Click, int row = -1) {
         app::OnMouse(h.client, {window, name, index}, {action, ui::kLeftButton, 0, 0, 0, row});
     }
-    std::string& ChatText() { return h.client.table.Chat.caption; }
+    std::string& ChatText() { return h.client.tableWindow.Chat.caption; }
     const std::vector<std::string>& History() { return h.client.Talk.Text1.rows; }
     std::string Ticker(int i) {
-        const auto& rows = h.client.table.Sysmsg[static_cast<std::size_t>(i)].rows;
+        const auto& rows = h.client.tableWindow.Sysmsg[static_cast<std::size_t>(i)].rows;
         return rows.empty() ? "" : rows.back();
     }
     // The chat messages sent since the login, read back through the codec.
@@ -113,8 +113,8 @@ TEST_F(ChatTest, BackspaceIntoTheAddressPrefixDropsThePrivateMessage) {
     Type("出大的");
     Click("MainForm", "Tou", 2);
     ASSERT_EQ(ChatText(), "你对老周说 ：出大的");
-    EXPECT_EQ(h.client.table.Chat.caret, text::CharCount(ChatText()));
-    EXPECT_EQ(h.client.table.Chat.focusStamp, 1);
+    EXPECT_EQ(h.client.tableWindow.Chat.caret, text::CharCount(ChatText()));
+    EXPECT_EQ(h.client.tableWindow.Chat.focusStamp, 1);
 
     // Backspace at the end of the text edits it and keeps the prefix.
     Key(kBackspace);
@@ -127,7 +127,7 @@ TEST_F(ChatTest, BackspaceIntoTheAddressPrefixDropsThePrivateMessage) {
     Key(kBackspace);
     app::OnTextEdited(h.client, {"MainForm", "Chat"}, "你对老周说 出大", prefixChars - 1);
     EXPECT_EQ(ChatText(), "出大");
-    EXPECT_EQ(h.client.table.Chat.caret, 2u);
+    EXPECT_EQ(h.client.tableWindow.Chat.caret, 2u);
     EXPECT_EQ(h.client.chat.ChatAddressPrefix, "");
     EXPECT_EQ(h.client.chat.ChatAddressee, 0);
     Key(kEnter);
@@ -214,8 +214,8 @@ TEST_F(ChatTest, AServerMessageIsNeitherFilteredNorFlashing) {
 }
 
 TEST_F(ChatTest, TheTickerShowsTheLastTwoLinesCutTo45Characters) {
-    h.client.table.Sysmsg[0].rows.clear();
-    h.client.table.Sysmsg[1].rows.clear();
+    h.client.tableWindow.Sysmsg[0].rows.clear();
+    h.client.tableWindow.Sysmsg[1].rows.clear();
     Receive(0, "A");
     EXPECT_EQ(Ticker(0), "A");
     EXPECT_EQ(Ticker(1), "");
@@ -223,7 +223,7 @@ TEST_F(ChatTest, TheTickerShowsTheLastTwoLinesCutTo45Characters) {
     Receive(0, std::string(60, 'C'));
     EXPECT_EQ(Ticker(0), "B");
     EXPECT_EQ(Ticker(1), std::string(45, 'C'));
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows.size(), 1u);
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows.size(), 1u);
 }
 
 TEST(ChatLines, WrapsByGbkColumns) {
@@ -433,12 +433,12 @@ TEST_F(ChatTest, TheTableAndTheHistoryCountOneAltThenC) {
 // bottom bar (from y 643); the chat button, the switch and Alt+C open the
 // history in that one place.
 TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
-    ui::Window& w = h.client.table.window;
+    ui::Window& w = h.client.tableWindow.window;
     w.left = 100;
     w.top = 50;
     w.width = 1024;
     w.height = 768;
-    Click("MainForm", "AnNiu", 1);
+    Click("MainForm", "AnNiu", ui::AnNiuChat);
     EXPECT_TRUE(h.client.Talk.visible);
     EXPECT_TRUE(h.client.Talk.topmost);
     EXPECT_EQ(h.client.Talk.width, 319);
@@ -454,7 +454,7 @@ TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
         EXPECT_LE(shown->top + shown->height, w.top + 643);
     }
     Click("MainForm", "imgword2");
-    Click("MainForm", "AnNiu", 1);
+    Click("MainForm", "AnNiu", ui::AnNiuChat);
     Click("MainForm", "Lbchat");
     EXPECT_FALSE(h.client.Talk.visible);
     // Alt then C on the table opens it in the same place.
@@ -468,12 +468,12 @@ TEST_F(ChatTest, TheChatWindowsOpenBesideTheHandNotOverIt) {
 TEST_F(ChatTest, ResetTableEmptiesTheHistoryTheChatBoxAndTheQuickPhraseMarks) {
     Receive(2, "北风说道： 再见");
     chat::AddressChatTo(h.client, 2);
-    chat::OnChatEdited(h.client, h.client.table.Chat.caption + "明天见", 0);
+    chat::OnChatEdited(h.client, h.client.tableWindow.Chat.caption + "明天见", 0);
     h.client.hover.imgword1 = true;
     h.client.hover.imgword2 = true;
     shell::ResetTable(h.client);
     EXPECT_TRUE(History().empty());
-    EXPECT_EQ(h.client.table.Chat.caption, "") << "nothing typed follows into the next table";
+    EXPECT_EQ(h.client.tableWindow.Chat.caption, "") << "nothing typed follows into the next table";
     EXPECT_TRUE(h.client.chat.ChatAddressPrefix.empty());
     EXPECT_FALSE(h.client.hover.imgword1);
     EXPECT_FALSE(h.client.hover.imgword2);

@@ -260,14 +260,14 @@ class Replay : public Folder {
 
 TEST_F(Replay, StepsTrickByTrickInItsWindowAndLeavesTheTableAlone) {
     app::Client& c = h.client;
-    const ui::TableWindow before = c.table;
-    c.hero.Num.rows = {"           1"};
-    c.hero.Num.selectedRow = 0;
-    c.hero.window.visible = true;
+    const ui::TableWindow before = c.tableWindow;
+    c.heroWindow.Num.rows = {"           1"};
+    c.heroWindow.Num.selectedRow = 0;
+    c.heroWindow.window.visible = true;
     Click("Hero", "replayButton");
-    ASSERT_TRUE(c.dealLog.replay.active) << c.table.Sysmsg[0].rows.back();
+    ASSERT_TRUE(c.dealLog.replay.active) << c.tableWindow.Sysmsg[0].rows.back();
     EXPECT_TRUE(c.dealLogWindow.visible);
-    EXPECT_TRUE(c.hero.window.visible) << "the replay needs no room on the table";
+    EXPECT_TRUE(c.heroWindow.window.visible) << "the replay needs no room on the table";
 
     // Trick 1: each seat's cards of the trick, beside its name.
     EXPECT_EQ(c.dealLogWindow.title.caption, "回放第1局 第1/2墩 我自己赢");
@@ -289,9 +289,10 @@ TEST_F(Replay, StepsTrickByTrickInItsWindowAndLeavesTheTableAlone) {
     Click("dealLog", "previous");
     EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{1, 1, 1, 0}));
     for (int p = 0; p < 4; ++p)  // the replay never draws on the table
-        EXPECT_EQ(c.table.CardImages(p), const_cast<ui::TableWindow&>(before).CardImages(p)) << p;
-    EXPECT_EQ(c.table.shanImage, before.shanImage);
-    EXPECT_EQ(c.table.first, before.first);
+        EXPECT_EQ(c.tableWindow.CardImages(p), const_cast<ui::TableWindow&>(before).CardImages(p))
+            << p;
+    EXPECT_EQ(c.tableWindow.shanImage, before.shanImage);
+    EXPECT_EQ(c.tableWindow.first, before.first);
 
     Click("dealLog", "close");
     EXPECT_FALSE(c.dealLog.replay.active);
@@ -312,7 +313,7 @@ TEST_F(Replay, RunsOnWhileTheNextDealIsDealtAndRecorded) {
     EXPECT_EQ(Counts(), (std::array<std::size_t, 4>{2, 0, 0, 2}));
     EXPECT_TRUE(c.dealLog.recording) << "the new deal is still logged";
     int hand = 0;
-    for (const ui::Control& card : c.table.cardImage0)
+    for (const ui::Control& card : c.tableWindow.cardImage0)
         hand += card.visible ? 1 : 0;
     EXPECT_EQ(hand, 6) << "the new deal's hand";
 
@@ -328,7 +329,7 @@ TEST_F(Replay, IsRefusedForAMissingFileAndWithTheOptionOff) {
     EXPECT_TRUE(deal_log::StartReplay(c, 1)) << "a deal in play does not stop a replay";
     deal_log::EndReplay(c);
     EXPECT_FALSE(deal_log::StartReplay(c, 2));
-    EXPECT_EQ(c.table.Sysmsg[0].rows.back(), "第2局不能回放：找不到记录文件。");
+    EXPECT_EQ(c.tableWindow.Sysmsg[0].rows.back(), "第2局不能回放：找不到记录文件。");
     c.app.options.dealLog = false;
     EXPECT_FALSE(deal_log::StartReplay(c, 1));
     app::OnKey(c, {"MainForm", "Pic1", 0}, {deal_log::kDealLogKey, 0});
@@ -354,7 +355,7 @@ TEST_F(Replay, TheKeyOpensTheWindowButNotFromTheChatBox) {
     EXPECT_FALSE(c.dealLogWindow.visible);
     app::OnKey(c, {"MainForm", "Pic1", 0}, {deal_log::kDealLogKey, 0});
     EXPECT_TRUE(c.dealLogWindow.visible);
-    const ui::Window& main = c.table.window;
+    const ui::Window& main = c.tableWindow.window;
     EXPECT_LT(c.dealLogWindow.top + c.dealLogWindow.height, main.top + c.tableView.handTop)
         << "it stays clear of the hand";
     app::OnKey(c, {"MainForm", "Pic1", 0}, {deal_log::kDealLogKey, 0});

@@ -127,7 +127,7 @@ TEST(FileLocationsAtStartup, AFolderThatCannotBeMadeIsSaidAndPlayGoesOn) {
     h.Start(test::DirectArgument(6123));
     EXPECT_FALSE(h.client.app.ended);
     EXPECT_EQ(h.socket.connectCount, 1);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows,
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows,
               (std::vector<std::string>{"正在连接服务器...",
                                         CannotMakeFolderLine("/proc/vantry-cannot-be-made")}));
     EXPECT_TRUE(h.messageBoxes.shown.empty());

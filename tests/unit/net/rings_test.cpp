@@ -162,7 +162,7 @@ TEST_F(Rings, ALeaveFrameGivesTheSeatBackToTheLobby) {
     QueueLeave(leave);
     h.Ticks(1);
     EXPECT_EQ(h.socket.SentFrames().size(), 1u);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     const auto posts = h.windows.PostsTo(kLobby);
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), (platform::WindowMessage{0x112, 0xF120, 0}));
@@ -212,7 +212,7 @@ TEST_F(Rings, TheChatButtonFlashesEightTimesAndEndsOnItsNormalPicture) {
     std::vector<int> seen;
     for (int step = 0; step < 10; ++step) {
         h.Ticks(8);  // one picture change every 8 ticks (400 ms)
-        seen.push_back(h.client.table.AnNiu[1].picture.resourceId);
+        seen.push_back(h.client.tableWindow.AnNiu[ui::AnNiuChat].picture.resourceId);
     }
     // Count 8 (even): hover; 7: normal; ... 1: normal; 0: normal and done.
     const std::vector<int> expected = {hover,  normal, hover,  normal, hover,

@@ -127,7 +127,8 @@ TEST_F(Socks5, AUserNamePasswordHandshakeSendsTheLoginFrameAndHandsOverToTheGame
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), h.client.net.loginFrame.bytes.begin()));
     EXPECT_TRUE(h.client.net.toReceiveRing);
     EXPECT_EQ(h.windows.CountPosts(kLobby, 0x303), 1);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{"连接代理服务器成功！"});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows,
+              std::vector<std::string>{"连接代理服务器成功！"});
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::Bong));
     EXPECT_EQ(h.client.net.receive.Waiting(), 0u);  // no reply byte became game data
 

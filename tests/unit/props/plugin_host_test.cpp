@@ -193,7 +193,7 @@ class PluginHost : public ::testing::Test {
     }
     int VisibleChests() const {
         int n = 0;
-        for (const ui::Control& c : h.client.table.ImgProp)
+        for (const ui::Control& c : h.client.tableWindow.ImgProp)
             n += c.visible ? 1 : 0;
         return n;
     }
@@ -221,8 +221,8 @@ TEST_F(PluginHost, AFalseInitdllLeavesItUndecidedAndTheNextJoinLoadsAgain) {
     EXPECT_EQ(h.client.props.Prop_GameDllState, props::kPluginChests);
     EXPECT_TRUE(h.client.props.PluginPolling);
     EXPECT_TRUE(Called("SetUserinfo"));  // the newcomer is introduced once loaded
-    EXPECT_TRUE(h.client.table.ImgProp[14].created);
-    EXPECT_FALSE(h.client.table.ImgProp[14].visible);
+    EXPECT_TRUE(h.client.tableWindow.ImgProp[14].created);
+    EXPECT_FALSE(h.client.tableWindow.ImgProp[14].visible);
 }
 
 TEST_F(PluginHost, ForbiddenByTheJoinOrMissingOrUnusableLayoutDecideTheState) {
@@ -253,14 +253,14 @@ TEST_F(PluginHost, ForbiddenByTheJoinOrMissingOrUnusableLayoutDecideTheState) {
 
 TEST_F(PluginHost, ClosingTellsThePluginTakesTheShowOffAndKeepsTheObjectForTheNextJoin) {
     Load();
-    h.client.table.ImgProp[3].visible = true;
-    h.client.table.LbProp.visible = true;
+    h.client.tableWindow.ImgProp[3].visible = true;
+    h.client.tableWindow.LbProp.visible = true;
     h.timers.Start(platform::TimerId::Prop, 100);
     props::ClosePlugin(h.client, 0);
     EXPECT_EQ(script.calls, std::vector<std::string>{"InitExit(0)"});
     EXPECT_EQ(h.client.props.Prop_GameDllState, props::kPluginUndecided);
-    EXPECT_FALSE(h.client.table.ImgProp[3].created);
-    EXPECT_FALSE(h.client.table.LbProp.visible);
+    EXPECT_FALSE(h.client.tableWindow.ImgProp[3].created);
+    EXPECT_FALSE(h.client.tableWindow.LbProp.visible);
     EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::Prop));
     EXPECT_TRUE(h.client.props.plugin);
 
@@ -296,7 +296,7 @@ TEST_F(PluginHost, FunctionKeysReachThePluginFromTheControlAndFromTheWindow) {
         app::OnKey(h.client, {"MainForm", c.focus, 0}, {c.key, 0});
         EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "SetKeyDown"), c.told)
             << c.focus << " " << c.key;
-        h.client.table.window.minimized = false;
+        h.client.tableWindow.window.minimized = false;
     }
 }
 
@@ -312,7 +312,7 @@ TEST_F(PluginHost, EscapeAndTheAutomaticBossKeyTellThePluginAsTheirKeysDo) {
     EXPECT_TRUE(script.calls.empty());
     table::CountTimeout(h.client);
     EXPECT_EQ(script.calls, std::vector<std::string>{"SetKeyDown"});
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
 }
 
 TEST_F(PluginHost, EveryLinkCheckThatFindsTheLinkDownTellsThePlugin) {
@@ -357,20 +357,20 @@ TEST_F(PluginHost, CoinChangesMoveTheNamedPlayersCoinsAndNeverBelowZero) {
     auto& records = h.client.players.records;
     h.Receive(wire::BuildOwnCoinChange({.subtract = false, .amount = 0x2710, .account = {}}));
     EXPECT_EQ(records[0].coins, 11000);
-    EXPECT_EQ(h.client.table.Cash[0].caption, "11000金币");
+    EXPECT_EQ(h.client.tableWindow.Cash[0].caption, "11000金币");
 
     GameFrame minus = wire::BuildOwnCoinChange({.amount = 50000, .account = {}});
     minus[16] = 1;
     h.Receive(minus);
     EXPECT_EQ(records[0].coins, 0);
-    EXPECT_EQ(h.client.table.Cash[0].caption, "0金币");
+    EXPECT_EQ(h.client.tableWindow.Cash[0].caption, "0金币");
 
     records[2].account = "abcdefghijklmnopq";  // 17 characters, no ending 0 byte
     records[0].account = records[2].account;   // the local player is never named by 92
     h.Receive(
         wire::BuildCoinChange({.subtract = true, .amount = 300, .account = records[2].account}));
     EXPECT_EQ(records[2].coins, 700);
-    EXPECT_EQ(h.client.table.Cash[2].caption, "700金币");
+    EXPECT_EQ(h.client.tableWindow.Cash[2].caption, "700金币");
     EXPECT_EQ(records[0].coins, 0);
     h.Receive(wire::BuildCoinChange({.amount = 300, .account = "nobody"}));
     EXPECT_EQ(records[1].coins, 1000);
@@ -403,7 +403,7 @@ TEST_F(PluginHost, RequestsShowTextsLabelsAndSendWholeFramesOnly) {
     for (std::size_t at = 0; at + 272 <= h.socket.sent.size(); at += 272)
         sent += h.socket.sent[at + 3] == 45 ? 1 : 0;
     EXPECT_EQ(sent, 1u);
-    const ui::Control& lb = h.client.table.LbProp;
+    const ui::Control& lb = h.client.tableWindow.LbProp;
     EXPECT_TRUE(lb.visible);
     EXPECT_EQ(lb.caption, "双倍积分卡生效");
     EXPECT_EQ(lb.left, 400);
@@ -423,10 +423,10 @@ TEST_F(PluginHost, APluginsLeaveFrameGivesTheTableBackToTheLobbyOnceWritten) {
         return r;
     };
     const std::uint8_t own = rules::OwnSeatBit(h.client.tableState);
-    h.client.table.window.minimized = false;  // the player is at the table
+    h.client.tableWindow.window.minimized = false;  // the player is at the table
     script.requests.push_back(asRequest(wire::BuildTableRequest({own, true})));
     h.Ticks(3);
-    EXPECT_FALSE(h.client.table.window.minimized);  // a ready frame is only sent
+    EXPECT_FALSE(h.client.tableWindow.window.minimized);  // a ready frame is only sent
 
     script.requests.push_back(asRequest(wire::BuildTableRequest({own, false})));
     h.socket.sent.clear();
@@ -436,7 +436,7 @@ TEST_F(PluginHost, APluginsLeaveFrameGivesTheTableBackToTheLobbyOnceWritten) {
     const std::optional<wire::TableRequest> leave = wire::ReadTableRequest(sent[0]);
     ASSERT_TRUE(leave);
     EXPECT_FALSE(leave->ready);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
 }
 
 TEST_F(PluginHost, AKeyOrClickTheNextRequestsFollowIsActedOnBeforeThem) {
@@ -459,7 +459,7 @@ TEST_F(PluginHost, AThrowingPluginIsShutDownAndTheHeldBoardStillComes) {
     script.throwIn = "GetScoreInfo";
     EndDeal();
     EXPECT_EQ(h.client.props.Prop_GameDllState, props::kPluginNever);
-    EXPECT_TRUE(h.client.score.window.visible);
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
     EXPECT_EQ(History(), std::vector<std::string>{"道具插件出错，已关闭"});
     EXPECT_FALSE(h.client.props.PluginPolling);
 }
@@ -473,8 +473,8 @@ TEST_F(PluginHost, WithoutHeadingsOrLinesThereAreNoChestsAndTheBoardShowsThePlug
     EXPECT_TRUE(Called("InitShowEnd"));
     EXPECT_TRUE(Called("InitShowNext(false)"));
     EXPECT_EQ(VisibleChests(), 0);
-    EXPECT_TRUE(h.client.score.window.visible);
-    const auto& rows = h.client.score.State[1].rows;
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
+    const auto& rows = h.client.scoreWindow.State[1].rows;
     EXPECT_NE(std::find(rows.begin(), rows.end(), "幸运星 +100金币"), rows.end());
 }
 
@@ -482,7 +482,7 @@ TEST_F(PluginHost, NoResultsBeforeThePollThatFollowsTheFourthRecordMeansTheBoard
     Load();
     for (std::uint8_t seat : {1, 2, 4, 8})
         h.Receive(Record(seat));
-    EXPECT_TRUE(h.client.score.window.visible);
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
     EXPECT_FALSE(Called("GetScoreInfo"));
     EXPECT_TRUE(Called("InitShowNext(false)"));
 }
@@ -495,18 +495,18 @@ TEST_F(PluginHost, TheLocalPlayerChoosesAmongFiveChestsOrTheCountdownOpensOne) {
     EndDeal();
     ASSERT_EQ(VisibleChests(), 5);
     for (int k = 0; k < 5; ++k)
-        EXPECT_TRUE(h.client.table.ImgProp[static_cast<std::size_t>(k)].enabled) << k;
-    EXPECT_EQ(h.client.table.ImgProp[1].left, 160);
-    EXPECT_FALSE(h.client.score.window.visible);
-    EXPECT_EQ(h.client.table.LbProp.caption.substr(0, 27), "请选择一个宝箱打开");
+        EXPECT_TRUE(h.client.tableWindow.ImgProp[static_cast<std::size_t>(k)].enabled) << k;
+    EXPECT_EQ(h.client.tableWindow.ImgProp[1].left, 160);
+    EXPECT_FALSE(h.client.scoreWindow.window.visible);
+    EXPECT_EQ(h.client.tableWindow.LbProp.caption.substr(0, 27), "请选择一个宝箱打开");
 
     h.Ticks(100);  // five seconds without a click
     EXPECT_EQ(h.client.props.OpenedChests[0], 2);
     EXPECT_TRUE(Called("ShowGif(true)"));
     h.timers.Advance(2000);  // the tally's ten steps of 100 ms
     EXPECT_TRUE(Called("ShowGif(false)"));
-    EXPECT_TRUE(h.client.score.window.visible);
-    EXPECT_EQ(h.client.table.LbProp.caption, "我的奖励：100金币\r\n获得小喇叭x1");
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
+    EXPECT_EQ(h.client.tableWindow.LbProp.caption, "我的奖励：100金币\r\n获得小喇叭x1");
     EXPECT_EQ(History(), (std::vector<std::string>{"我的奖励：100金币", "获得小喇叭x1"}));
 }
 
@@ -516,8 +516,8 @@ TEST_F(PluginHost, OnlyTheFirstClickOnAChestCounts) {
     EndDeal();
     Click(3);
     EXPECT_EQ(h.client.props.OpenedChests[0], 3);
-    EXPECT_FALSE(h.client.table.ImgProp[3].visible);
-    h.client.table.ImgProp[1].visible = h.client.table.ImgProp[1].enabled = true;
+    EXPECT_FALSE(h.client.tableWindow.ImgProp[3].visible);
+    h.client.tableWindow.ImgProp[1].visible = h.client.tableWindow.ImgProp[1].enabled = true;
     Click(1);
     EXPECT_EQ(h.client.props.OpenedChests[0], 3);
     EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "ShowGif(true)"), 1);
@@ -531,9 +531,10 @@ TEST_F(PluginHost, OthersChestsAreDrawnAtOnceAndOpenWhenTheCountdownReachesTwo) 
     h.random.draws = {0, (1 << 20) - 1};  // chests 0 and 4 of their groups
     EndDeal();
     EXPECT_EQ(VisibleChests(), 10);
-    EXPECT_FALSE(h.client.table.ImgProp[0].enabled);
+    EXPECT_FALSE(h.client.tableWindow.ImgProp[0].enabled);
     EXPECT_EQ(h.client.props.OpenedChests, (std::array<int, 4>{-1, -1, 0, 9}));
-    EXPECT_EQ(h.client.table.LbProp.caption, "请等待玩家打开宝箱\r\n5");  // the countdown speaks
+    EXPECT_EQ(h.client.tableWindow.LbProp.caption,
+              "请等待玩家打开宝箱\r\n5");  // the countdown speaks
 
     h.Ticks(58);
     EXPECT_FALSE(Called("ShowGif(true)"));
@@ -549,14 +550,14 @@ TEST_F(PluginHost, TheTallyCountsUpInTenStepsAndShowsNoLineForABonusOfZero) {
     script.texts[0] = {"我：", "无奖励"};
     EndDeal();
     Click(0);
-    const ui::Control& lb = h.client.table.LbProp;
+    const ui::Control& lb = h.client.tableWindow.LbProp;
     h.timers.Advance(100);
     EXPECT_EQ(lb.caption, "西风：  0金币\r\n  0金币");  // step 1: amounts still 0
     h.timers.Advance(600);
     EXPECT_EQ(lb.caption, "西风：150金币\r\n  0金币");  // step 7: six increments of 25
     h.timers.Advance(300);
     EXPECT_EQ(lb.caption, "无奖励\r\n西风：250金币\r\n-30金币");
-    EXPECT_TRUE(h.client.score.window.visible);
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
 }
 
 TEST_F(PluginHost, ATallyWithoutStepsShowsTheFinalAmountsAtTheFirstTick) {
@@ -567,8 +568,8 @@ TEST_F(PluginHost, ATallyWithoutStepsShowsTheFinalAmountsAtTheFirstTick) {
     EndDeal();
     Click(4);
     h.timers.Advance(100);
-    EXPECT_EQ(h.client.table.LbProp.caption, "我：80金币");
-    EXPECT_TRUE(h.client.score.window.visible);
+    EXPECT_EQ(h.client.tableWindow.LbProp.caption, "我：80金币");
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
 }
 
 }  // namespace

@@ -42,17 +42,17 @@ TEST_F(Connection, AnAcceptedLoginSeatsTheClient) {
     EXPECT_FALSE(h.client.net.held[0].hold);
     EXPECT_EQ(h.client.net.held[1].frame, GameFrame{});
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::KeepAlive));
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{"连接服务器成功！"});
-    EXPECT_EQ(h.client.table.Sysmsg[1].rows.at(0), "欢迎进入www.vantry.example");
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{"连接服务器成功！"});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[1].rows.at(0), "欢迎进入www.vantry.example");
     EXPECT_EQ(h.windows.CountPosts(kLobby, 0x303), 2);  // login sent, then accepted
-    EXPECT_TRUE(h.client.table.WebBrowser1.visible);
+    EXPECT_TRUE(h.client.tableWindow.WebBrowser1.visible);
     EXPECT_EQ(h.web.loaded[0], std::vector<std::string>{"http://ads.example/v"});
     EXPECT_EQ(s.secondAdAddress, "http://ads.example/v.gamead");
 }
 
 TEST_F(Connection, WithoutAnAddressTheAdvertisementPanesStayAsTheyWere) {
     Receive(LoginResult(1));
-    EXPECT_FALSE(h.client.table.WebBrowser1.visible);
+    EXPECT_FALSE(h.client.tableWindow.WebBrowser1.visible);
     EXPECT_TRUE(h.client.protocol.adAddress.empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(Connection, ARefusedLoginTellsWhyAndEnds) {
         refused.Arrive(LoginResult(c.result));
         refused.Ticks(2);
         EXPECT_TRUE(refused.client.app.ended) << int(c.result);
-        EXPECT_EQ(refused.client.table.Sysmsg[0].rows, std::vector<std::string>{c.line});
+        EXPECT_EQ(refused.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{c.line});
         EXPECT_EQ(refused.windows.CountPosts(kLobby, 0x16), connects + 1);
         const auto posts = refused.windows.PostsTo(kLobby);
         EXPECT_EQ(posts.back(), (platform::WindowMessage{0x112, 0xF120, 0}));
@@ -98,7 +98,7 @@ TEST_F(Connection, AnAcceptedReconnectionKeepsTheLinkToken) {
     EXPECT_EQ(h.client.net.linkToken & 0xFF, 7);
     EXPECT_TRUE(h.client.protocol.loginAccepted);
     EXPECT_TRUE(h.client.protocol.reconnected);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows,
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows,
               std::vector<std::string>{"正在重连服务器，请等待...！"});
     EXPECT_FALSE(h.client.app.ended);
 }

@@ -29,14 +29,14 @@ class Deal : public ::testing::Test {
 
 TEST_F(Deal, ANewDealReadsTheHandAndTellsTheLobby) {
     h.client.tableState.MyTurn = true;
-    h.client.table.OK[2].visible = true;
+    h.client.tableWindow.OK[2].visible = true;
     Receive(DealStart());
     const rules::TableState& s = h.client.tableState;
     EXPECT_FALSE(s.MyTurn);
     EXPECT_EQ(s.seats[0].count, 6);
     EXPECT_EQ(s.seats[3].count, 6);
     EXPECT_EQ(s.seats[0].slots[5].card & 0xFF, 4u);  // suit byte of the sixth card
-    EXPECT_FALSE(h.client.table.OK[2].visible);
+    EXPECT_FALSE(h.client.tableWindow.OK[2].visible);
     EXPECT_TRUE(h.client.protocol.dealInProgress);
     EXPECT_TRUE(h.client.protocol.dealStartedSinceLogin);
     EXPECT_EQ(h.client.protocol.dealKey, 0xCAFE1234u);
@@ -51,30 +51,32 @@ TEST_F(Deal, ANewDealReadsTheHandAndTellsTheLobby) {
 TEST_F(Deal, ANewDealClearsTheWayToTheHandAndOffersThePreviousTrick) {
     app::Client& c = h.client;
     c.frmExit.visible = true;
-    ui::Window& main = c.table.window;
+    ui::Window& main = c.tableWindow.window;
     main.left = 100;
     main.top = 50;
     main.width = 1024;
     main.height = 768;
-    settle::ShowCentred(c.table.window, c.score.window);  // as the last deal left it
-    settle::ShowCentred(c.table.window, c.hero.window);
+    settle::ShowCentred(c.tableWindow.window, c.scoreWindow.window);  // as the last deal left it
+    settle::ShowCentred(c.tableWindow.window, c.heroWindow.window);
     c.tableView.showingCurrentTrick = false;
-    c.table.Operation[4].visible = c.table.Operation[4].enabled = false;
+    c.tableWindow.Operation[ui::OperationPreviousTrick].visible =
+        c.tableWindow.Operation[ui::OperationPreviousTrick].enabled = false;
     Receive(DealStart());
     EXPECT_FALSE(c.frmExit.visible);
-    EXPECT_FALSE(c.score.window.visible);
-    EXPECT_FALSE(c.hero.window.visible);
+    EXPECT_FALSE(c.scoreWindow.window.visible);
+    EXPECT_FALSE(c.heroWindow.window.visible);
     // A board the player put beside the hand and its buttons stays open.
-    c.hero.window.left = 100;
-    c.hero.window.top = 50;
-    c.hero.window.visible = true;
+    c.heroWindow.window.left = 100;
+    c.heroWindow.window.top = 50;
+    c.heroWindow.window.visible = true;
     Receive(DealStart());
-    EXPECT_TRUE(c.hero.window.visible);
-    EXPECT_TRUE(c.table.Operation[4].visible);
-    EXPECT_TRUE(c.table.Operation[4].enabled);
-    EXPECT_GT(c.table.Bank.z, c.table.Operation[4].z);
+    EXPECT_TRUE(c.heroWindow.window.visible);
+    EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].visible);
+    EXPECT_TRUE(c.tableWindow.Operation[ui::OperationPreviousTrick].enabled);
+    EXPECT_GT(c.tableWindow.Bank.z, c.tableWindow.Operation[ui::OperationPreviousTrick].z);
     // The previous trick of the new deal can be looked at.
-    app::OnMouse(c, {"MainForm", "Operation", 4}, {ui::MouseAction::Click});
+    app::OnMouse(c, {"MainForm", "Operation", ui::OperationPreviousTrick},
+                 {ui::MouseAction::Click});
     EXPECT_FALSE(c.tableView.showingCurrentTrick);
 }
 
@@ -106,11 +108,11 @@ TEST(TableWindow, RestoresAndResizesByTheTableItselfStartTheTimeOutCountAgain) {
         Harness h;
         h.LogIn();
         h.client.tableState.seats[0].seatBit = 1;
-        h.client.table.window.minimized = c.minimized;
+        h.client.tableWindow.window.minimized = c.minimized;
         h.client.tableState.FastTurn = c.fastTurn;
         h.client.tableView.timeoutsInARow = 2;
         c.act(h);
-        EXPECT_FALSE(h.client.table.window.minimized) << c.what;
+        EXPECT_FALSE(h.client.tableWindow.window.minimized) << c.what;
         EXPECT_EQ(h.client.tableView.timeoutsInARow, 0) << c.what;
         EXPECT_FALSE(h.client.tableState.FastTurn) << c.what;
     }
@@ -118,10 +120,10 @@ TEST(TableWindow, RestoresAndResizesByTheTableItselfStartTheTimeOutCountAgain) {
 
 TEST_F(Deal, AWealthRoomsDealKeepsItsMultiplierForTheBoard) {
     h.client.settle.WealthMultiplier = 10;
-    h.client.table.lbwealth.caption = "10";
+    h.client.tableWindow.lbwealth.caption = "10";
     Receive(DealStart());
     EXPECT_EQ(h.client.settle.snapshot.DealWealthText, "10");
-    EXPECT_EQ(h.client.table.lbwealth.caption, "10");
+    EXPECT_EQ(h.client.tableWindow.lbwealth.caption, "10");
 }
 
 TEST_F(Deal, AHeldPluginFrameIsSentFirst) {

@@ -84,7 +84,7 @@ class Declarations : public ::testing::Test {
         return codes;
     }
     bool AnyBubbleShown() const {
-        for (const ui::Control& s : h.client.table.Speak)
+        for (const ui::Control& s : h.client.tableWindow.Speak)
             if (s.visible)
                 return true;
         return false;
@@ -97,15 +97,15 @@ TEST_F(Declarations, ATurnForAnotherSeatChangesNothing) {
     h.Receive(Turn(kLeft, 13, 8));
     EXPECT_FALSE(h.client.tableState.DeclareClockOn);
     EXPECT_TRUE(h.client.settle.ready.on);
-    EXPECT_FALSE(h.client.table.Number.visible);
-    for (const ui::Control& b : h.client.table.btnJiaofen)
+    EXPECT_FALSE(h.client.tableWindow.Number.visible);
+    for (const ui::Control& b : h.client.tableWindow.btnJiaofen)
         EXPECT_FALSE(b.visible);
 }
 
 TEST_F(Declarations, ASpreadOfferShowsThreeButtonsAndTheClock) {
     h.client.settle.ready = {true, 10, 0};  // the ready countdown between deals runs
     h.Receive(Turn(kOwn, 13, 1));           // fewer than 2 seconds: the default 8
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     EXPECT_FALSE(h.client.settle.ready.on);
     EXPECT_EQ(t.Number.caption, "8");
     EXPECT_EQ(t.Number.foreColor, ui::kGreen);
@@ -128,19 +128,20 @@ TEST_F(Declarations, AFollowOfferShowsThePassPictureOnItsSecondButton) {
     EXPECT_TRUE(h.client.tableState.FollowOffer);
     EXPECT_EQ(h.client.tableView.ButtonAction[0], 7);
     EXPECT_EQ(h.client.tableView.ButtonAction[1], 5);
-    EXPECT_EQ(h.client.table.btnJiaofen[1].picture.resourceId, h.client.pictures.operation[6]);
-    EXPECT_FALSE(h.client.table.btnJiaofen[2].visible);
+    EXPECT_EQ(h.client.tableWindow.btnJiaofen[1].picture.resourceId,
+              h.client.pictures.operation[6]);
+    EXPECT_FALSE(h.client.tableWindow.btnJiaofen[2].visible);
 }
 
 TEST_F(Declarations, WithTheBossKeyInForceTheClockStartsAtOne) {
     h.client.tableState.FastTurn = true;
     h.Receive(Turn(kOwn, 13, 8));
-    EXPECT_EQ(h.client.table.Number.caption, "1");
+    EXPECT_EQ(h.client.tableWindow.Number.caption, "1");
 }
 
 TEST_F(Declarations, TheClockCountsDownEvery21TicksAndThenSaysNothingOnce) {
     h.Receive(Turn(kOwn, 13, 1));
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     std::vector<std::string> shown;
     std::vector<ui::Color> colours;
     std::vector<int> ticksAt;
@@ -176,8 +177,8 @@ TEST_F(Declarations, TheClockCountsDownEvery21TicksAndThenSaysNothingOnce) {
 
 TEST_F(Declarations, TheOwnDeclarationFillsThePanelButShowsNoBubbleAndPlaysNoVoice) {
     h.Receive(Broadcast(kOwn, 4));
-    EXPECT_EQ(h.client.table.jiaoTypeLb.caption, "宣  ");
-    EXPECT_EQ(h.client.table.jiaoLb[0].caption, "本家");
+    EXPECT_EQ(h.client.tableWindow.jiaoTypeLb.caption, "宣  ");
+    EXPECT_EQ(h.client.tableWindow.jiaoLb[0].caption, "本家");
     EXPECT_TRUE(h.client.tableState.DeclarePanelSet);
     EXPECT_FALSE(AnyBubbleShown());
     EXPECT_TRUE(h.sound.PlayedPaths().empty());
@@ -186,7 +187,7 @@ TEST_F(Declarations, TheOwnDeclarationFillsThePanelButShowsNoBubbleAndPlaysNoVoi
 TEST_F(Declarations, AnotherSeatDeclaresAndThenGivesUpTwoCards) {
     GiveVoice(1, "10", 1, 3);
     h.Receive(Broadcast(kLeft, 4));
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     EXPECT_TRUE(t.Speak[1].visible);
     EXPECT_EQ(t.Speak[1].picture.resourceId, Bubble(0, 1));  // 宣
     EXPECT_EQ(CountPlayed("/vantry/v2710134.wav"), 1);
@@ -218,7 +219,7 @@ TEST_F(Declarations, AnotherSeatDeclaresAndThenGivesUpTwoCards) {
 TEST_F(Declarations, GivenUpCardsNeverCoverTheOfferedButtons) {
     h.Receive(Turn(kOwn, 257, 8));  // 反揣 offered
     h.Receive(Broadcast(kLeft, 64, {{4, 9, 40}, {2, 12, 41}}));
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     for (const ui::Control& b : t.btnJiaofen) {
         if (!b.visible)
             continue;
@@ -230,21 +231,21 @@ TEST_F(Declarations, GivenUpCardsNeverCoverTheOfferedButtons) {
 TEST_F(Declarations, AGiveUpWithoutAnEarlierDeclarationShowsTheFirstBubble) {
     h.Receive(Broadcast(kOwn, 4));  // the local declaration does not count
     h.Receive(Broadcast(kRight, 64, {{8, 5, 50}}));
-    EXPECT_TRUE(h.client.table.Speak[3].visible);
-    EXPECT_EQ(h.client.table.Speak[3].picture.resourceId, Bubble(0, 3));
+    EXPECT_TRUE(h.client.tableWindow.Speak[3].visible);
+    EXPECT_EQ(h.client.tableWindow.Speak[3].picture.resourceId, Bubble(0, 3));
     EXPECT_EQ(h.client.tableState.seats[3].count, 5);
 }
 
 TEST_F(Declarations, ANewBubbleHidesTheOldOneAndABubbleLastsASecond) {
     h.Receive(Broadcast(kLeft, 16));
-    EXPECT_EQ(h.client.table.Speak[1].picture.resourceId, Bubble(2, 1));  // 报
+    EXPECT_EQ(h.client.tableWindow.Speak[1].picture.resourceId, Bubble(2, 1));  // 报
     h.Receive(Broadcast(kTop, 1));
-    EXPECT_FALSE(h.client.table.Speak[1].visible);
-    EXPECT_EQ(h.client.table.Speak[2].picture.resourceId, Bubble(5, 2));  // 不说话
+    EXPECT_FALSE(h.client.tableWindow.Speak[1].visible);
+    EXPECT_EQ(h.client.tableWindow.Speak[2].picture.resourceId, Bubble(5, 2));  // 不说话
     h.Ticks(17);  // 18 of its 20 ticks, counting the tick that showed it
-    EXPECT_TRUE(h.client.table.Speak[2].visible);
+    EXPECT_TRUE(h.client.tableWindow.Speak[2].visible);
     h.Ticks(2);
-    EXPECT_FALSE(h.client.table.Speak[2].visible);
+    EXPECT_FALSE(h.client.tableWindow.Speak[2].visible);
 }
 
 TEST_F(Declarations, DeclaringOffersTheGiveUpWithAnEightSecondClockThatRunsOut) {
@@ -252,15 +253,18 @@ TEST_F(Declarations, DeclaringOffersTheGiveUpWithAnEightSecondClockThatRunsOut) 
     h.Receive(Turn(kOwn, 13, 1));
     h.Ticks(30);
     ClickButton(0);
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     EXPECT_EQ(CountPlayed("/vantry/v2720024.wav"), 1);
     EXPECT_EQ(h.client.tableView.ButtonAction[0], 10);
-    EXPECT_EQ(t.btnJiaofen[0].picture.resourceId, h.client.pictures.declaration[20]);
-    EXPECT_EQ(t.btnJiaofen[0].left, 440);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUp].picture.resourceId,
+              h.client.pictures.declaration[20]);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUp].left, 440);
     EXPECT_EQ(h.client.tableView.ButtonAction[1], 5);
-    EXPECT_EQ(t.btnJiaofen[1].picture.resourceId, h.client.pictures.operation[6]);
-    EXPECT_EQ(t.btnJiaofen[1].left, 520);
-    EXPECT_TRUE(t.btnJiaofen[0].visible && t.btnJiaofen[1].visible);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUpPass].picture.resourceId,
+              h.client.pictures.operation[6]);
+    EXPECT_EQ(t.btnJiaofen[ui::BtnJiaofenGiveUpPass].left, 520);
+    EXPECT_TRUE(t.btnJiaofen[ui::BtnJiaofenGiveUp].visible &&
+                t.btnJiaofen[ui::BtnJiaofenGiveUpPass].visible);
     EXPECT_FALSE(t.btnJiaofen[2].visible || t.btnJiaofen[2].enabled);
     EXPECT_TRUE(h.client.tableState.FollowOffer);
     EXPECT_EQ(t.Number.caption, "8");
@@ -268,7 +272,7 @@ TEST_F(Declarations, DeclaringOffersTheGiveUpWithAnEightSecondClockThatRunsOut) 
     EXPECT_EQ(t.Time_Img.top, 550);
     h.Ticks(8 * 21 + 2);  // 8 steps x 21 ticks, and a tick to send
     EXPECT_EQ(SentCodes(), (std::vector<int>{4, 1}));
-    EXPECT_FALSE(t.btnJiaofen[0].visible);
+    EXPECT_FALSE(t.btnJiaofen[ui::BtnJiaofenGiveUp].visible);
 }
 
 TEST_F(Declarations, APlainDeclarationHidesEverythingAndIsSentOnce) {
@@ -279,8 +283,8 @@ TEST_F(Declarations, APlainDeclarationHidesEverythingAndIsSentOnce) {
     h.Ticks(20 * 21);
     EXPECT_EQ(SentCodes(), (std::vector<int>{256}));
     EXPECT_EQ(CountPlayed("/vantry/v273013100.wav"), 1);  // its own voice, as others hear it
-    EXPECT_FALSE(h.client.table.btnJiaofen[1].visible);
-    EXPECT_FALSE(h.client.table.Number.visible);
+    EXPECT_FALSE(h.client.tableWindow.btnJiaofen[1].visible);
+    EXPECT_FALSE(h.client.tableWindow.Number.visible);
 }
 
 TEST_F(Declarations, AFaceUpHandGivesUpItsCardsAndShowsTheRestAfterThem) {
@@ -297,7 +301,7 @@ TEST_F(Declarations, AFaceUpHandGivesUpItsCardsAndShowsTheRestAfterThem) {
     const rules::TableState& s = h.client.tableState;
     EXPECT_EQ(s.RevealedCards[2].state, rules::RevealedCard::Gone);
     EXPECT_EQ(s.RevealedCards[0].state, rules::RevealedCard::InHand);
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     EXPECT_EQ(t.cardImage1[0].left, s.seats[1].firstOrigin.x);  // the given-up five
     EXPECT_EQ(t.cardImage1[0].picture.resourceId, h.client.pictures.card[5 + 16 * 2]);
     // The five cards left are redrawn from image 1 on, in record order: 3 4 6 7 8.
@@ -325,12 +329,12 @@ TEST_F(Discard, NoRaisedCardOrSixRaisedCardsShowTheNoticeAndSendNothing) {
         for (int rank : {17, 6, 6, 9, 12, 13})
             if (raised == 6)
                 Raise(rank);
-        ClickButton(0);  // 舍
+        ClickButton(ui::BtnJiaofenGiveUp);  // 舍
         h.Ticks(2);
         EXPECT_TRUE(h.client.ChuPai.visible);
         EXPECT_TRUE(h.socket.SentFrames().empty());
         EXPECT_TRUE(h.client.tableState.DeclareClockOn);
-        EXPECT_TRUE(h.client.table.btnJiaofen[0].visible);
+        EXPECT_TRUE(h.client.tableWindow.btnJiaofen[ui::BtnJiaofenGiveUp].visible);
         EXPECT_EQ(h.client.tableState.seats[0].count, 6);
         h.client.ChuPai.visible = false;
     }
@@ -338,7 +342,7 @@ TEST_F(Discard, NoRaisedCardOrSixRaisedCardsShowTheNoticeAndSendNothing) {
 
 TEST_F(Discard, AValidGiveUpSendsItsCardsWithCode64) {
     Raise(17);  // the big joker alone
-    ClickButton(0);
+    ClickButton(ui::BtnJiaofenGiveUp);
     h.Ticks(2);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
@@ -352,8 +356,8 @@ TEST_F(Discard, AValidGiveUpSendsItsCardsWithCode64) {
               (std::vector<wire::Card>{{.suit = 0, .rank = 17, .id = 11, .tag = 0}}));
     EXPECT_FALSE(h.client.ChuPai.visible);
     EXPECT_FALSE(h.client.tableState.DeclareClockOn);
-    EXPECT_FALSE(h.client.table.Number.visible);
-    for (const ui::Control& b : h.client.table.btnJiaofen)
+    EXPECT_FALSE(h.client.tableWindow.Number.visible);
+    for (const ui::Control& b : h.client.tableWindow.btnJiaofen)
         EXPECT_FALSE(b.visible);
     EXPECT_EQ(h.client.tableState.seats[0].count, 5);
     h.Ticks(20 * 21);
@@ -379,7 +383,7 @@ TEST_F(Declarations, MalformedBroadcastsAreIgnored) {
         h.Receive(f);
         EXPECT_TRUE(h.client.ChuPai.visible);
         EXPECT_FALSE(AnyBubbleShown());
-        EXPECT_EQ(h.client.table.jiaoTypeLb.caption, "");
+        EXPECT_EQ(h.client.tableWindow.jiaoTypeLb.caption, "");
         EXPECT_TRUE(h.sound.PlayedPaths().empty());
         for (int p = 1; p < 4; ++p)
             EXPECT_EQ(h.client.tableState.seats[static_cast<std::size_t>(p)].count, 6);
@@ -391,14 +395,14 @@ TEST_F(Declarations, GivingUpAllSixCardsHidesTheFan) {
     h.Receive(
         Broadcast(kTop, 64, {{4, 3, 1}, {4, 4, 2}, {4, 5, 3}, {4, 6, 4}, {4, 7, 5}, {4, 8, 6}}));
     EXPECT_EQ(h.client.tableState.seats[2].count, 0);
-    EXPECT_FALSE(h.client.table.shanImage[1].visible);
-    EXPECT_EQ(h.client.table.Speak[2].picture.resourceId, Bubble(11, 2));  // 摊舍
-    EXPECT_TRUE(h.client.table.cardImage2[5].visible);
+    EXPECT_FALSE(h.client.tableWindow.shanImage[1].visible);
+    EXPECT_EQ(h.client.tableWindow.Speak[2].picture.resourceId, Bubble(11, 2));  // 摊舍
+    EXPECT_TRUE(h.client.tableWindow.cardImage2[5].visible);
 }
 
 TEST_F(Declarations, AnOptionSetWithTheHighBitShowsNoButtonButTheClockStillAnswers) {
     h.Receive(Turn(kOwn, 0x800D, 8));
-    for (const ui::Control& b : h.client.table.btnJiaofen)
+    for (const ui::Control& b : h.client.tableWindow.btnJiaofen)
         EXPECT_FALSE(b.visible);
     h.Ticks(9 * 21);
     EXPECT_EQ(SentCodes(), (std::vector<int>{1}));

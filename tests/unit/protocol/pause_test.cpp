@@ -45,7 +45,7 @@ struct Flow {
 std::vector<Flow> Flows() {
     return {
         {"table closed", TableClosed(),
-         [](const Harness& h) { return h.client.otherExit.Label1.caption == "台子"; }, true},
+         [](const Harness& h) { return h.client.otherExitWindow.Label1.caption == "台子"; }, true},
         {"out of coins", LocalPlayerOutOfCoins(),
          [](const Harness& h) { return !h.client.protocol.reconnectAllowed; }, false},
     };
@@ -53,7 +53,7 @@ std::vector<Flow> Flows() {
 
 // Everything a player, the lobby or a timer might do meanwhile.
 void Interfere(Harness& h) {
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 2}, {ui::MouseAction::Click});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuStart}, {ui::MouseAction::Click});
     app::OnKey(h.client, {"MainForm", "Pic1", 0}, {112});  // F1, the boss key
     app::OnTimer(h.client, platform::TimerId::KeepAlive);
     app::OnWindowMessage(h.client, {0x465, 0, 0});  // the lobby asks how the table stands
@@ -64,12 +64,12 @@ TEST(Pause, NothingElseHappensForTwoSecondsThenTheFlowGoesOn) {
         Harness h;
         h.LogIn();
         h.client.tableState.seats[0].seatBit = 1;
-        h.client.buttons.startDisabled = false;   // a click on start would queue a ready frame
-        h.client.table.window.minimized = false;  // the table is full and shown
+        h.client.buttons.startDisabled = false;  // a click on start would queue a ready frame
+        h.client.tableWindow.window.minimized = false;  // the table is full and shown
 
         h.Receive(flow.frame);  // dispatched by the second tick
         ASSERT_EQ(h.client.protocol.lastDispatchedType, flow.frame.Type()) << flow.name;
-        ASSERT_TRUE(h.client.hero.window.visible) << flow.name;
+        ASSERT_TRUE(h.client.heroWindow.window.visible) << flow.name;
         const std::uint64_t dispatched = h.client.protocol.framesDispatched;
         const std::size_t posted = h.windows.PostsTo(kLobby).size();
         h.Arrive(OthersReady());
@@ -81,8 +81,8 @@ TEST(Pause, NothingElseHappensForTwoSecondsThenTheFlowGoesOn) {
         EXPECT_EQ(h.client.net.transmit.Queued(), 0u) << flow.name;
         EXPECT_TRUE(h.socket.SentFrames().empty()) << flow.name;
         EXPECT_FALSE(h.client.tableState.BossKeyMark) << flow.name;
-        EXPECT_FALSE(h.client.table.window.minimized) << flow.name;
-        EXPECT_FALSE(h.client.table.OK[0].visible) << flow.name;
+        EXPECT_FALSE(h.client.tableWindow.window.minimized) << flow.name;
+        EXPECT_FALSE(h.client.tableWindow.OK[0].visible) << flow.name;
         EXPECT_EQ(h.client.protocol.framesDispatched, dispatched) << flow.name;
         EXPECT_EQ(h.windows.PostsTo(kLobby).size(), posted) << flow.name;
 

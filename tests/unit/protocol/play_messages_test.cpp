@@ -15,21 +15,21 @@ using Plays = DealtHand;
 
 TEST_F(Plays, AnOrdinaryTurnLeftToRunOutSendsOnePass) {
     h.Receive(Play(8, 1, 2, {4}));
-    EXPECT_TRUE(h.client.table.Operation[2].visible);
-    EXPECT_EQ(h.client.table.Number.caption, "3");
+    EXPECT_TRUE(h.client.tableWindow.Operation[ui::OperationPass].visible);
+    EXPECT_EQ(h.client.tableWindow.Number.caption, "3");
     const auto sent = SentAfter(5);
     ASSERT_EQ(sent.size(), 1u);
     const std::optional<wire::LocalPlay> pass = wire::ReadLocalPlay(sent[0]);
     ASSERT_TRUE(pass);
     EXPECT_EQ(pass->subCode, wire::local_play::kPass);
     EXPECT_EQ(pass->seat, 1);
-    EXPECT_FALSE(h.client.table.Number.visible);
+    EXPECT_FALSE(h.client.tableWindow.Number.visible);
 }
 
 TEST_F(Plays, LeadingAtTimeOutPlaysTheLowestCard) {
     h.Receive(Play(8, 1, 1));
     EXPECT_TRUE(h.client.tableState.MustLead);
-    EXPECT_FALSE(h.client.table.Operation[2].visible);
+    EXPECT_FALSE(h.client.tableWindow.Operation[ui::OperationPass].visible);
     const auto sent = SentAfter(5);
     ASSERT_EQ(sent.size(), 1u);
     const std::optional<wire::LocalPlay> play = wire::ReadLocalPlay(sent[0]);
@@ -73,8 +73,8 @@ TEST_F(Plays, AnIllegalSelectionShowsTheNoticeAndSendsNothing) {
 TEST_F(Plays, ASecondPlayMessagePassShowsThePassBubble) {
     h.Receive(Play(8, 2, 1, {7}));
     h.Receive(Play(2, 4, 2));  // the left seat passes
-    EXPECT_TRUE(h.client.table.Speak[1].visible);
-    EXPECT_EQ(h.client.table.Speak[1].picture.resourceId, h.client.pictures.passBubble[0]);
+    EXPECT_TRUE(h.client.tableWindow.Speak[1].visible);
+    EXPECT_EQ(h.client.tableWindow.Speak[1].picture.resourceId, h.client.pictures.passBubble[0]);
 }
 
 TEST_F(Plays, APlayNamingMoreThanSixCardsIsDroppedWhole) {
@@ -82,7 +82,7 @@ TEST_F(Plays, APlayNamingMoreThanSixCardsIsDroppedWhole) {
     seven[17] = 7;  // more cards than a hand holds
     h.Receive(seven);
     EXPECT_EQ(h.client.tableState.PlayMessageCount, 0);
-    for (const ui::Control& card : h.client.table.cardImage1)
+    for (const ui::Control& card : h.client.tableWindow.cardImage1)
         EXPECT_FALSE(card.visible);
     EXPECT_EQ(h.client.tableState.seats[1].count, 6);
 }

@@ -60,25 +60,25 @@ TEST_F(Seats, TheFirstJoinFixesTheLocalSeatAndFillsRecordZero) {
 TEST_F(Seats, AFullTableIsClearedForTheFirstDealAndVoicesAreGiven) {
     SeatEveryone();
     EXPECT_TRUE(h.client.settle.TableCleared);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{"游戏将在15秒内开始"});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{"游戏将在15秒内开始"});
     EXPECT_FALSE(h.client.players.voiceVariant[1].empty());
 }
 
 TEST_F(Seats, TheWealthDisplayShowsTheSmallestMultiplier) {
     Receive(Join(4, 4, "me", 5));
     Receive(Join(4, 8, "west", 3));
-    EXPECT_EQ(h.client.table.lbwealth.caption, "3");
-    EXPECT_TRUE(h.client.table.lbwealth.visible);
-    EXPECT_EQ(h.client.table.lbwealth.fontSize, 18);
-    EXPECT_TRUE(h.client.table.lbfont[1].visible);
+    EXPECT_EQ(h.client.tableWindow.lbwealth.caption, "3");
+    EXPECT_TRUE(h.client.tableWindow.lbwealth.visible);
+    EXPECT_EQ(h.client.tableWindow.lbwealth.fontSize, 18);
+    EXPECT_TRUE(h.client.tableWindow.lbfont[1].visible);
     Receive(Join(4, 1, "north", 120));
     Receive(Leave("west"));
-    EXPECT_EQ(h.client.table.lbwealth.caption, "5");
+    EXPECT_EQ(h.client.tableWindow.lbwealth.caption, "5");
     h.client.protocol.seatWealth = {120, 0, 0, 0};
     Receive(Join(4, 2, "east", 120));
-    EXPECT_EQ(h.client.table.lbwealth.caption, "120");
-    EXPECT_EQ(h.client.table.lbwealth.fontSize, 13);
-    EXPECT_EQ(h.client.table.lbwealth.left, 52);  // 56 - 4 at full size
+    EXPECT_EQ(h.client.tableWindow.lbwealth.caption, "120");
+    EXPECT_EQ(h.client.tableWindow.lbwealth.fontSize, 13);
+    EXPECT_EQ(h.client.tableWindow.lbwealth.left, 52);  // 56 - 4 at full size
 }
 
 TEST_F(Seats, ALeavingPlayerEmptiesTheSeatAndRestartsTheReadyCountdown) {
@@ -87,10 +87,10 @@ TEST_F(Seats, ALeavingPlayerEmptiesTheSeatAndRestartsTheReadyCountdown) {
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
     EXPECT_EQ(h.client.players.seatedCount, 3);
     // The nickname, then the local time without leading zeros (the fake's 09:05:07).
-    EXPECT_EQ(h.client.table.Sysmsg[1].rows.at(0), "退出了游戏 9:5:7");
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[1].rows.at(0), "退出了游戏 9:5:7");
     EXPECT_TRUE(h.client.settle.ready.on);
     EXPECT_EQ(h.client.settle.ready.seconds, 12);
-    EXPECT_EQ(h.client.table.Number.foreColor, ui::kBlack);
+    EXPECT_EQ(h.client.tableWindow.Number.foreColor, ui::kBlack);
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::KeepAlive));
 }
 
@@ -189,8 +189,8 @@ TEST_F(Seats, AccountsBeyondAsciiAreOneNameInTheJoinTheReadyAndTheLeave) {
     ASSERT_GT(liAt, 0);
 
     Receive(wire::BuildPlayerReady({true, li}));
-    EXPECT_TRUE(h.client.table.OK[static_cast<std::size_t>(liAt)].visible);
-    EXPECT_FALSE(h.client.table.OK[static_cast<std::size_t>(zhangAt)].visible);
+    EXPECT_TRUE(h.client.tableWindow.OK[static_cast<std::size_t>(liAt)].visible);
+    EXPECT_FALSE(h.client.tableWindow.OK[static_cast<std::size_t>(zhangAt)].visible);
 
     Receive(Leave(li));
     EXPECT_EQ(at("李四"), -1);
@@ -210,7 +210,7 @@ TEST_F(Seats, ReadyMarksAndTheClearingBeforeTheFirstDeal) {
     EXPECT_FALSE(h.client.settle.TableCleared);
     GameFrame ready = net::MakeFrame(MessageType::PlayerReady);
     ready[15] = 0;  // not ready, yet the others being ready clears the table
-    h.client.table.OK[3].visible = true;
+    h.client.tableWindow.OK[3].visible = true;
     Receive(ready);
     EXPECT_TRUE(h.client.settle.TableCleared);
 }
@@ -222,9 +222,9 @@ TEST_F(Seats, TheClosedTableShowsItsMessage) {
         closed[16 + i] = static_cast<std::uint8_t>(text[i]);
     Receive(closed);
     h.Ticks(40);  // the records board stays two seconds first
-    EXPECT_EQ(h.client.otherExit.Label1.caption, "台子");
-    EXPECT_TRUE(h.client.otherExit.window.visible);
-    EXPECT_TRUE(h.client.hero.window.visible);
+    EXPECT_EQ(h.client.otherExitWindow.Label1.caption, "台子");
+    EXPECT_TRUE(h.client.otherExitWindow.window.visible);
+    EXPECT_TRUE(h.client.heroWindow.window.visible);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class TableStatus : public ::testing::Test {
         h.client.tableState.seats[1].name = "west";
         h.client.players.records[1].nickname = "西风";
         h.client.players.records[2].nickname = "北斗";
-        h.client.table.window.minimized = false;  // the table has filled
+        h.client.tableWindow.window.minimized = false;  // the table has filled
     }
     void Receive(const GameFrame& f) { h.Receive(f); }
     Harness h;
@@ -37,25 +37,25 @@ TEST_F(TableStatus, TheMultiplierChoosesItsFontAndPlace) {
     // Full size: 100 and more at (56 - 4, 519 + 3); below at (56, 518).
     for (const Case& c : {Case{100, 13, 52, 522}, Case{99, 18, 56, 518}}) {
         Receive(Status(c.value));
-        const ui::Control& label = h.client.table.lbwealth;
+        const ui::Control& label = h.client.tableWindow.lbwealth;
         EXPECT_EQ(label.caption, std::to_string(c.value));
         EXPECT_EQ(label.fontSize, c.fontSize);
         EXPECT_EQ(std::make_pair(label.left, label.top), std::make_pair(c.left, c.top));
-        EXPECT_TRUE(label.visible && h.client.table.Imgwealth.visible);
+        EXPECT_TRUE(label.visible && h.client.tableWindow.Imgwealth.visible);
     }
 }
 
 TEST_F(TableStatus, TheNoticeOrARoomWithoutMultiplierHidesTheWealthDisplay) {
     h.client.settle.WealthMultiplier = 1;
-    h.client.table.lbwealth.visible = true;
+    h.client.tableWindow.lbwealth.visible = true;
     Receive(Status(50, true));
-    EXPECT_FALSE(h.client.table.lbwealth.visible);
-    EXPECT_TRUE(h.client.table.LblShuffle.visible);  // the notice runs
+    EXPECT_FALSE(h.client.tableWindow.lbwealth.visible);
+    EXPECT_TRUE(h.client.tableWindow.LblShuffle.visible);  // the notice runs
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::Shuffle));
 
     h.client.settle.WealthMultiplier = 0;
     Receive(Status(50));
-    EXPECT_FALSE(h.client.table.lbwealth.visible);
+    EXPECT_FALSE(h.client.tableWindow.lbwealth.visible);
     EXPECT_EQ(h.client.settle.WealthMultiplier, 0);  // its bytes are not read
 }
 
@@ -63,30 +63,31 @@ TEST_F(TableStatus, OnlyTheFirstStatusPlacesTheClock) {
     Receive(Status());
     EXPECT_TRUE(h.client.settle.noticePlaced);
     EXPECT_FALSE(h.client.protocol.g_bTimeLimit);
-    const int left = h.client.table.Time_Img.left;
-    h.client.table.Imgwealth.left += 40;
+    const int left = h.client.tableWindow.Time_Img.left;
+    h.client.tableWindow.Imgwealth.left += 40;
     Receive(Status());
-    EXPECT_EQ(h.client.table.Time_Img.left, left);
+    EXPECT_EQ(h.client.tableWindow.Time_Img.left, left);
 }
 
 TEST_F(TableStatus, OthersLeavingForCoinsOnlyChangeTheTicker) {
     h.client.protocol.dealInProgress = true;
     Receive(wire::BuildOutOfCoins({2 | 4, 0}));  // positions 1 and 2
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows,
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows,
               std::vector<std::string>{"玩家北斗金币不够，退出游戏！"});
     EXPECT_EQ(h.client.tableState.seats[1].name, "west");
     EXPECT_EQ(h.socket.closeCount, 0);
-    EXPECT_FALSE(h.client.score.window.visible);
+    EXPECT_FALSE(h.client.scoreWindow.window.visible);
 }
 
 TEST_F(TableStatus, TheLocalPlayerLeavingForCoinsClosesTheTable) {
     // A change of room is offered to the local seat.
     Receive(wire::BuildOutOfCoins({1, 1}));
     h.Ticks(40);  // the boards stay two seconds before the table is left
-    EXPECT_EQ(h.client.otherExit.Label1.caption, "您的金币不够，请更换房间或充值后继续游戏！");
-    EXPECT_TRUE(h.client.otherExit.window.visible);
-    EXPECT_TRUE(h.client.score.window.visible);
-    EXPECT_TRUE(h.client.hero.window.visible);
+    EXPECT_EQ(h.client.otherExitWindow.Label1.caption,
+              "您的金币不够，请更换房间或充值后继续游戏！");
+    EXPECT_TRUE(h.client.otherExitWindow.window.visible);
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
+    EXPECT_TRUE(h.client.heroWindow.window.visible);
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
     EXPECT_GE(h.socket.closeCount, 1);
     EXPECT_FALSE(h.client.net.linkCheck);
@@ -100,12 +101,13 @@ TEST_F(TableStatus, LeavingWithOthersNamesThemAllAndLeavesNoStaleLine) {
     h.client.players.records[0].nickname = "我";
     h.client.tableState.seats[2].name = "north";
     Receive(wire::BuildOutOfCoins({1 | 2 | 4, 0}));
-    EXPECT_TRUE(h.client.table.Sysmsg[0].rows.empty());
+    EXPECT_TRUE(h.client.tableWindow.Sysmsg[0].rows.empty());
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
     EXPECT_TRUE(h.client.tableState.seats[2].name.empty());
-    EXPECT_EQ(h.client.otherExit.Label1.caption, "您的金币不够，请领取低保或充值后继续游戏！");
+    EXPECT_EQ(h.client.otherExitWindow.Label1.caption,
+              "您的金币不够，请领取低保或充值后继续游戏！");
     h.Ticks(40);
-    EXPECT_TRUE(h.client.otherExit.window.visible);
+    EXPECT_TRUE(h.client.otherExitWindow.window.visible);
 }
 
 }  // namespace

@@ -126,12 +126,12 @@ struct SeatsTest : ::testing::Test {
     app::Client& client = h.client;
 
     void PlaceMainWindow(int left, int top, int width, int height) {
-        ui::Window& w = client.table.window;
+        ui::Window& w = client.tableWindow.window;
         w.left = left;
         w.top = top;
         w.width = width;
         w.height = height;
-        client.table.Pic1.Move(3, 5);
+        client.tableWindow.Pic1.Move(3, 5);
     }
 
     void Join(int position, const net::GameFrame& frame = JoinFrame()) {
@@ -144,7 +144,7 @@ struct SeatsTest : ::testing::Test {
 
 TEST_F(SeatsTest, ShowPlayerFillsTheLabelsAvatarReadyMarkAndJoinTable) {
     Join(2);
-    const ui::TableWindow& t = client.table;
+    const ui::TableWindow& t = client.tableWindow;
     EXPECT_EQ(t.Nid[2].caption, "[少侠] 张三abc");
     EXPECT_EQ(t.Cash[2].caption, "60000金币");
     EXPECT_EQ(t.Level[2].caption, "大将军");
@@ -155,16 +155,16 @@ TEST_F(SeatsTest, ShowPlayerFillsTheLabelsAvatarReadyMarkAndJoinTable) {
     EXPECT_GT(t.Level[2].z, t.Nid[2].z);
     EXPECT_EQ(client.players.joinTable[2].nickname, "张三abc");
     EXPECT_EQ(client.players.joinTable[2].avatarIndex, "19");
-    EXPECT_EQ(client.score.ID[2].caption, "张三abc");
-    EXPECT_EQ(client.hero.Tou[2].picture.resourceId, 259);
-    EXPECT_TRUE(client.table.Nid[1].caption.empty());
+    EXPECT_EQ(client.scoreWindow.ID[2].caption, "张三abc");
+    EXPECT_EQ(client.heroWindow.Tou[2].picture.resourceId, 259);
+    EXPECT_TRUE(client.tableWindow.Nid[1].caption.empty());
 }
 
 TEST_F(SeatsTest, ClearPlayerEmptiesTheSeatOfAPlayerWhoLeft) {
     Join(3);
-    client.table.OK[3].visible = true;
+    client.tableWindow.OK[3].visible = true;
     table::ClearPlayer(client, 3);
-    const ui::TableWindow& t = client.table;
+    const ui::TableWindow& t = client.tableWindow;
     EXPECT_FALSE(t.OK[3].visible);
     EXPECT_TRUE(t.Tou[3].picture.Empty());
     EXPECT_EQ(t.Nid[3].caption, "");
@@ -173,19 +173,19 @@ TEST_F(SeatsTest, ClearPlayerEmptiesTheSeatOfAPlayerWhoLeft) {
     EXPECT_EQ(client.tableState.seats[3].name, "");
     EXPECT_EQ(client.players.records[3].nickname, "");
     EXPECT_EQ(client.players.records[3].coins, 0);
-    EXPECT_EQ(client.hero.ID[3].caption, "");
-    EXPECT_EQ(client.hero.Tou[3].picture.resourceId, 0);
+    EXPECT_EQ(client.heroWindow.ID[3].caption, "");
+    EXPECT_EQ(client.heroWindow.Tou[3].picture.resourceId, 0);
 }
 
 TEST_F(SeatsTest, ClearPlayerLeavesTheLocalSeatAlone) {
     Join(0);
     table::ClearPlayer(client, 0);
-    EXPECT_EQ(client.table.Nid[0].caption, "[少侠] 张三abc");
+    EXPECT_EQ(client.tableWindow.Nid[0].caption, "[少侠] 张三abc");
 }
 
 TEST_F(SeatsTest, InformationShowsNothingForAnEmptySeat) {
     table::ShowPlayerInformation(client, 1);
-    EXPECT_FALSE(client.information.window.visible);
+    EXPECT_FALSE(client.informationWindow.window.visible);
 }
 
 TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
@@ -193,7 +193,7 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     client.players.records[1].sex = 7;  // any non-zero value shows as male
     PlaceMainWindow(100, 50, 1024, 768);
     table::ShowPlayerInformation(client, 1);
-    const ui::InformationWindow& info = client.information;
+    const ui::InformationWindow& info = client.informationWindow;
     ASSERT_TRUE(info.window.visible);
     const std::array<std::string, 9> values = {"张三abc", "男", "北京", "1234", "1099511627781",
                                                "70000",   "3",  "41",   "39"};
@@ -207,7 +207,7 @@ TEST_F(SeatsTest, InformationShowsTheNineValuesAndStaysPutWhileOpen) {
     Join(2);
     table::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 103);  // a second movement while it is open changes nothing
-    table::HidePlayerInformation(client.information);
+    table::HidePlayerInformation(client.informationWindow);
     table::ShowPlayerInformation(client, 2);
     EXPECT_EQ(info.window.left, 444);  // 103 + 1024 / 3 = 444.33
     EXPECT_EQ(info.window.top, 139);
@@ -223,13 +223,13 @@ TEST_F(SeatsTest, InformationForTheLocalSeatSitsLowerOnTheFullSizeTable) {
     };
     // 5 + 50 + 0.42 x 768 = 377.56; on a small screen 5 + 50 + 0.3 x 600 = 235.
     for (const Case& c : {Case{1.0f, 768, 378}, Case{0.78125f, 600, 235}}) {
-        table::HidePlayerInformation(client.information);
+        table::HidePlayerInformation(client.informationWindow);
         client.app.ScaleX = c.scale;
         PlaceMainWindow(100, 50, 1024, c.height);
         table::ShowPlayerInformation(client, 0);
-        EXPECT_EQ(client.information.window.left, 103);
-        EXPECT_EQ(client.information.window.top, c.top);
-        EXPECT_EQ(client.information.Inf[1].caption, "女");
+        EXPECT_EQ(client.informationWindow.window.left, 103);
+        EXPECT_EQ(client.informationWindow.window.top, c.top);
+        EXPECT_EQ(client.informationWindow.Inf[1].caption, "女");
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(Link, TheReconnectFrameIsTheLoginFrameWithTheDealKeyAndLinkToken) {
     h.timers.Advance(3000);
     EXPECT_EQ(h.socket.connectCount, 2);
     EXPECT_EQ(h.socket.host, "127.0.0.1");
-    EXPECT_EQ(Line(h.client.table.Sysmsg[0]), "正在重新连接服务器...");
+    EXPECT_EQ(Line(h.client.tableWindow.Sysmsg[0]), "正在重新连接服务器...");
     h.Ticks(4);  // the login poll writes the reconnect frame
 
     const auto sent = h.socket.SentFrames();
@@ -129,7 +129,7 @@ TEST_F(Link, TheReconnectFrameIsTheLoginFrameWithTheDealKeyAndLinkToken) {
     h.Receive(ReconnectResult(1));
     EXPECT_TRUE(h.client.protocol.loginAccepted);
     EXPECT_FALSE(h.client.net.loginSent);
-    EXPECT_EQ(Line(h.client.table.Sysmsg[0]), "正在重连服务器，请等待...！");
+    EXPECT_EQ(Line(h.client.tableWindow.Sysmsg[0]), "正在重连服务器，请等待...！");
 }
 
 TEST(LinkBeforeLogin, ASocketClosedBeforeTheLoginWasAcceptedIsNotReconnected) {
@@ -211,11 +211,11 @@ TEST_F(Link, TheWatchdogGivesTheTableUpAfterFiveHundredSilentSecondsOfADeal) {
     EXPECT_TRUE(h.client.protocol.dealInProgress);
 
     h.Ticks(20);  // 500 s
-    EXPECT_EQ(Line(h.client.table.Sysmsg[0]), "已经与服务器断开连接，请重新入座！");
+    EXPECT_EQ(Line(h.client.tableWindow.Sysmsg[0]), "已经与服务器断开连接，请重新入座！");
     EXPECT_EQ(h.socket.state, SocketState::Closed);
     EXPECT_FALSE(h.client.app.mainLoopOn);
     EXPECT_FALSE(h.client.protocol.dealInProgress);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     EXPECT_TRUE(h.client.tableState.seats[0].name.empty());
     EXPECT_EQ(h.windows.PostsTo(kLobby).back(), (platform::WindowMessage{0x0112, 0xF120, 0}));
     EXPECT_FALSE(h.client.app.ended);
@@ -230,14 +230,14 @@ TEST_F(Link, TwentyOneFailedAttemptsGiveUpWithTheOtherExitWindow) {
     LoseServer();
     h.timers.Advance(21 * 3000);
     EXPECT_EQ(h.socket.connectCount, 1 + 21);
-    EXPECT_FALSE(h.client.otherExit.window.visible);
+    EXPECT_FALSE(h.client.otherExitWindow.window.visible);
     EXPECT_TRUE(h.client.app.mainLoopOn);  // its login poll waits for each connection
 
     h.timers.Advance(3000);
-    EXPECT_TRUE(h.client.otherExit.window.visible);
-    EXPECT_TRUE(h.client.otherExit.window.topmost);
-    EXPECT_EQ(h.client.otherExit.Label1.caption, "网络已断开,请退出大厅重新登陆游戏");
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.otherExitWindow.window.visible);
+    EXPECT_TRUE(h.client.otherExitWindow.window.topmost);
+    EXPECT_EQ(h.client.otherExitWindow.Label1.caption, "网络已断开,请退出大厅重新登陆游戏");
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     EXPECT_EQ(h.windows.PostsTo(kLobby).back(), (platform::WindowMessage{0x0112, 0xF120, 0}));
     EXPECT_FALSE(Retrying());
     EXPECT_FALSE(h.client.app.mainLoopOn);
@@ -352,15 +352,15 @@ TEST_F(Link, ALaterLossAfterAReconnectionStartsAFreshCycle) {
 }
 
 TEST_F(Link, ResettingTheTableEmptiesItAndStopsTheConnectionWorkButKeepsTheRightToReconnect) {
-    ui::TableWindow& t = h.client.table;
+    ui::TableWindow& t = h.client.tableWindow;
     t.Nid[1].caption = "西风";
     t.OK[2].visible = t.btnJiaofen[0].visible = t.Speak[3].visible = true;
     t.Imgwealth.visible = t.lbwealth.visible = true;
     h.client.players.records[1].nickname = "西风";
     h.client.players.seatedCount = 4;
     h.client.records.DealNumber = 3;
-    h.client.score.window.visible = h.client.hero.window.visible = true;
-    h.client.otherExit.window.visible = h.client.frmExit.visible = true;
+    h.client.scoreWindow.window.visible = h.client.heroWindow.window.visible = true;
+    h.client.otherExitWindow.window.visible = h.client.frmExit.visible = true;
     h.client.protocol.dealInProgress = true;
 
     shell::ResetTable(h.client);
@@ -377,8 +377,8 @@ TEST_F(Link, ResettingTheTableEmptiesItAndStopsTheConnectionWorkButKeepsTheRight
     EXPECT_FALSE(t.Imgwealth.visible || t.lbwealth.visible);
     EXPECT_EQ(h.client.players.seatedCount, 0);
     EXPECT_EQ(h.client.records.DealNumber, 0);
-    EXPECT_FALSE(h.client.score.window.visible || h.client.hero.window.visible);
-    EXPECT_FALSE(h.client.otherExit.window.visible || h.client.frmExit.visible);
+    EXPECT_FALSE(h.client.scoreWindow.window.visible || h.client.heroWindow.window.visible);
+    EXPECT_FALSE(h.client.otherExitWindow.window.visible || h.client.frmExit.visible);
     EXPECT_TRUE(t.Sysmsg[0].rows.empty() && t.Sysmsg[1].rows.empty());
     EXPECT_TRUE(t.window.minimized);
     EXPECT_TRUE(h.client.buttons.startNotPressed);

@@ -80,22 +80,22 @@ TEST_F(EndOfDeal, TheBoardIsBuiltOnceAtTheFourthRecord) {
     Receive(Record({1, true, 1, 300}));
     Receive(Record({2, false, 0, 300}));
     Receive(Record({4, true, 1, 300}));
-    EXPECT_FALSE(h.client.score.window.visible);
-    EXPECT_TRUE(h.client.score.State[0].rows.empty());
+    EXPECT_FALSE(h.client.scoreWindow.window.visible);
+    EXPECT_TRUE(h.client.scoreWindow.State[0].rows.empty());
     EXPECT_TRUE(h.client.net.holdPlayerLeave);
     EXPECT_TRUE(h.client.net.held[0].hold);
-    h.client.table.shanImage[1].visible = h.client.table.first[0].visible = true;
+    h.client.tableWindow.shanImage[1].visible = h.client.tableWindow.first[0].visible = true;
     Receive(Record({8, false, 2, 300}));
-    EXPECT_TRUE(h.client.score.window.visible);
-    EXPECT_FALSE(h.client.table.shanImage[1].visible);  // the fans and badges go
-    EXPECT_FALSE(h.client.table.first[0].visible);
-    EXPECT_EQ(h.client.score.State[0].rows.front(), "初始：");
+    EXPECT_TRUE(h.client.scoreWindow.window.visible);
+    EXPECT_FALSE(h.client.tableWindow.shanImage[1].visible);  // the fans and badges go
+    EXPECT_FALSE(h.client.tableWindow.first[0].visible);
+    EXPECT_EQ(h.client.scoreWindow.State[0].rows.front(), "初始：");
     EXPECT_EQ(h.client.records.DealNumber, 1);
     EXPECT_FALSE(h.client.net.holdPlayerLeave);
     EXPECT_FALSE(h.client.protocol.dealInProgress);
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows,
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows,
               std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
-    EXPECT_EQ(h.client.table.Sysmsg[1].rows, std::vector<std::string>{"游戏将在15秒内开始"});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[1].rows, std::vector<std::string>{"游戏将在15秒内开始"});
 }
 
 TEST_F(EndOfDeal, CoinsLevelsCountsAndTheRecordsBoardFollowTheResults) {
@@ -107,13 +107,13 @@ TEST_F(EndOfDeal, CoinsLevelsCountsAndTheRecordsBoardFollowTheResults) {
     EXPECT_EQ(players[1].losses, 1u);
     EXPECT_EQ(players[3].coins, 1000);  // coin result 2 changes nothing
     EXPECT_EQ(players[3].wins + players[3].losses, 0u);
-    EXPECT_EQ(h.client.table.Cash[0].caption, "1300金币");
-    EXPECT_EQ(h.client.table.Level[0].caption, "第七级");
-    EXPECT_EQ(h.client.table.Level[2].caption, "");  // level 0 leaves it
-    EXPECT_EQ(h.client.hero.Grade[1].rows, std::vector<std::string>{"-1500"});
-    EXPECT_EQ(h.client.hero.Num.rows, std::vector<std::string>{"           1"});
-    EXPECT_EQ(h.client.score.ID[2].caption, "北斗");
-    EXPECT_EQ(h.client.score.Tou[2].picture.resourceId, 242);
+    EXPECT_EQ(h.client.tableWindow.Cash[0].caption, "1300金币");
+    EXPECT_EQ(h.client.tableWindow.Level[0].caption, "第七级");
+    EXPECT_EQ(h.client.tableWindow.Level[2].caption, "");  // level 0 leaves it
+    EXPECT_EQ(h.client.heroWindow.Grade[1].rows, std::vector<std::string>{"-1500"});
+    EXPECT_EQ(h.client.heroWindow.Num.rows, std::vector<std::string>{"           1"});
+    EXPECT_EQ(h.client.scoreWindow.ID[2].caption, "北斗");
+    EXPECT_EQ(h.client.scoreWindow.Tou[2].picture.resourceId, 242);
     // The two cards left in the left-hand player's hand are turned up.
     EXPECT_EQ(h.client.tableState.seats[1].count, 2);
     const auto& slots = h.client.tableState.seats[1].slots;
@@ -132,19 +132,19 @@ TEST_F(EndOfDeal, AnOversizedInfoFileIsSetAsideAndTheDealStartsAFreshOne) {
     EXPECT_EQ(std::filesystem::file_size(files::SetAsideName(path)), files::kIniFileMax + 1);
     files::classIniFile file(path);
     EXPECT_EQ(file.GetIniKey("juNum:1", "name( 1 )"), "西风");
-    const auto& lines = h.client.table.Sysmsg[0].rows;
+    const auto& lines = h.client.tableWindow.Sysmsg[0].rows;
     EXPECT_NE(std::find(lines.begin(), lines.end(), settle::kInfoFileSetAside), lines.end());
 
     // Double-clicking the deal on the records board reads the fresh file.
     settle::ShowRecordedDeal(h.client, 1);
-    EXPECT_EQ(h.client.score.ID[1].caption, "西风");
+    EXPECT_EQ(h.client.scoreWindow.ID[1].caption, "西风");
 }
 
 TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
     h.client.props.Prop_GameDllState = 1;
     h.client.props.PropsLines[0] = "chest";
     ReceiveDeal();
-    EXPECT_FALSE(h.client.score.window.visible);
+    EXPECT_FALSE(h.client.scoreWindow.window.visible);
     EXPECT_EQ(h.client.settle.KeptRecord.seat, 8);
     EXPECT_EQ(h.client.props.ShowState, 1);
     EXPECT_TRUE(h.client.props.ShowPending);
@@ -155,7 +155,7 @@ TEST_F(EndOfDeal, WithThePluginTheFourthRecordIsKeptForTheChestShow) {
 // The cards left in a hand are shown whole, at the card picture's size,
 // whether their image last showed a played card (stretched small) or nothing.
 TEST_F(EndOfDeal, TheCardsLeftInAHandAreShownAtTheSizeOfTheSeatsCardImages) {
-    auto& images = h.client.table.cardImage1;  // seat 2 sits left of seat 1
+    auto& images = h.client.tableWindow.cardImage1;  // seat 2 sits left of seat 1
     // Whatever size an image was left at, the revealed cards have the size
     // of the seat's card images, not the larger one of the card pictures.
     images[0].Place(0, 0, 80, 108);
@@ -175,7 +175,7 @@ TEST_F(EndOfDeal, TheCardsLeftInAHandAreShownAtTheSizeOfTheSeatsCardImages) {
 
 TEST_F(EndOfDeal, TheReadyCountdownSendsOneContinueFrameAfterTwelveSeconds) {
     ReceiveDeal();
-    const ui::Control& number = h.client.table.Number;
+    const ui::Control& number = h.client.tableWindow.Number;
     EXPECT_EQ(number.caption, "12");
     std::vector<std::pair<std::string, ui::Color>> shown;
     for (int second = 0; second < 11; ++second) {
@@ -202,9 +202,9 @@ TEST_F(EndOfDeal, TheBoardSoundsAndARandomSeatingRoomShowsTheNoticeAfterTheConti
     ASSERT_FALSE(h.sound.played.empty());
     EXPECT_NE(h.sound.played.back().path.find(sound::EffectFile(sound::Effect::Settlement)),
               std::string::npos);
-    EXPECT_FALSE(h.client.table.LblShuffle.visible);
+    EXPECT_FALSE(h.client.tableWindow.LblShuffle.visible);
     h.Ticks(12 * 20 + 1);
-    EXPECT_TRUE(h.client.table.LblShuffle.visible);
+    EXPECT_TRUE(h.client.tableWindow.LblShuffle.visible);
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::Shuffle));
 }
 

@@ -32,8 +32,8 @@ class AdPanes : public ::testing::Test {
         h.Receive(wire::BuildTableStatus({.randomSeating = true, .showShuffleNotice = true}));
     }
     void Event(WebPaneId pane, WebPaneEvent event) { app::OnWebPaneEvent(h.client, pane, event); }
-    ui::Control& Pane1() { return h.client.table.WebBrowser1; }
-    ui::Control& Pane2() { return h.client.table.WebBrowser2; }
+    ui::Control& Pane1() { return h.client.tableWindow.WebBrowser1; }
+    ui::Control& Pane2() { return h.client.tableWindow.WebBrowser2; }
 
     Harness h;
 };
@@ -43,7 +43,7 @@ TEST_F(AdPanes, TheLoginAddressIsLoadedIntoTheFirstPaneAndShownInFrontOfItsFrame
     EXPECT_EQ(h.web.loaded[0], std::vector<std::string>{kAd});
     EXPECT_TRUE(Pane1().visible);
     Event(WebPaneId::First, WebPaneEvent::DocumentComplete);
-    const ui::Control& bird = h.client.table.Bird;
+    const ui::Control& bird = h.client.tableWindow.Bird;
     EXPECT_EQ(Pane1().left, bird.left + 2);
     EXPECT_EQ(Pane1().top, bird.top + 2);
     EXPECT_GT(Pane1().z, bird.z);
@@ -76,7 +76,7 @@ TEST_F(AdPanes, OnlyWebAddressesAreLoaded) {
         fresh.Ticks(4);
         fresh.Receive(wire::BuildLoginResult({0, 10, wire::LoginOutcome::Accepted, refused}));
         EXPECT_TRUE(fresh.web.loaded[0].empty()) << refused;
-        EXPECT_FALSE(fresh.client.table.WebBrowser1.visible) << refused;
+        EXPECT_FALSE(fresh.client.tableWindow.WebBrowser1.visible) << refused;
     }
     for (const char* accepted : {"http://a", "https://ads.example/x?y=1", "HTTPS://A.example"})
         EXPECT_TRUE(shell::IsWebAddress(accepted)) << accepted;
@@ -87,8 +87,9 @@ TEST_F(AdPanes, TheSecondPaneLoadsTheSecondAddressInFrontWhenTheTableIsAboutToSt
     TableAboutToStart();
     EXPECT_EQ(h.web.loaded[1], std::vector<std::string>{std::string(kAd) + ".gamead"});
     EXPECT_TRUE(Pane2().visible);
-    EXPECT_GT(Pane2().z, h.client.table.ImgShuffle.z);
-    EXPECT_EQ(Pane2().top, h.client.table.ImgShuffle.top + h.client.table.ImgShuffle.height);
+    EXPECT_GT(Pane2().z, h.client.tableWindow.ImgShuffle.z);
+    EXPECT_EQ(Pane2().top,
+              h.client.tableWindow.ImgShuffle.top + h.client.tableWindow.ImgShuffle.height);
 }
 
 TEST_F(AdPanes, AFailedPageHidesThePaneForTheRestOfTheRun) {
@@ -120,33 +121,34 @@ TEST_F(AdPanes, ResettingTheTableHidesTheSecondPane) {
 TEST_F(AdPanes, ACompletedSecondPageComesToTheFront) {
     LogInWithAd(kAd);
     TableAboutToStart();
-    h.client.table.zorder.BringToFront(h.client.table.ImgShuffle);
+    h.client.tableWindow.zorder.BringToFront(h.client.tableWindow.ImgShuffle);
     Event(WebPaneId::Second, WebPaneEvent::DocumentComplete);
     EXPECT_TRUE(Pane2().visible);
-    EXPECT_GT(Pane2().z, h.client.table.ImgShuffle.z);
+    EXPECT_GT(Pane2().z, h.client.tableWindow.ImgShuffle.z);
 }
 
 TEST(RulesButton, OpensThePlatformRulesPageInTheBrowser) {
     Harness h;
     h.LogIn();
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 7}, {});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuRules}, {});
     EXPECT_EQ(h.process.opened,
               std::vector<std::string>{std::string(shell::kPlatformWebScheme) +
                                        shell::kPlatformWebHost + shell::kRulesPagePath});
-    EXPECT_FALSE(h.client.rules.visible);
+    EXPECT_FALSE(h.client.rulesWindow.visible);
 }
 
 TEST(RulesButton, WithoutABrowserSaysSoAndShowsTheBundledRules) {
     Harness h;
     h.LogIn();
     h.process.browserStarts = false;
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 7}, {});
-    EXPECT_EQ(h.client.table.Sysmsg[0].rows, std::vector<std::string>{shell::kNoBrowserLine});
-    EXPECT_EQ(h.client.table.Sysmsg[1].rows, std::vector<std::string>{shell::kBundledRulesLine});
-    EXPECT_TRUE(h.client.rules.visible);
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuRules}, {});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[0].rows, std::vector<std::string>{shell::kNoBrowserLine});
+    EXPECT_EQ(h.client.tableWindow.Sysmsg[1].rows,
+              std::vector<std::string>{shell::kBundledRulesLine});
+    EXPECT_TRUE(h.client.rulesWindow.visible);
     // The window system's close hides it.
     app::OnWindowChange(h.client, "Rules", ui::WindowChange::CloseRequested);
-    EXPECT_FALSE(h.client.rules.visible);
+    EXPECT_FALSE(h.client.rulesWindow.visible);
 }
 
 }  // namespace

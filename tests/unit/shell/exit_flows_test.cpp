@@ -32,7 +32,8 @@ TEST_F(ShellTest, EscapeOpensTheExitWindowWithTheWarningOnlyDuringADeal) {
 TEST_F(ShellTest, ConfirmingDuringADealLeavesOnceAndHandsTheTableToTheLobby) {
     h.client.protocol.dealInProgress = true;
     Click("MainForm", "AnNiu");  // not the exit button: index 0 sends chat
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 8}, {MouseAction::Click, ui::kLeftButton});
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuExit},
+                 {MouseAction::Click, ui::kLeftButton});
     ASSERT_TRUE(h.client.frmExit.visible);
     // A double click: the second press finds the window already closing.
     Click("frmExit", "pbCloseMe");
@@ -61,37 +62,37 @@ TEST_F(ShellTest, ConfirmingWhileNotConnectedSendsNothingButStillResets) {
     Click("frmExit", "pbCloseMe");
     EXPECT_TRUE(h.socket.sent.empty());
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
 }
 
 TEST_F(ShellTest, CancellingEitherWindowOnlyClosesIt) {
     h.client.protocol.dealInProgress = true;
     table::ToggleExitConfirmation(h.client);
     Click("frmExit", "pbCancel");
-    h.client.otherExit.window.visible = true;
+    h.client.otherExitWindow.window.visible = true;
     Click("frmOtherExit", "imgCancel");
-    EXPECT_FALSE(h.client.frmExit.visible || h.client.otherExit.window.visible);
+    EXPECT_FALSE(h.client.frmExit.visible || h.client.otherExitWindow.window.visible);
     EXPECT_TRUE(h.socket.sent.empty());
     EXPECT_TRUE(h.windows.posts.empty());
     EXPECT_TRUE(h.client.protocol.dealInProgress);
     EXPECT_EQ(h.client.tableState.seats[1].name, "west");
-    EXPECT_FALSE(h.client.table.window.minimized);
+    EXPECT_FALSE(h.client.tableWindow.window.minimized);
 }
 
 TEST_F(ShellTest, TheOtherExitNoticesOkResetsWithoutSendingAndRestoresTheLobby) {
     // The reconnection gave up: the socket is closed and the notice is open.
     h.socket.state = SocketState::Closed;
-    h.client.otherExit.window.visible = true;
+    h.client.otherExitWindow.window.visible = true;
     Click("frmOtherExit", "imgOK");
     EXPECT_TRUE(h.socket.sent.empty());
-    EXPECT_FALSE(h.client.otherExit.window.visible);
+    EXPECT_FALSE(h.client.otherExitWindow.window.visible);
     EXPECT_TRUE(h.client.tableState.seats[1].name.empty());
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     EXPECT_EQ(ToLobby(), std::vector<WindowMessage>{kRestore});
     // Without a lobby the notice's OK ends the client.
     SeatedClient t;
     t.h.windows.windows.clear();
-    t.h.client.otherExit.window.visible = true;
+    t.h.client.otherExitWindow.window.visible = true;
     t.Click("frmOtherExit", "imgOK");
     EXPECT_TRUE(t.h.client.app.ended);
 }
@@ -115,12 +116,12 @@ TEST_F(ShellTest, ClosingTheWindowDuringADealAsksFirst) {
         SCOPED_TRACE(minimised ? "minimised" : "shown");
         SeatedClient t;
         t.h.client.protocol.dealInProgress = true;
-        t.h.client.table.window.minimized = minimised;
+        t.h.client.tableWindow.window.minimized = minimised;
         for (int close = 0; close < 2; ++close)
             app::OnWindowChange(t.h.client, "MainForm", WindowChange::CloseRequested);
         EXPECT_TRUE(t.h.client.frmExit.visible) << "a second close leaves it open";
         EXPECT_TRUE(t.h.client.frmExit.Label2.visible);
-        EXPECT_FALSE(t.h.client.table.window.minimized);
+        EXPECT_FALSE(t.h.client.tableWindow.window.minimized);
         EXPECT_EQ(t.LeaveFrames(), 0);
         EXPECT_FALSE(t.h.client.app.ended);
         EXPECT_TRUE(t.h.client.protocol.dealInProgress);
@@ -133,15 +134,15 @@ TEST_F(ShellTest, ClosingTheWindowDuringADealAsksFirst) {
 
 TEST_F(ShellTest, AWindowThePlayerRestoredOrMinimisedStaysSo) {
     app::OnWindowChange(h.client, "MainForm", WindowChange::Minimized);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     h.client.tableState.FastTurn = true;
     h.client.tableState.BossKeyMark = true;
     h.client.tableState.TurnTime = 0;
     h.client.tableView.timeoutsInARow = 2;
-    const int raised = h.client.table.window.raiseStamp;
+    const int raised = h.client.tableWindow.window.raiseStamp;
     app::OnWindowChange(h.client, "MainForm", WindowChange::Restored);
-    EXPECT_FALSE(h.client.table.window.minimized);
-    EXPECT_GT(h.client.table.window.raiseStamp, raised);
+    EXPECT_FALSE(h.client.tableWindow.window.minimized);
+    EXPECT_GT(h.client.tableWindow.window.raiseStamp, raised);
     EXPECT_FALSE(h.client.tableState.FastTurn || h.client.tableState.BossKeyMark);
     EXPECT_EQ(h.client.tableState.TurnTime, 10);
     EXPECT_EQ(h.client.tableView.timeoutsInARow, 0);
@@ -149,17 +150,17 @@ TEST_F(ShellTest, AWindowThePlayerRestoredOrMinimisedStaysSo) {
     // The window manager maximises the table and brings it back; a double
     // click on the strip then starts from what it did.
     app::OnWindowChange(h.client, "MainForm", WindowChange::Maximized);
-    EXPECT_TRUE(h.client.table.window.maximized);
+    EXPECT_TRUE(h.client.tableWindow.window.maximized);
     app::OnWindowChange(h.client, "MainForm", WindowChange::NormalSize);
-    EXPECT_FALSE(h.client.table.window.maximized);
+    EXPECT_FALSE(h.client.tableWindow.window.maximized);
     // A tool window closed by the window system is hidden.
-    h.client.score.window.visible = true;
+    h.client.scoreWindow.window.visible = true;
     app::OnWindowChange(h.client, "Score", WindowChange::CloseRequested);
-    EXPECT_FALSE(h.client.score.window.visible);
+    EXPECT_FALSE(h.client.scoreWindow.window.visible);
 }
 
 TEST_F(ShellTest, WithoutCustomTitlesTheLobbyWindowGoneOnRestoreEndsTheClient) {
-    h.client.table.window.minimized = true;
+    h.client.tableWindow.window.minimized = true;
     h.windows.windows.clear();
     app::OnWindowChange(h.client, "MainForm", WindowChange::Restored);
     EXPECT_TRUE(h.client.app.ended);
@@ -170,7 +171,7 @@ TEST_F(ShellTest, WithoutCustomTitlesTheLobbyWindowGoneOnRestoreEndsTheClient) {
 TEST(MainFrame, StartsMinimisedAndDrawsTheFrameOnALargeScreen) {
     Harness h;
     h.Start(DirectArgument(), {1280, 1024});
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     EXPECT_TRUE(t.window.visible);
     EXPECT_TRUE(t.window.minimized);
     const ui::MainFrame& f = t.frame;
@@ -199,7 +200,7 @@ TEST(MainFrame, StartsMinimisedAndDrawsTheFrameOnALargeScreen) {
 TEST(MainFrame, NoFrameOnATableSizedScreen) {
     Harness h;
     h.Start(DirectArgument(), {1024, 768});
-    const ui::MainFrame& f = h.client.table.frame;
+    const ui::MainFrame& f = h.client.tableWindow.frame;
     EXPECT_FALSE(f.drawn);
     EXPECT_TRUE(f.pieces.empty());
     EXPECT_FALSE(f.ImgClose[0].visible);
@@ -209,7 +210,7 @@ TEST(MainFrame, NoFrameOnATableSizedScreen) {
 TEST(MainFrame, TheButtonsShowNormalHoverAndPressedPictures) {
     Harness h;
     h.Start(DirectArgument(), {1280, 1024});
-    ui::MainFrame& f = h.client.table.frame;
+    ui::MainFrame& f = h.client.tableWindow.frame;
     auto mouse = [&](const char* name, int index, MouseAction action) {
         app::OnMouse(h.client, {"MainForm", name, index}, {action, ui::kLeftButton});
     };
@@ -229,9 +230,9 @@ TEST(MainFrame, TheButtonsShowNormalHoverAndPressedPictures) {
     EXPECT_FALSE(h.client.frmExit.visible);
     mouse("ImgClose", 0, MouseAction::Click);
     EXPECT_TRUE(h.client.frmExit.visible);
-    h.client.table.window.minimized = false;
+    h.client.tableWindow.window.minimized = false;
     mouse("ImgMin", 0, MouseAction::Click);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
 }
 
 TEST(MainFrame, DraggingTheTitleStripHidesTheChatWindows) {
@@ -246,7 +247,7 @@ TEST(MainFrame, DraggingTheTitleStripHidesTheChatWindows) {
 TEST(MainFrame, PointersShowWhatOpensAndTheDrag) {
     Harness h;
     h.Start(DirectArgument(), {1280, 1024});
-    const ui::TableWindow& t = h.client.table;
+    const ui::TableWindow& t = h.client.tableWindow;
     // A hand over what opens something.
     const app::Client& c0 = h.client;
     for (const ui::Control* c :
@@ -270,7 +271,7 @@ TEST(MainFrame, AScalingTableOpensMaximisedAndTheStripTogglesIt) {
     Harness h;
     h.Start(DirectArgument(), {1920, 1080});
     ASSERT_TRUE(h.client.app.options.fillWindow);
-    ui::Window& w = h.client.table.window;
+    ui::Window& w = h.client.tableWindow.window;
     EXPECT_TRUE(w.maximized);
     // The model keeps the design's window; only the view fills the screen.
     EXPECT_EQ(w.width, 1040);
@@ -284,13 +285,13 @@ TEST(MainFrame, AScalingTableOpensMaximisedAndTheStripTogglesIt) {
     // A table-sized screen has no frame and nothing to maximise.
     Harness small;
     small.Start(DirectArgument(), {1024, 768});
-    EXPECT_FALSE(small.client.table.window.maximized);
+    EXPECT_FALSE(small.client.tableWindow.window.maximized);
 }
 
 TEST(MainFrame, AResizedWindowGetsItsFrameCutForItsRealSize) {
     Harness h;
     h.Start(DirectArgument(), {1920, 1080});
-    const ui::MainFrame& f = h.client.table.frame;
+    const ui::MainFrame& f = h.client.tableWindow.frame;
     app::OnWindowResized(h.client, "MainForm", 1920, 1080);
     // The corners keep their size, the edges stretch, the buttons go right.
     ASSERT_EQ(f.pieces.size(), 8u);
@@ -299,8 +300,8 @@ TEST(MainFrame, AResizedWindowGetsItsFrameCutForItsRealSize) {
     EXPECT_EQ(f.ImgClose[0].left, 1920 - 24 - 5);
     EXPECT_EQ(f.LbMove.width, f.ImgMin[0].left - 19);
     // The table's own coordinates stay the design's.
-    EXPECT_EQ(h.client.table.Pic1.width, 1024);
-    EXPECT_EQ(h.client.table.window.width, 1040);
+    EXPECT_EQ(h.client.tableWindow.Pic1.width, 1024);
+    EXPECT_EQ(h.client.tableWindow.window.width, 1040);
 }
 
 TEST(MainFrame, WithoutFillingTheWindowIsTheDesignsFixedOne) {
@@ -313,12 +314,12 @@ TEST(MainFrame, WithoutFillingTheWindowIsTheDesignsFixedOne) {
     h.Start(DirectArgument(), {1920, 1080});
     std::filesystem::remove_all(dir);
     ASSERT_FALSE(h.client.app.options.fillWindow);
-    EXPECT_FALSE(h.client.table.window.maximized);
-    const std::vector<ui::FramePiece> before = h.client.table.frame.pieces;
+    EXPECT_FALSE(h.client.tableWindow.window.maximized);
+    const std::vector<ui::FramePiece> before = h.client.tableWindow.frame.pieces;
     app::OnWindowResized(h.client, "MainForm", 1920, 1080);
-    EXPECT_EQ(h.client.table.frame.pieces, before);
+    EXPECT_EQ(h.client.tableWindow.frame.pieces, before);
     app::OnMouse(h.client, {"MainForm", "LbMove", 0}, {MouseAction::DoubleClick, ui::kLeftButton});
-    EXPECT_FALSE(h.client.table.window.maximized);
+    EXPECT_FALSE(h.client.tableWindow.window.maximized);
 }
 
 }  // namespace

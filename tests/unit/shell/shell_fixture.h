@@ -22,7 +22,7 @@ struct SeatedClient {
         h.LogIn();
         h.client.tableState.seats[0].seatBit = 2;
         h.client.tableState.seats[1].name = "west";
-        h.client.table.window.minimized = false;  // the table has filled
+        h.client.tableWindow.window.minimized = false;  // the table has filled
         h.windows.posts.clear();
     }
     SeatedClient(const SeatedClient&) = delete;
@@ -41,7 +41,7 @@ struct SeatedClient {
     }
     bool TableEmptied() const {
         return h.client.tableState.seats[1].name.empty() && h.socket.closeCount > 0 &&
-               h.client.table.window.minimized;
+               h.client.tableWindow.window.minimized;
     }
 
     Harness h;

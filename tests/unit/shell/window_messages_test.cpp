@@ -71,7 +71,7 @@ TEST_F(ShellTest, ConnectOnTheDirectPathClosesTheOldSocketAndStartsAfresh) {
     const std::uint8_t partial[3] = {1, 2, 3};
     h.Arrive(partial);
     h.client.buttons.startDisabled = true;
-    h.client.table.Time_Img.visible = h.client.table.Number.visible = true;
+    h.client.tableWindow.Time_Img.visible = h.client.tableWindow.Number.visible = true;
     const int closes = h.socket.closeCount;
     FromLobby(msg::kConnect);
     EXPECT_EQ(h.socket.closeCount, closes + 1);
@@ -82,8 +82,9 @@ TEST_F(ShellTest, ConnectOnTheDirectPathClosesTheOldSocketAndStartsAfresh) {
     EXPECT_TRUE(h.client.net.loginPending);
     EXPECT_TRUE(h.timers.IsRunning(TimerId::Bong));
     EXPECT_FALSE(h.client.buttons.startDisabled);
-    EXPECT_EQ(h.client.table.AnNiu[2].picture.resourceId, 154);  // the start picture
-    EXPECT_FALSE(h.client.table.Time_Img.visible || h.client.table.Number.visible);
+    EXPECT_EQ(h.client.tableWindow.AnNiu[ui::AnNiuStart].picture.resourceId,
+              154);  // the start picture
+    EXPECT_FALSE(h.client.tableWindow.Time_Img.visible || h.client.tableWindow.Number.visible);
 }
 
 TEST_F(ShellTest, ConnectAfterALeaveLogsInAgain) {
@@ -111,10 +112,10 @@ TEST(ShellConnect, ConnectOnTheProxyPathGoesThroughTheProxy) {
 
 TEST_F(ShellTest, TheLobbysSystemCommandsMinimiseAndRestoreTheTable) {
     app::OnWindowMessage(h.client, kMinimize);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     h.client.tableState.FastTurn = true;
     app::OnWindowMessage(h.client, kRestore);
-    EXPECT_FALSE(h.client.table.window.minimized);
+    EXPECT_FALSE(h.client.tableWindow.window.minimized);
     EXPECT_FALSE(h.client.tableState.FastTurn);
     EXPECT_EQ(ToLobby(), std::vector<WindowMessage>{kMinimize});
 }

@@ -20,16 +20,17 @@ ui::MouseEvent Click() {
 
 TEST_F(ActionButtons, ThePassButtonSendsOnePassAndHidesThePlayButtons) {
     h.Receive(Play(8, 1, 2, {4}));
-    app::OnMouse(h.client, {"MainForm", "Operation", 2}, Click());
-    app::OnMouse(h.client, {"MainForm", "Operation", 0}, Click());  // after a pass: nothing
+    app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationPass}, Click());
+    app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationPlay},
+                 Click());  // after a pass: nothing
     h.Ticks(10 * 20);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     const std::optional<wire::LocalPlay> pass = wire::ReadLocalPlay(sent[0]);
     ASSERT_TRUE(pass);
     EXPECT_EQ(pass->subCode, wire::local_play::kPass);
-    EXPECT_FALSE(h.client.table.Operation[0].visible);
-    EXPECT_FALSE(h.client.table.Number.visible);
+    EXPECT_FALSE(h.client.tableWindow.Operation[ui::OperationPlay].visible);
+    EXPECT_FALSE(h.client.tableWindow.Number.visible);
 }
 
 // The hint itself never sends: the table sends its one pass frame.
@@ -40,13 +41,13 @@ TEST_F(ActionButtons, AHintWithNothingAboveTheTablePassesOnceWithTheOwnSeat) {
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(wire::ReadLocalPlay(sent[0]), (wire::LocalPlay{1, wire::local_play::kPass, 0, {}}));
-    EXPECT_FALSE(h.client.table.Operation[ui::OperationPlay].visible);
+    EXPECT_FALSE(h.client.tableWindow.Operation[ui::OperationPlay].visible);
 }
 
 TEST_F(ActionButtons, ThePlayButtonPlaysTheRaisedCards) {
     h.Receive(Play(8, 1, 2, {4}));
     Raise(9);
-    app::OnMouse(h.client, {"MainForm", "Operation", 0}, Click());
+    app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationPlay}, Click());
     h.Ticks(1);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
@@ -60,14 +61,14 @@ TEST_F(ActionButtons, TheStartButtonSaysReadyOnceBetweenDeals) {
     h.client.protocol.dealInProgress = false;
     h.client.buttons.startDisabled = false;  // as the settlement leaves it
     for (int i = 0; i < 2; ++i)
-        app::OnMouse(h.client, {"MainForm", "AnNiu", 2}, Click());
+        app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuStart}, Click());
     h.Ticks(3);
     const auto sent = h.socket.SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     const std::optional<wire::TableRequest> ready = wire::ReadTableRequest(sent[0]);
     ASSERT_TRUE(ready);
     EXPECT_TRUE(ready->ready);
-    EXPECT_TRUE(h.client.table.OK[0].visible);
+    EXPECT_TRUE(h.client.tableWindow.OK[0].visible);
     EXPECT_TRUE(h.client.buttons.startDisabled);
 }
 

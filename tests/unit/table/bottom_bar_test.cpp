@@ -17,12 +17,12 @@ class BottomBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         h.LogIn();
-        ui::Window& w = h.client.table.window;
+        ui::Window& w = h.client.tableWindow.window;
         w.left = 100;
         w.top = 50;
         w.width = 1024;
         w.height = 768;
-        h.client.table.Pic1.Place(3, 5, 1024, 768);
+        h.client.tableWindow.Pic1.Place(3, 5, 1024, 768);
         const char* names[4] = {"alice", "北风", "老周", "river"};
         for (std::size_t p = 0; p < 4; ++p) {
             h.client.players.records[p].nickname = names[p];
@@ -32,7 +32,7 @@ class BottomBarTest : public ::testing::Test {
     void Click(const char* name, int index = 0, const char* window = "MainForm") {
         app::OnMouse(h.client, {window, name, index}, {MouseAction::Click, ui::kLeftButton});
     }
-    std::string& ChatText() { return h.client.table.Chat.caption; }
+    std::string& ChatText() { return h.client.tableWindow.Chat.caption; }
     // The chat frames sent, with their texts.
     std::vector<std::pair<net::GameFrame, std::string>> SentChats() {
         h.Ticks(4);
@@ -66,10 +66,11 @@ TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
     // Settings in the table's bottom right corner, 1700 twips (113 pixels)
     // above it: 103 + 1024 - 221 = 906, 55 + 768 - 331 - 113 = 379.
     // Boards centred on the window: 100 + (1024 - 639) / 2 = 292, 50 + (768 - 480) / 2 = 194.
-    for (const Case& c :
-         {Case{1, &h.client.Talk, 100, 512}, Case{3, &h.client.VosSet, 906, 379},
-          Case{5, &h.client.score.window, 292, 194}, Case{6, &h.client.hero.window, 284, 207},
-          Case{8, &h.client.frmExit, 462, 359}}) {
+    for (const Case& c : {Case{ui::AnNiuChat, &h.client.Talk, 100, 512},
+                          Case{ui::AnNiuSound, &h.client.VosSet, 906, 379},
+                          Case{ui::AnNiuRecords, &h.client.scoreWindow.window, 292, 194},
+                          Case{ui::AnNiuHero, &h.client.heroWindow.window, 284, 207},
+                          Case{ui::AnNiuExit, &h.client.frmExit, 462, 359}}) {
         Click("AnNiu", c.button);
         EXPECT_TRUE(c.window->visible) << c.button;
         EXPECT_EQ(c.window->left, c.left) << c.button;
@@ -87,27 +88,27 @@ TEST_F(BottomBarTest, EachToggleButtonOpensItsWindowInPlaceAndClosesIt) {
 
 TEST_F(BottomBarTest, HideButtonMinimisesTheTableAndHidesItsWindows) {
     for (ui::Window* w :
-         {&h.client.hero.window, &h.client.score.window, static_cast<ui::Window*>(&h.client.Talk),
-          static_cast<ui::Window*>(&h.client.VosSet)})
+         {&h.client.heroWindow.window, &h.client.scoreWindow.window,
+          static_cast<ui::Window*>(&h.client.Talk), static_cast<ui::Window*>(&h.client.VosSet)})
         w->visible = true;
-    Click("AnNiu", 4);
-    EXPECT_TRUE(h.client.table.window.minimized);
+    Click("AnNiu", ui::AnNiuBossKey);
+    EXPECT_TRUE(h.client.tableWindow.window.minimized);
     for (ui::Window* w :
-         {&h.client.hero.window, &h.client.score.window, static_cast<ui::Window*>(&h.client.Talk),
-          static_cast<ui::Window*>(&h.client.VosSet)})
+         {&h.client.heroWindow.window, &h.client.scoreWindow.window,
+          static_cast<ui::Window*>(&h.client.Talk), static_cast<ui::Window*>(&h.client.VosSet)})
         EXPECT_FALSE(w->visible);
     EXPECT_TRUE(h.client.tableState.BossKeyMark);
 }
 
 TEST_F(BottomBarTest, RulesButtonOpensTheRulesPageOnThePlatformHost) {
-    Click("AnNiu", 7);
+    Click("AnNiu", ui::AnNiuRules);
     ASSERT_EQ(h.process.opened.size(), 1u);
     EXPECT_EQ(h.process.opened[0], "https://www.vantry.example/gameinfo/vantry/index.php");
 }
 
 TEST_F(BottomBarTest, SendButtonSendsTheChatBoxTextInTheSpeakersName) {
     ChatText() = "大家好";
-    Click("AnNiu", 0);
+    Click("AnNiu", ui::AnNiuSend);
     const auto chats = SentChats();
     ASSERT_EQ(chats.size(), 1u);
     EXPECT_EQ(chats[0].first[6], 1);   // own seat bit
@@ -117,10 +118,10 @@ TEST_F(BottomBarTest, SendButtonSendsTheChatBoxTextInTheSpeakersName) {
 }
 
 TEST_F(BottomBarTest, SendButtonSendsNothingForAnEmptyOrPrefixOnlyText) {
-    Click("AnNiu", 0);
+    Click("AnNiu", ui::AnNiuSend);
     Click("Tou", 2);
     ChatText() += "  ";
-    Click("AnNiu", 0);
+    Click("AnNiu", ui::AnNiuSend);
     EXPECT_TRUE(SentChats().empty());
     EXPECT_EQ(ChatText(), "你对老周说 ：  ");
 }
@@ -130,14 +131,14 @@ TEST_F(BottomBarTest, AvatarClickAddressesThePlayerAndTheSendGoesToThemAlone) {
     Click("Tou", 1);
     EXPECT_EQ(ChatText(), "你对北风说 ：出张大的");
     EXPECT_EQ(h.client.chat.ChatAddressee, 2);
-    EXPECT_EQ(h.client.table.Chat.caret, text::CharCount(ChatText()));
-    EXPECT_EQ(h.client.table.Chat.focusStamp, 1);
+    EXPECT_EQ(h.client.tableWindow.Chat.caret, text::CharCount(ChatText()));
+    EXPECT_EQ(h.client.tableWindow.Chat.focusStamp, 1);
 
     Click("Tou", 3);  // another player: the old prefix goes
     EXPECT_EQ(ChatText(), "你对river说 ：出张大的");
     EXPECT_EQ(h.client.chat.ChatAddressee, 8);
 
-    Click("AnNiu", 0);
+    Click("AnNiu", ui::AnNiuSend);
     const auto chats = SentChats();
     ASSERT_EQ(chats.size(), 1u);
     EXPECT_EQ(chats[0].first[11], 8);
@@ -190,10 +191,10 @@ TEST_F(BottomBarTest, IllegalPlayNoticeClosesFromItsCloseStrip) {
 
 TEST_F(BottomBarTest, PreviousTrickButtonWorksOnlyDuringADeal) {
     h.client.protocol.dealInProgress = false;
-    Click("Operation", 4);
+    Click("Operation", ui::OperationPreviousTrick);
     EXPECT_FALSE(h.timers.IsRunning(platform::TimerId::Former));
     h.client.protocol.dealInProgress = true;
-    Click("Operation", 4);
+    Click("Operation", ui::OperationPreviousTrick);
     EXPECT_TRUE(h.timers.IsRunning(platform::TimerId::Former));
     EXPECT_FALSE(h.client.tableView.showingCurrentTrick);
 }
@@ -209,7 +210,7 @@ TEST_F(BottomBarTest, RestoreButtonLowersTheRaisedCards) {
     table::ToggleCard(h.client, 4);
     ASSERT_TRUE(table::IsRaised(h.client, 1));
     ASSERT_TRUE(table::IsRaised(h.client, 4));
-    Click("Operation", 5);
+    Click("Operation", ui::OperationRestore);
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(table::IsRaised(h.client, i)) << i;
 }

@@ -126,9 +126,9 @@ TEST_F(HandTest, EscapeOpensTheExitConfirmationAndF1ClosesItAndHidesTheTable) {
 
 TEST_F(HandTest, BossKeyOnTheWindowItselfHidesWindowsWithoutTheFastTurn) {
     h.client.ChuPai.visible = true;
-    h.client.score.window.visible = true;
+    h.client.scoreWindow.window.visible = true;
     app::OnKey(h.client, {"MainForm", "", 0}, {112});
-    EXPECT_FALSE(h.client.score.window.visible);
+    EXPECT_FALSE(h.client.scoreWindow.window.visible);
     EXPECT_TRUE(h.client.ChuPai.visible);  // the notice is left to its own close
     EXPECT_FALSE(S().FastTurn);
     EXPECT_TRUE(T().window.minimized);
@@ -147,10 +147,10 @@ TEST_F(HandTest, AltThenCOpensTheChatHistoryAndAnyOtherKeyBreaksTheSequence) {
 
 TEST_F(HandTest, PressOnTheTableHidesTheQuickPhrasesAndTheBoards) {
     h.client.huifu.visible = true;
-    h.client.hero.window.visible = true;
+    h.client.heroWindow.window.visible = true;
     app::OnMouse(h.client, {"MainForm", "Pic1", 0}, {ui::MouseAction::Down, ui::kLeftButton});
     EXPECT_FALSE(h.client.huifu.visible);
-    EXPECT_FALSE(h.client.hero.window.visible);
+    EXPECT_FALSE(h.client.heroWindow.window.visible);
 }
 
 }  // namespace

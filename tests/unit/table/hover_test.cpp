@@ -13,12 +13,12 @@ class HoverTest : public ::testing::Test {
   protected:
     void SetUp() override {
         h.LogIn();
-        ui::Window& w = h.client.table.window;
+        ui::Window& w = h.client.tableWindow.window;
         w.left = 100;
         w.top = 50;
         w.width = 1024;
         w.height = 768;
-        h.client.table.Pic1.Move(3, 5);
+        h.client.tableWindow.Pic1.Move(3, 5);
     }
     void Move(const char* name, int index = 0) {
         app::OnMouse(h.client, {"MainForm", name, index}, {MouseAction::Move, 0});
@@ -36,7 +36,7 @@ class HoverTest : public ::testing::Test {
         r.losses = 11;
     }
     int Picture(const ui::Control& c) { return c.picture.resourceId; }
-    ui::TableWindow& T() { return h.client.table; }
+    ui::TableWindow& T() { return h.client.tableWindow; }
 
     Harness h;
 };
@@ -51,9 +51,10 @@ TEST_F(HoverTest, BottomBarButtonsHoverUntilTheMouseReachesTheBarOrTheTable) {
         const char* leaveOver;
     };
     for (const Case& c :
-         {Case{0, 150, 151, "imgDilan"}, Case{1, 152, 153, "Pic1"}, Case{3, 158, 159, "imgDilan"},
-          Case{4, 160, 161, "Pic1"}, Case{5, 162, 163, "imgDilan"}, Case{6, 164, 165, "imgDilan"},
-          Case{7, 166, 167, "Pic1"}, Case{8, 168, 169, "imgDilan"}}) {
+         {Case{ui::AnNiuSend, 150, 151, "imgDilan"}, Case{ui::AnNiuChat, 152, 153, "Pic1"},
+          Case{ui::AnNiuSound, 158, 159, "imgDilan"}, Case{ui::AnNiuBossKey, 160, 161, "Pic1"},
+          Case{ui::AnNiuRecords, 162, 163, "imgDilan"}, Case{ui::AnNiuHero, 164, 165, "imgDilan"},
+          Case{ui::AnNiuRules, 166, 167, "Pic1"}, Case{ui::AnNiuExit, 168, 169, "imgDilan"}}) {
         const ui::Control& b = T().AnNiu[static_cast<std::size_t>(c.button)];
         EXPECT_EQ(Picture(b), c.normal) << c.button;
         Move("AnNiu", c.button);
@@ -77,10 +78,10 @@ TEST_F(HoverTest, StartButtonHoversWithStartPicturesOnlyBeforeTheFirstDealOrClic
                           Case{"after a click", 0, false, 156, 157}}) {
         h.client.records.DealNumber = static_cast<std::int16_t>(c.dealsSettled);
         h.client.buttons.startNotPressed = c.startNotPressed;
-        Move("AnNiu", 2);
-        EXPECT_EQ(Picture(T().AnNiu[2]), c.hover) << c.when;
+        Move("AnNiu", ui::AnNiuStart);
+        EXPECT_EQ(Picture(T().AnNiu[ui::AnNiuStart]), c.hover) << c.when;
         Move("imgDilan");
-        EXPECT_EQ(Picture(T().AnNiu[2]), c.normal) << c.when;
+        EXPECT_EQ(Picture(T().AnNiu[ui::AnNiuStart]), c.normal) << c.when;
     }
 }
 
@@ -92,8 +93,10 @@ TEST_F(HoverTest, OperationButtonsHoverExceptPass) {
         int normal;
         int hover;
     };
-    for (const Case& c : {Case{0, 178, 179}, Case{1, 181, 182}, Case{2, 184, 184},
-                          Case{3, 187, 188}, Case{4, 189, 190}, Case{5, 191, 192}}) {
+    for (const Case& c :
+         {Case{ui::OperationPlay, 178, 179}, Case{ui::OperationHint, 181, 182},
+          Case{ui::OperationPass, 184, 184}, Case{ui::OperationSort, 187, 188},
+          Case{ui::OperationPreviousTrick, 189, 190}, Case{ui::OperationRestore, 191, 192}}) {
         const ui::Control& b = T().Operation[static_cast<std::size_t>(c.button)];
         EXPECT_EQ(Picture(b), c.normal) << c.button;
         Move("Operation", c.button);
@@ -106,22 +109,23 @@ TEST_F(HoverTest, OperationButtonsHoverExceptPass) {
 TEST_F(HoverTest, PassLeavesThePlayButtonsWithTheirNormalPicturesForTheNextTurn) {
     rules::TableState& state = h.client.tableState;
     state.MyTurn = state.ActionOwed = true;
-    for (int i : {0, 1, 2}) {
+    for (int i : {ui::OperationPlay, ui::OperationHint, ui::OperationPass}) {
         T().Operation[static_cast<std::size_t>(i)].visible = true;
         T().Operation[static_cast<std::size_t>(i)].enabled = true;
     }
-    Move("Operation", 0);
-    Move("Operation", 1);
-    Move("Operation", 2);  // the pointer is over pass when it is clicked
-    ASSERT_EQ(Picture(T().Operation[0]), 179);
-    app::OnMouse(h.client, {"MainForm", "Operation", 2}, {MouseAction::Click, ui::kLeftButton});
-    ASSERT_FALSE(T().Operation[2].visible);
-    EXPECT_EQ(Picture(T().Operation[0]), 178);
-    EXPECT_EQ(Picture(T().Operation[1]), 181);
-    EXPECT_EQ(Picture(T().Operation[2]), 184);
+    Move("Operation", ui::OperationPlay);
+    Move("Operation", ui::OperationHint);
+    Move("Operation", ui::OperationPass);  // the pointer is over pass when it is clicked
+    ASSERT_EQ(Picture(T().Operation[ui::OperationPlay]), 179);
+    app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationPass},
+                 {MouseAction::Click, ui::kLeftButton});
+    ASSERT_FALSE(T().Operation[ui::OperationPass].visible);
+    EXPECT_EQ(Picture(T().Operation[ui::OperationPlay]), 178);
+    EXPECT_EQ(Picture(T().Operation[ui::OperationHint]), 181);
+    EXPECT_EQ(Picture(T().Operation[ui::OperationPass]), 184);
     // The next turn's hover shows again.
-    Move("Operation", 0);
-    EXPECT_EQ(Picture(T().Operation[0]), 179);
+    Move("Operation", ui::OperationPlay);
+    EXPECT_EQ(Picture(T().Operation[ui::OperationPlay]), 179);
 }
 
 TEST_F(HoverTest, DeclarationButtonsShareOneHoverThatOnlyTheTableClears) {
@@ -198,7 +202,7 @@ TEST_F(HoverTest, SeatHoverPlacesAndFillsThePlayerCard) {
     for (const Case& c : {Case{"Tou", 1, 103, 139, "女"}, Case{"Nid", 3, 785, 139, "男"},
                           Case{"Level", 0, 103, 378, "男"}}) {
         Move(c.control, c.position);
-        const ui::InformationWindow& info = h.client.information;
+        const ui::InformationWindow& info = h.client.informationWindow;
         ASSERT_TRUE(info.window.visible) << c.control;
         EXPECT_EQ(info.window.left, c.left) << c.control;
         EXPECT_EQ(info.window.top, c.top) << c.control;
@@ -214,15 +218,15 @@ TEST_F(HoverTest, SeatHoverPlacesAndFillsThePlayerCard) {
 
 TEST_F(HoverTest, EmptySeatShowsNoCardAndTheRoomPanelLeavesAnOpenCardAlone) {
     Move("Cash", 2);
-    EXPECT_FALSE(h.client.information.window.visible);
+    EXPECT_FALSE(h.client.informationWindow.window.visible);
 
     Seat(2, "老周", 1);
     for (const char* clearing : {"Pic1", "imgDilan", "imgDinglan"}) {
         Move("Tou", 2);
         Move("imgLocation");
-        EXPECT_TRUE(h.client.information.window.visible) << clearing;
+        EXPECT_TRUE(h.client.informationWindow.window.visible) << clearing;
         Move(clearing);
-        EXPECT_FALSE(h.client.information.window.visible) << clearing;
+        EXPECT_FALSE(h.client.informationWindow.window.visible) << clearing;
     }
 }
 
@@ -230,16 +234,16 @@ TEST_F(HoverTest, ThePlayerCardClosesWhenThePointerLeavesTheSeat) {
     Seat(1, "北风", 0);
     for (const char* label : {"Tou", "Nid", "Cash", "Level"}) {
         Move(label, 1);
-        ASSERT_TRUE(h.client.information.window.visible) << label;
+        ASSERT_TRUE(h.client.informationWindow.window.visible) << label;
         // The pointer may leave for the card itself or off the window, where
         // no table movement follows.
         app::OnMouse(h.client, {"MainForm", label, 1}, {MouseAction::Leave, 0});
-        EXPECT_FALSE(h.client.information.window.visible) << label;
+        EXPECT_FALSE(h.client.informationWindow.window.visible) << label;
     }
     // Leaving another control does not close an open card.
     Move("Tou", 1);
-    app::OnMouse(h.client, {"MainForm", "AnNiu", 3}, {MouseAction::Leave, 0});
-    EXPECT_TRUE(h.client.information.window.visible);
+    app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuSound}, {MouseAction::Leave, 0});
+    EXPECT_TRUE(h.client.informationWindow.window.visible);
 }
 
 TEST_F(HoverTest, TheWealthDisplayExplainsItselfOnlyInAWealthRoom) {

@@ -49,7 +49,7 @@ struct Table {
     // The hand's card images, left to right.
     std::vector<int> Hand() const {
         std::vector<int> images;
-        const auto& cards = h.client.table.cardImage0;
+        const auto& cards = h.client.tableWindow.cardImage0;
         const rules::SeatDisplay& seat = h.client.tableState.seats[0];
         for (int s = 0; s < seat.count; ++s)
             images.push_back(seat.slots[static_cast<std::size_t>(s)].image);
@@ -58,11 +58,11 @@ struct Table {
         return images;
     }
     const ui::Control& Card(int image) const {
-        return h.client.table.cardImage0[static_cast<std::size_t>(image)];
+        return h.client.tableWindow.cardImage0[static_cast<std::size_t>(image)];
     }
     // The image the focus bar stands under, -1 when hidden.
     int FocusUnder() const {
-        const ui::Control& bar = h.client.table.marks.handFocus;
+        const ui::Control& bar = h.client.tableWindow.marks.handFocus;
         if (!bar.visible)
             return -1;
         for (int image : Hand())
@@ -95,7 +95,7 @@ TEST(KeyboardPlay, LeftAndRightMoveTheFocusAlongTheHand) {
         t.Key(table::kKeyRight);
     EXPECT_EQ(t.FocusUnder(), hand.back());
     // The bar spans what the next card leaves in sight; the last card is whole.
-    EXPECT_EQ(t.h.client.table.marks.handFocus.width, t.Card(hand.back()).width);
+    EXPECT_EQ(t.h.client.tableWindow.marks.handFocus.width, t.Card(hand.back()).width);
 }
 
 TEST(KeyboardPlay, SpaceRaisesAndLowersTheFocusedCard) {
@@ -129,8 +129,8 @@ TEST(KeyboardPlay, KeysSendWhatTheirButtonsSend) {
         byClicks.Click(ui::OperationPlay);
         EXPECT_EQ(byKeys.h.socket.sent, byClicks.h.socket.sent);
         EXPECT_FALSE(byKeys.h.socket.sent.empty());
-        EXPECT_EQ(byKeys.h.client.table.Operation[0].visible,
-                  byClicks.h.client.table.Operation[0].visible);
+        EXPECT_EQ(byKeys.h.client.tableWindow.Operation[ui::OperationPlay].visible,
+                  byClicks.h.client.tableWindow.Operation[ui::OperationPlay].visible);
     }
 }
 
@@ -185,7 +185,7 @@ TEST(KeyboardPlay, TheTablesOwnKeysStillWork) {
 // focus when a control's focus stamp rises.
 TEST(KeyboardPlay, TabEscapeAndEnterMoveTheKeyboardBetweenTableAndChatBox) {
     Table t;
-    ui::TableWindow& w = t.h.client.table;
+    ui::TableWindow& w = t.h.client.tableWindow;
     const int table = w.Pic1.focusStamp;
     const int chat = w.Chat.focusStamp;
     t.Key(table::kKeyTab);
@@ -213,7 +213,7 @@ TEST(KeyboardPlay, TabEscapeAndEnterMoveTheKeyboardBetweenTableAndChatBox) {
 
 TEST(KeyboardPlay, QuestionMarkShowsTheKeyHelpUntilItIsPutAway) {
     Table t;
-    const ui::TableMarks& m = t.h.client.table.marks;
+    const ui::TableMarks& m = t.h.client.tableWindow.marks;
     auto shown = [&] {
         return m.keyHelp.visible && m.keyHelpKeys.visible && m.keyHelpText.visible;
     };
@@ -224,7 +224,7 @@ TEST(KeyboardPlay, QuestionMarkShowsTheKeyHelpUntilItIsPutAway) {
     EXPECT_NE(m.keyHelpKeys.caption.find("Tab"), std::string::npos);
     EXPECT_NE(m.keyHelpText.caption.find("出牌"), std::string::npos);
     // Inside the table, in front of the cards.
-    const ui::Control& area = t.h.client.table.Pic1;
+    const ui::Control& area = t.h.client.tableWindow.Pic1;
     EXPECT_GE(m.keyHelp.left, area.left);
     EXPECT_LE(m.keyHelp.left + m.keyHelp.width, area.left + area.width);
     EXPECT_GT(m.keyHelp.z, t.Card(t.Hand().front()).z);
@@ -249,13 +249,13 @@ TEST(KeyboardPlay, QuestionMarkShowsTheKeyHelpUntilItIsPutAway) {
 TEST(KeyboardPlay, WithTheOptionOffNoKeyIsHandled) {
     Table t;
     t.h.client.app.options.keyboard = false;
-    const int chat = t.h.client.table.Chat.focusStamp;
+    const int chat = t.h.client.tableWindow.Chat.focusStamp;
     for (int key : {table::kKeyRight, table::kKeySpace, table::kKeyHint, table::kKeyEnter,
                     table::kKeyPass, table::kKeyHelp, table::kKeyTab})
         t.Key(key);
     EXPECT_EQ(t.FocusUnder(), -1);
-    EXPECT_FALSE(t.h.client.table.marks.keyHelp.visible);
-    EXPECT_EQ(t.h.client.table.Chat.focusStamp, chat);
+    EXPECT_FALSE(t.h.client.tableWindow.marks.keyHelp.visible);
+    EXPECT_EQ(t.h.client.tableWindow.Chat.focusStamp, chat);
     EXPECT_TRUE(t.Raised().empty());
     EXPECT_TRUE(t.h.socket.sent.empty());
 }

@@ -13,11 +13,11 @@ TEST_F(TableTest, FullSizeLayoutPlacesTheSeatsAndTheBottomBarAtDesignPixels) {
     EXPECT_EQ(T().Tou[2].width, 70);
     EXPECT_TRUE(T().Tou[3].created);
     // Chat, start, settings, hide on the first row; records .. exit 32 below.
-    EXPECT_EQ(T().AnNiu[4].left, 648 + 3 * 70);
-    EXPECT_EQ(T().AnNiu[5].left, 648);
-    EXPECT_EQ(T().AnNiu[5].top, 699 + 32);
+    EXPECT_EQ(T().AnNiu[ui::AnNiuBossKey].left, 648 + 3 * 70);
+    EXPECT_EQ(T().AnNiu[ui::AnNiuRecords].left, 648);
+    EXPECT_EQ(T().AnNiu[ui::AnNiuRecords].top, 699 + 32);
     EXPECT_EQ(T().first[2].left, 350);
-    EXPECT_EQ(T().Operation[5].top, 575);
+    EXPECT_EQ(T().Operation[ui::OperationRestore].top, 575);
     EXPECT_EQ(T().imgDilan.top, 768 - 117);
     EXPECT_TRUE(T().cardImage3[5].created);
     EXPECT_EQ(T().cardImage1[4].width, 80);

@@ -28,7 +28,7 @@ class SoundSettings : public ::testing::Test {
     void Click(const char* name, int index) {
         app::OnMouse(h.client, {"VosSet", name, index}, {ui::MouseAction::Click, ui::kLeftButton});
     }
-    void OpenDialog() { app::OnMouse(h.client, {"MainForm", "AnNiu", 3}, {}); }
+    void OpenDialog() { app::OnMouse(h.client, {"MainForm", "AnNiu", ui::AnNiuSound}, {}); }
     void Toggle(int row) { Click("Command2", row); }
     void Confirm() { Click("Command1", 0); }
     void Cancel() { Click("Command1", 1); }
@@ -124,27 +124,27 @@ TEST_F(SoundSettings, TheTableColourSwitchesAtFullSizeAndCancelTurnsItBack) {
     OpenDialog();
     Toggle(table::kTableColourRow);
     EXPECT_TRUE(h.client.tableView.blueBackground);
-    EXPECT_EQ(h.client.table.Pic1.picture.bitmap, "table-blue");
-    EXPECT_LT(h.client.table.Pic1.z, 0);
+    EXPECT_EQ(h.client.tableWindow.Pic1.picture.bitmap, "table-blue");
+    EXPECT_LT(h.client.tableWindow.Pic1.z, 0);
     EXPECT_EQ(Picture(3), green);
     Cancel();
     EXPECT_FALSE(h.client.tableView.blueBackground);
-    EXPECT_EQ(h.client.table.Pic1.picture.bitmap, "table-green");
+    EXPECT_EQ(h.client.tableWindow.Pic1.picture.bitmap, "table-green");
     EXPECT_EQ(Picture(3), blue);
 }
 
 TEST_F(SoundSettings, OnTheSmallTableTheColourRowOnlyFlipsItsPendingFlag) {
     Start({800, 600});
     ASSERT_NE(h.client.app.ScaleX, 1.0f);
-    const ui::Picture table = h.client.table.Pic1.picture;
+    const ui::Picture table = h.client.tableWindow.Pic1.picture;
     OpenDialog();
     Toggle(table::kTableColourRow);
     EXPECT_TRUE(Dialog().pending[3]);
     EXPECT_FALSE(h.client.tableView.blueBackground);
-    EXPECT_EQ(h.client.table.Pic1.picture, table);
+    EXPECT_EQ(h.client.tableWindow.Pic1.picture, table);
     EXPECT_EQ(Picture(3), blue);
     Cancel();
-    EXPECT_EQ(h.client.table.Pic1.picture, table);
+    EXPECT_EQ(h.client.tableWindow.Pic1.picture, table);
 }
 
 TEST_F(SoundSettings, ReopeningAfterTheBossKeyUnloadedItShowsTheOffPictures) {

@@ -26,7 +26,7 @@ class TableTest : public ::testing::Test {
         h.client.tableState.seats[0].seatBit = 1;
     }
 
-    ui::TableWindow& T() { return h.client.table; }
+    ui::TableWindow& T() { return h.client.tableWindow; }
     rules::TableState& S() { return h.client.tableState; }
 
     // A deal (or a face-up hand) with six cards given as (suit, rank).

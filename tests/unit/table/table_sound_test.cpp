@@ -29,7 +29,8 @@ class TableSound : public TableTest {
     }
     void ClickHint() {
         S().ActionOwed = true;
-        app::OnMouse(h.client, {"MainForm", "Operation", 1}, {ui::MouseAction::Click});
+        app::OnMouse(h.client, {"MainForm", "Operation", ui::OperationHint},
+                     {ui::MouseAction::Click});
     }
     void PlayOnTheLeft() { table::ShowPlay(h.client, Play(kLeft, {{kSpades, 9, 30}})); }
 };

@@ -132,11 +132,11 @@ class Marks : public ::testing::Test {
     }
     // The position whose avatar the turn frame surrounds, -1 when hidden.
     int TurnFrameAt() const {
-        const ui::TableMarks& m = h.client.table.marks;
+        const ui::TableMarks& m = h.client.tableWindow.marks;
         if (!m.turnFrame[ui::TurnFrameTop].visible)
             return -1;
         for (int p = 0; p < 4; ++p) {
-            const ui::Control& avatar = h.client.table.Tou[static_cast<std::size_t>(p)];
+            const ui::Control& avatar = h.client.tableWindow.Tou[static_cast<std::size_t>(p)];
             const ui::Control& top = m.turnFrame[ui::TurnFrameTop];
             const ui::Control& bottom = m.turnFrame[ui::TurnFrameBottom];
             if (top.left < avatar.left && top.left + top.width > avatar.left + avatar.width &&
@@ -150,7 +150,7 @@ class Marks : public ::testing::Test {
         if (!mark.visible)
             return -1;
         for (int p = 0; p < 4; ++p) {
-            const ui::Control& avatar = h.client.table.Tou[static_cast<std::size_t>(p)];
+            const ui::Control& avatar = h.client.tableWindow.Tou[static_cast<std::size_t>(p)];
             if (mark.left > avatar.left + avatar.width &&
                 mark.left < avatar.left + avatar.width + 20 && mark.top >= avatar.top &&
                 mark.top < avatar.top + avatar.height)
@@ -167,7 +167,7 @@ TEST_F(Marks, AContractMarksItsSeatAndTheListKeepsEveryDeclaration) {
     Declare(kRight, code::kGiveUp, Hearts({{14, 40}}));
     Declare(kOwn, code::kHold);
     Declare(kRight, code::kCounterHold);
-    const ui::TableMarks& m = h.client.table.marks;
+    const ui::TableMarks& m = h.client.tableWindow.marks;
     EXPECT_EQ(BesideAvatar(m.declarerMark), 3);
     EXPECT_FALSE(m.friendMark.visible);
     EXPECT_TRUE(m.declarations.visible);
@@ -176,12 +176,12 @@ TEST_F(Marks, AContractMarksItsSeatAndTheListKeepsEveryDeclaration) {
                                         "反揣　右家"}));
     EXPECT_EQ(m.multiplier.caption, "倍数 ×16");
     // The design's own panel goes on as before.
-    EXPECT_EQ(h.client.table.jiaoTypeLb.caption, "宣  舍");
+    EXPECT_EQ(h.client.tableWindow.jiaoTypeLb.caption, "宣  舍");
 }
 
 TEST_F(Marks, TheFriendIsMarkedOnceItShows) {
     Declare(kOwn, code::kFindFriend);
-    const ui::TableMarks& m = h.client.table.marks;
+    const ui::TableMarks& m = h.client.tableWindow.marks;
     EXPECT_EQ(BesideAvatar(m.declarerMark), 0);
     EXPECT_FALSE(m.friendMark.visible);
     Declare(kLeft, code::kFollowShow);
@@ -217,22 +217,22 @@ TEST_F(Marks, TheNextDealClearsEveryMark) {
     Declare(kLeft, code::kSpread);
     PlayNext(kLeft, kRight);
     h.Receive(DealOf(kOwn, HeartsThreeToEight()));
-    h.client.table.marks.ForEachControl(
+    h.client.tableWindow.marks.ForEachControl(
         [](const char* name, int, const ui::Control& c) { EXPECT_FALSE(c.visible) << name; });
     EXPECT_TRUE(h.client.marks.sides.declarations.empty());
     // The new deal's list is its own, even at the same length as the last.
     Declare(kTop, code::kReport);
-    EXPECT_EQ(h.client.table.marks.declarations.rows, std::vector<std::string>{"报　对家"});
-    EXPECT_EQ(h.client.table.marks.multiplier.caption, "倍数 ×4");
+    EXPECT_EQ(h.client.tableWindow.marks.declarations.rows, std::vector<std::string>{"报　对家"});
+    EXPECT_EQ(h.client.tableWindow.marks.multiplier.caption, "倍数 ×4");
 }
 
 TEST_F(Marks, SeatsMoveWithTheLocalSeat) {
     Declare(kLeft, code::kDeclare);
-    EXPECT_EQ(BesideAvatar(h.client.table.marks.declarerMark), 1);
+    EXPECT_EQ(BesideAvatar(h.client.tableWindow.marks.declarerMark), 1);
     // Seated elsewhere (random seating): the same seat is now opposite.
     h.client.tableState.seats[0].seatBit = kRight;
     h.Ticks(1);
-    EXPECT_EQ(BesideAvatar(h.client.table.marks.declarerMark), 2);
+    EXPECT_EQ(BesideAvatar(h.client.tableWindow.marks.declarerMark), 2);
 }
 
 TEST_F(Marks, WithTheOptionOffNothingIsShown) {
@@ -241,7 +241,7 @@ TEST_F(Marks, WithTheOptionOffNothingIsShown) {
     Declare(kLeft, code::kDeclare);
     Declare(kTop, code::kFollowShow);
     PlayNext(kLeft, kRight);
-    h.client.table.marks.ForEachControl(
+    h.client.tableWindow.marks.ForEachControl(
         [](const char* name, int, const ui::Control& c) { EXPECT_FALSE(c.visible) << name; });
 }
 

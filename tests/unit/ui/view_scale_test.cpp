@@ -99,12 +99,12 @@ TEST(ViewScaleTest, AClickAtAScaledControlReachesItInTheDesign) {
     Harness h;
     h.Start(DirectArgument(), {1920, 1080});
     table::ClearTable(h.client);
-    const ui::Control& area = h.client.table.Pic1;
+    const ui::Control& area = h.client.tableWindow.Pic1;
     for (const Rect room : {Rect{8, 20, 1904, 1052}, Rect{8, 20, 3824, 2132}, Rect{0, 0, 800, 600},
                             Rect{8, 20, 1264, 996}}) {
         const ui::ViewScale v = FitDesign(area.width, area.height, room);
         int checked = 0;
-        h.client.table.ForEachControl([&](const char* name, int index, const ui::Control& c) {
+        h.client.tableWindow.ForEachControl([&](const char* name, int index, const ui::Control& c) {
             if (!c.visible || !c.created || c.width <= 0 || c.height <= 0 || &c == &area)
                 return;
             // The part of the control on the table (a few reach past its edge).
