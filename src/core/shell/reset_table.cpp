@@ -6,6 +6,7 @@
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "shell/ad_panes.h"
+#include "shell/main_frame.h"
 #include "table/auto_play.h"
 #include "table/bubbles.h"
 #include "table/layout.h"
@@ -61,7 +62,7 @@ void ResetTable(app::Client& client) {
         props::ClosePlugin(client, 0);
 
     ui::TableWindow& t = client.tableWindow;
-    t.window.minimized = true;
+    MinimizeTableWindow(t);
     client.tableView.timeoutsInARow = 0;
     client.tableView.BossKeyStop = false;
     table::SetAutoPlay(client, false);
