@@ -79,7 +79,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
         props::LoadPlugin(client);
     }
     props::SetUserinfo(client, p);
-    client.tableWindow.Tou[at].visible = true;
+    table::ShowSeatAvatar(client.tableWindow, p);
 
     if (join->ready) {
         table::ShowReadyMark(client.tableWindow, static_cast<int>(at));

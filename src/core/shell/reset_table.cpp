@@ -33,17 +33,15 @@ void StopTableWork(app::Client& client) {
 
 void EmptySeats(app::Client& client) {
     ui::TableWindow& t = client.tableWindow;
-    for (std::size_t p = 0; p < 4; ++p) {
-        t.Tou[p].picture = {};
-        t.Nid[p].caption.clear();
-        t.Cash[p].caption.clear();
-        t.Level[p].caption.clear();
-        client.tableState.seats[p].name.clear();
-        client.tableState.seats[p].seatBit = 0;
-        client.players.records[p] = seats::PlayerRecord{};
-        t.btnJiaofen[p].visible = false;
-        table::HideBubble(t, static_cast<int>(p));
-        table::HideReadyMark(t, static_cast<int>(p));
+    for (int p = 0; p < 4; ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        table::EmptySeatLabels(t, p);
+        client.tableState.seats[at].name.clear();
+        client.tableState.seats[at].seatBit = 0;
+        client.players.records[at] = seats::PlayerRecord{};
+        t.btnJiaofen[at].visible = false;
+        table::HideBubble(t, p);
+        table::HideReadyMark(t, p);
     }
     settle::EmptyBoards(client.scoreWindow, client.heroWindow, client.records,
                         settle::InfoFilePath(client));
