@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/login_frame.h"
+#include "rules/table_state.h"
 #include "session/connection.h"
 #include "session/proxy.h"
 #include "shell/ad_panes.h"
@@ -172,7 +173,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         shell::FillScreenWithTable(client.tableWindow, client.app.options.fillWindow);
     }
     table::LayoutTableStep2(client);
-    client.tableState.seats[0].seatBit = 0;
+    rules::ForgetOwnSeat(client.tableState);
     client.protocol.reconnected = false;
     client.ports.windows.Listen(client.tableWindow.window.caption);
     client.app.started = true;

@@ -48,8 +48,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     ++client.players.joinCounter;
 
     rules::TableState& state = client.tableState;
-    if (rules::OwnSeatBit(state) == 0)
-        state.seats[0].seatBit = join->receiverSeat;
+    rules::LearnOwnSeat(state, join->receiverSeat);
     const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(state));
     const auto at = static_cast<std::size_t>(p);
     if (p == 0)
@@ -67,9 +66,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     if (p != 0)
         props::ClearUser(client, p);
-    state.seats[at].name = joined.account;
-    if (p != 0)
-        state.seats[at].seatBit = join->seat;
+    rules::SeatPlayer(state, p, joined.account, join->seat);
     client.players.records[at] = joined;
 
     props::PropsState& props = client.props;

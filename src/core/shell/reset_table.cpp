@@ -2,6 +2,7 @@
 
 #include "chat/chat_box.h"
 #include "props/plugin_host.h"
+#include "rules/table_state.h"
 #include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
@@ -36,8 +37,7 @@ void EmptySeats(app::Client& client) {
     for (int p = 0; p < 4; ++p) {
         const auto at = static_cast<std::size_t>(p);
         table::EmptySeatLabels(t, p);
-        client.tableState.seats[at].name.clear();
-        client.tableState.seats[at].seatBit = 0;
+        rules::EmptySeat(client.tableState, p);
         client.players.records[at] = seats::PlayerRecord{};
         t.btnJiaofen[at].visible = false;
         table::HideBubble(t, p);

@@ -81,7 +81,7 @@ void ClearPlayer(app::Client& client, int position) {
     ui::TableWindow& window = client.tableWindow;
     window.OK[p].visible = false;
     EmptySeatLabels(window, position);
-    client.tableState.seats[p].name.clear();
+    rules::VacateSeat(client.tableState, position);
     client.players.records[p] = seats::PlayerRecord{};
     client.heroWindow.ID[p].caption.clear();
     client.heroWindow.Tou[p].picture = {};
