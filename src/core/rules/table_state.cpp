@@ -71,6 +71,17 @@ void StopPlayClock(TableState& state) {
     state.PlayTicks = 0;
 }
 
+void CountPlayTick(TableState& state) {
+    ++state.PlayTicks;
+}
+
+bool PlaySecondPassed(TableState& state, int ticksPerSecond) {
+    if (state.PlayTicks < ticksPerSecond)
+        return false;
+    state.PlayTicks = 0;
+    return true;
+}
+
 void EndPlayTurn(TableState& state) {
     StopPlayClock(state);
     state.TurnCountdown = state.TurnTime;

@@ -169,6 +169,11 @@ inline void ClearPlayToBeat(TableState& state) {
 void StartPlayClock(TableState& state, std::int16_t seconds);
 // The play clock stops where it is.
 void StopPlayClock(TableState& state);
+// The main loop's 50 ms ticks, counted towards the play clock's next second
+// whether or not the clock runs.
+void CountPlayTick(TableState& state);
+// True, and the count starts again, once a second's worth of ticks has passed.
+bool PlaySecondPassed(TableState& state, int ticksPerSecond);
 // The play turn is over: the clock stops and the next turn counts from the
 // turn time.
 void EndPlayTurn(TableState& state);
