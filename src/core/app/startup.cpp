@@ -22,8 +22,7 @@ constexpr const char* kConnecting = "正在连接服务器...";
 
 // Any failure of startup gives the seat back to the lobby and ends the client.
 void FailStartup(Client& client) {
-    shell::RestoreLobby(client);
-    shell::EndClient(client);
+    shell::QuitToLobby(client);
 }
 
 void ResetConnectionState(Client& client) {

@@ -22,6 +22,11 @@ void EndClient(app::Client& client) {
     client.ports.process.Quit();
 }
 
+void QuitToLobby(app::Client& client) {
+    RestoreLobby(client);
+    EndClient(client);
+}
+
 void BackToLobby(app::Client& client) {
     if (LobbyExists(client))
         GiveWayToLobby(client);

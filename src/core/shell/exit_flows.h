@@ -11,6 +11,9 @@ namespace vantry::shell {
 // Ends the client: the sound stops, the plugin hears that the client is
 // closing, nothing runs after this and the process leaves its event loop.
 void EndClient(app::Client& client);
+// The client gives up: the lobby comes back to the front, with the seat given
+// back to it, and the client ends.
+void QuitToLobby(app::Client& client);
 
 // Control goes back to the lobby; without a lobby there is nothing to go
 // back to, and the client ends.
