@@ -58,22 +58,6 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
 
 namespace {
 
-// The first table status after a deal start, a login or a player leaving puts
-// the clock, the seat-change notice and the second pane beside the wealth picture.
-void PlaceClockAndNotice(app::Client& client) {
-    ui::TableWindow& t = client.tableWindow;
-    const float sx = client.app.ScaleX;
-    const float sy = client.app.ScaleY;
-    auto at = [](float v) { return static_cast<int>(v); };
-    t.Time_Img.Move(at(t.Imgwealth.left + t.Imgwealth.width - 50 * sy),
-                    at(t.Imgwealth.top - 120 * sy));
-    t.Number.Move(at(t.Time_Img.left + 48 * sx), at(t.Time_Img.top + 5 * sy));
-    t.ImgShuffle.Move(at(t.Time_Img.left + t.Time_Img.width + 6 * sy), at(t.Number.top + 2 * sy));
-    t.LblShuffle.Move(t.ImgShuffle.left, at(t.ImgShuffle.top + 6 * sy));
-    t.WebBrowser2.Place(t.ImgShuffle.left, t.ImgShuffle.top + t.ImgShuffle.height,
-                        t.ImgShuffle.width, 2 * t.ImgShuffle.height);
-}
-
 void ShowSecondPane(app::Client& client) {
     shell::ShowAdPane(client, platform::WebPaneId::Second);
 }
@@ -143,7 +127,7 @@ void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
         client.protocol.g_bTimeLimit = false;
         if (status.randomSeating)
             settle.randomSeating = true;
-        PlaceClockAndNotice(client);
+        table::PlaceClockBesideWealth(client);
         settle.noticePlaced = true;
         if (status.showShuffleNotice) {
             table::StartShuffleNotice(client);
