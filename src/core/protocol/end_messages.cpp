@@ -10,6 +10,7 @@
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "shell/ad_panes.h"
+#include "shell/exit_flows.h"
 #include "table/clock.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
@@ -81,8 +82,7 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
                                                 ? "您的金币不够，请更换房间或充值后继续游戏！"
                                                 : "您的金币不够，请领取低保或充值后继续游戏！";
     if (!main.minimized) {
-        client.otherExitWindow.window.topmost = true;
-        settle::ShowCentred(main, client.otherExitWindow.window);
+        shell::ShowOtherExit(client);
     }
     for (std::size_t p = 1; p < 4; ++p)
         EmptySeat(client, p);
@@ -105,18 +105,13 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
 }  // namespace
 
 void FinishLeavingForCoins(app::Client& client) {
-    ui::Window& main = client.tableWindow.window;
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
     client.players.seatedCount = 0;
-    client.otherExitWindow.window.topmost = true;
-    settle::ShowCentred(main, client.otherExitWindow.window);
+    shell::ShowOtherExit(client);
 
     session::LeaveTable(client);
-    if (client.props.ShowState == 1)
-        client.props.CloseAfterBoard = true;
-    else if (client.props.Prop_GameDllState > 0)
-        props::ClosePlugin(client, 0);
+    props::CloseWhenTableClosed(client);
 }
 
 namespace {

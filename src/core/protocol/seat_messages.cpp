@@ -165,13 +165,9 @@ void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
 }
 
 void FinishTableClosed(app::Client& client, const std::string& text) {
-    if (client.props.ShowState == 1)
-        client.props.CloseAfterBoard = true;
-    else if (client.props.Prop_GameDllState > 0)
-        props::ClosePlugin(client, 0);
+    props::CloseWhenTableClosed(client);
     client.otherExitWindow.Label1.caption = text;
-    client.otherExitWindow.window.topmost = true;
-    settle::ShowCentred(client.tableWindow.window, client.otherExitWindow.window);
+    shell::ShowOtherExit(client);
 }
 
 void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {

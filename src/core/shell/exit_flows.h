@@ -26,6 +26,9 @@ void LeaveIfConnected(app::Client& client);
 // empties it and hands control back to the lobby; ends the client when the
 // lobby's window has gone.
 void ConfirmExit(app::Client& client);
+// frmOtherExit tells the player why the table is closed for them: it stands
+// centred over the table, above every other window.
+void ShowOtherExit(app::Client& client);
 // frmOtherExit's OK: empties the table and hands control back to the lobby
 // (or ends when it has gone). Sends nothing.
 void AcknowledgeOtherExit(app::Client& client);
