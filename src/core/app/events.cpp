@@ -218,11 +218,12 @@ void OnWindowChange(Client& client, std::string_view window, ui::WindowChange ch
                     shell::OnMainWindowRestored(client);
                 return;
             case ui::WindowChange::Minimized:
-                client.tableWindow.window.minimized = true;
+                shell::MinimizeTableWindow(client.tableWindow);
                 return;
             case ui::WindowChange::Maximized:
             case ui::WindowChange::NormalSize:
-                client.tableWindow.window.maximized = change == ui::WindowChange::Maximized;
+                shell::FillScreenWithTable(client.tableWindow,
+                                           change == ui::WindowChange::Maximized);
                 return;
             case ui::WindowChange::CloseRequested:
                 return shell::CloseMainWindow(client);

@@ -8,6 +8,7 @@
 #include "protocol/dispatcher.h"
 #include "protocol/pause.h"
 #include "protocol/play_messages.h"
+#include "rules/table_state.h"
 #include "session/connection.h"
 #include "session/link.h"
 #include "settle/settlement.h"
@@ -99,7 +100,7 @@ void AdvancePacingCounters(Client& client) {
     ++client.chatFlash.counter;
     ++client.net.linkCheckCounter;
     ++client.settle.ready.ticks;
-    ++client.tableState.PlayTicks;
+    rules::CountPlayTick(client.tableState);
 }
 
 bool StepTransmit(Client& client) {

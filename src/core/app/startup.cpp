@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/login_frame.h"
+#include "rules/table_state.h"
 #include "session/connection.h"
 #include "session/proxy.h"
 #include "shell/ad_panes.h"
@@ -21,8 +22,7 @@ constexpr const char* kConnecting = "正在连接服务器...";
 
 // Any failure of startup gives the seat back to the lobby and ends the client.
 void FailStartup(Client& client) {
-    shell::RestoreLobby(client);
-    shell::EndClient(client);
+    shell::QuitToLobby(client);
 }
 
 void ResetConnectionState(Client& client) {
@@ -66,11 +66,7 @@ void SizeWindow(Client& client, ScreenSize screen) {
     client.app.geometry = g;
     client.app.ScaleX = client.app.ScaleY = g.scale;
     ui::TableWindow& t = client.tableWindow;
-    t.window.left = g.windowLeft;
-    t.window.top = g.windowTop;
-    t.window.width = g.windowWidth;
-    t.window.height = g.windowHeight;
-    t.window.framed = g.chrome;
+    shell::PlaceTableWindow(t, g.windowLeft, g.windowTop, g.windowWidth, g.windowHeight, g.chrome);
     t.Pic1.Place(g.tableLeft, g.tableTop, g.tableWidth, g.tableHeight);
     if (g.scale < 1.0f) {
         t.Pic1.picture.bitmap = "table-small";
@@ -158,10 +154,10 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     OpenConnection(client);
 
     if (client.app.launch.CustomTitles) {
-        client.tableWindow.window.caption = client.app.launch.WindowCaption;
+        shell::TitleTableWindow(client.tableWindow, client.app.launch.WindowCaption);
         rules::SetTurnTime(client.tableState, 1);
     } else {
-        client.tableWindow.window.caption = ui::kDesignCaption;
+        shell::TitleTableWindow(client.tableWindow, ui::kDesignCaption);
     }
 
     shell::RestoreLobby(client);
@@ -169,15 +165,14 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         return;
 
     // The table stays in the task bar until the server fills it or deals.
-    client.tableWindow.window.minimized = true;
-    client.tableWindow.window.visible = true;
+    shell::ShowTableWindowInTaskBar(client.tableWindow);
     if (client.tableWindow.window.framed) {
         shell::DrawFrame(client);
         // A screen larger than the table is filled when the table scales to fit.
-        client.tableWindow.window.maximized = client.app.options.fillWindow;
+        shell::FillScreenWithTable(client.tableWindow, client.app.options.fillWindow);
     }
     table::LayoutTableStep2(client);
-    client.tableState.seats[0].seatBit = 0;
+    rules::ForgetOwnSeat(client.tableState);
     client.protocol.reconnected = false;
     client.ports.windows.Listen(client.tableWindow.window.caption);
     client.app.started = true;

@@ -128,6 +128,13 @@ bool LoadPlugin(app::Client& client) {
     return true;
 }
 
+void CloseWhenTableClosed(app::Client& client) {
+    if (client.props.ShowState == 1)
+        client.props.CloseAfterBoard = true;
+    else if (client.props.Prop_GameDllState > 0)
+        ClosePlugin(client, 0);
+}
+
 void ClosePlugin(app::Client& client, std::int16_t reason) {
     if (client.props.Prop_GameDllState <= 0)
         return;

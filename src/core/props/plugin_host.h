@@ -26,6 +26,9 @@ std::unique_ptr<PropPlugin> CreatePluginObject(app::Client& client);
 // Tells a loaded plugin that it is closed (reason 1: the client's window is
 // closing) and takes its show off the table; the next join loads it again.
 void ClosePlugin(app::Client& client, std::int16_t reason);
+// The table closed for the local player: a loaded plugin is closed now or,
+// while the board waits for the chest show, once the board is out.
+void CloseWhenTableClosed(app::Client& client);
 
 // A plugin call failed: the plugin is shut down without being called again,
 // with a line in the ticker, and a board held for its show is built.

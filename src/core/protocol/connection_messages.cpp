@@ -32,8 +32,7 @@ std::string Latin1ToUtf8(const std::string& bytes) {
 void RefuseAndEnd(app::Client& client, const char* reason) {
     shell::LobbyNotify(client, shell::msg::kConnect);
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], reason);
-    shell::RestoreLobby(client);
-    shell::EndClient(client);
+    shell::QuitToLobby(client);
 }
 
 }  // namespace
@@ -98,8 +97,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         if (client.props.Prop_GameDllState > 0)
             props::ClosePlugin(client, 0);
         client.ports.messageBoxes.Show("重连服务器失败，退出后请重新入座！", ui::kDesignCaption);
-        shell::RestoreLobby(client);
-        shell::EndClient(client);
+        shell::QuitToLobby(client);
     }
 }
 

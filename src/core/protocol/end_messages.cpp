@@ -10,6 +10,7 @@
 #include "settle/board_input.h"
 #include "settle/settlement.h"
 #include "shell/ad_panes.h"
+#include "shell/exit_flows.h"
 #include "table/clock.h"
 #include "table/layout.h"
 #include "table/seat_players.h"
@@ -58,22 +59,6 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
 
 namespace {
 
-// The first table status after a deal start, a login or a player leaving puts
-// the clock, the seat-change notice and the second pane beside the wealth picture.
-void PlaceClockAndNotice(app::Client& client) {
-    ui::TableWindow& t = client.tableWindow;
-    const float sx = client.app.ScaleX;
-    const float sy = client.app.ScaleY;
-    auto at = [](float v) { return static_cast<int>(v); };
-    t.Time_Img.Move(at(t.Imgwealth.left + t.Imgwealth.width - 50 * sy),
-                    at(t.Imgwealth.top - 120 * sy));
-    t.Number.Move(at(t.Time_Img.left + 48 * sx), at(t.Time_Img.top + 5 * sy));
-    t.ImgShuffle.Move(at(t.Time_Img.left + t.Time_Img.width + 6 * sy), at(t.Number.top + 2 * sy));
-    t.LblShuffle.Move(t.ImgShuffle.left, at(t.ImgShuffle.top + 6 * sy));
-    t.WebBrowser2.Place(t.ImgShuffle.left, t.ImgShuffle.top + t.ImgShuffle.height,
-                        t.ImgShuffle.width, 2 * t.ImgShuffle.height);
-}
-
 void ShowSecondPane(app::Client& client) {
     shell::ShowAdPane(client, platform::WebPaneId::Second);
 }
@@ -97,8 +82,7 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
                                                 ? "您的金币不够，请更换房间或充值后继续游戏！"
                                                 : "您的金币不够，请领取低保或充值后继续游戏！";
     if (!main.minimized) {
-        client.otherExitWindow.window.topmost = true;
-        settle::ShowCentred(main, client.otherExitWindow.window);
+        shell::ShowOtherExit(client);
     }
     for (std::size_t p = 1; p < 4; ++p)
         EmptySeat(client, p);
@@ -121,18 +105,13 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
 }  // namespace
 
 void FinishLeavingForCoins(app::Client& client) {
-    ui::Window& main = client.tableWindow.window;
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
     client.players.seatedCount = 0;
-    client.otherExitWindow.window.topmost = true;
-    settle::ShowCentred(main, client.otherExitWindow.window);
+    shell::ShowOtherExit(client);
 
     session::LeaveTable(client);
-    if (client.props.ShowState == 1)
-        client.props.CloseAfterBoard = true;
-    else if (client.props.Prop_GameDllState > 0)
-        props::ClosePlugin(client, 0);
+    props::CloseWhenTableClosed(client);
 }
 
 namespace {
@@ -143,7 +122,7 @@ void ShowTableStatus(app::Client& client, const wire::TableStatus& status) {
         client.protocol.g_bTimeLimit = false;
         if (status.randomSeating)
             settle.randomSeating = true;
-        PlaceClockAndNotice(client);
+        table::PlaceClockBesideWealth(client);
         settle.noticePlaced = true;
         if (status.showShuffleNotice) {
             table::StartShuffleNotice(client);

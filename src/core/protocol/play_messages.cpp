@@ -164,9 +164,8 @@ void HandlePlay(app::Client& client, const net::GameFrame& frame) {
 
 bool StepPlayCountdown(app::Client& client) {
     rules::TableState& state = client.tableState;
-    if (state.PlayTicks < kTicksPerSecond)
+    if (!rules::PlaySecondPassed(state, kTicksPerSecond))
         return false;
-    state.PlayTicks = 0;
     if (!client.protocol.loginAccepted || !state.PlayClockOn)
         return false;
     ui::TableWindow& t = client.tableWindow;

@@ -5,7 +5,7 @@
 
 #include "props/plugin_host.h"
 #include "protocol/handlers.h"
-#include "text/numbers.h"
+#include "table/seat_players.h"
 #include "wire/messages.h"
 
 namespace vantry::protocol {
@@ -17,7 +17,7 @@ void ChangeCoins(app::Client& client, std::size_t p, const wire::CoinChange& cha
     const double amount = static_cast<double>(change.amount);
     double& coins = client.players.records[p].coins;
     coins = std::max(0.0, coins + (change.subtract ? -amount : amount));
-    client.tableWindow.Cash[p].caption = text::PlainNumber(coins) + "金币";
+    table::ShowSeatCoins(client.tableWindow, static_cast<int>(p), coins, true);
 }
 
 void PassToPlugin(app::Client& client, const net::GameFrame& frame) {

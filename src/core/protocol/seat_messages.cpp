@@ -48,8 +48,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     ++client.players.joinCounter;
 
     rules::TableState& state = client.tableState;
-    if (rules::OwnSeatBit(state) == 0)
-        state.seats[0].seatBit = join->receiverSeat;
+    rules::LearnOwnSeat(state, join->receiverSeat);
     const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(state));
     const auto at = static_cast<std::size_t>(p);
     if (p == 0)
@@ -67,9 +66,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
 
     if (p != 0)
         props::ClearUser(client, p);
-    state.seats[at].name = joined.account;
-    if (p != 0)
-        state.seats[at].seatBit = join->seat;
+    rules::SeatPlayer(state, p, joined.account, join->seat);
     client.players.records[at] = joined;
 
     props::PropsState& props = client.props;
@@ -79,7 +76,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
         props::LoadPlugin(client);
     }
     props::SetUserinfo(client, p);
-    client.tableWindow.Tou[at].visible = true;
+    table::ShowSeatAvatar(client.tableWindow, p);
 
     if (join->ready) {
         table::ShowReadyMark(client.tableWindow, static_cast<int>(at));
@@ -168,13 +165,9 @@ void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
 }
 
 void FinishTableClosed(app::Client& client, const std::string& text) {
-    if (client.props.ShowState == 1)
-        client.props.CloseAfterBoard = true;
-    else if (client.props.Prop_GameDllState > 0)
-        props::ClosePlugin(client, 0);
+    props::CloseWhenTableClosed(client);
     client.otherExitWindow.Label1.caption = text;
-    client.otherExitWindow.window.topmost = true;
-    settle::ShowCentred(client.tableWindow.window, client.otherExitWindow.window);
+    shell::ShowOtherExit(client);
 }
 
 void HandlePlayerReady(app::Client& client, const net::GameFrame& frame) {

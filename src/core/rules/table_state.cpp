@@ -1,11 +1,38 @@
 #include "rules/table_state.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantry::rules {
 
 int HandCount(const SeatDisplay& seat) {
     return std::clamp<int>(seat.count, 0, kHandSlots);
+}
+
+void ForgetOwnSeat(TableState& state) {
+    state.seats[0].seatBit = 0;
+}
+
+void LearnOwnSeat(TableState& state, std::uint8_t seatBit) {
+    if (OwnSeatBit(state) == 0)
+        state.seats[0].seatBit = seatBit;
+}
+
+void SeatPlayer(TableState& state, int position, std::string account, std::uint8_t seatBit) {
+    SeatDisplay& seat = state.seats[static_cast<std::size_t>(position)];
+    seat.name = std::move(account);
+    if (position != 0)
+        seat.seatBit = seatBit;
+}
+
+void VacateSeat(TableState& state, int position) {
+    state.seats[static_cast<std::size_t>(position)].name.clear();
+}
+
+void EmptySeat(TableState& state, int position) {
+    SeatDisplay& seat = state.seats[static_cast<std::size_t>(position)];
+    seat.name.clear();
+    seat.seatBit = 0;
 }
 
 int ScreenPosition(std::uint8_t seatByte, std::uint8_t ownSeatBit) {
@@ -42,6 +69,17 @@ void StartPlayClock(TableState& state, std::int16_t seconds) {
 void StopPlayClock(TableState& state) {
     state.PlayClockOn = false;
     state.PlayTicks = 0;
+}
+
+void CountPlayTick(TableState& state) {
+    ++state.PlayTicks;
+}
+
+bool PlaySecondPassed(TableState& state, int ticksPerSecond) {
+    if (state.PlayTicks < ticksPerSecond)
+        return false;
+    state.PlayTicks = 0;
+    return true;
 }
 
 void EndPlayTurn(TableState& state) {

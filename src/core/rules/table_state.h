@@ -126,6 +126,20 @@ inline std::uint8_t OwnSeatBit(const TableState& state) {
     return state.seats[0].seatBit;
 }
 
+// Who sits where. Until the server names the local player's seat, no seat
+// byte can be placed on the screen.
+void ForgetOwnSeat(TableState& state);
+// The first seat the server names for the local player is kept; later names
+// change nothing.
+void LearnOwnSeat(TableState& state, std::uint8_t seatBit);
+// A player joined at a screen position. The local player's seat keeps the bit
+// it was first named by.
+void SeatPlayer(TableState& state, int position, std::string account, std::uint8_t seatBit);
+// The player at a position left; the seat stays where it is.
+void VacateSeat(TableState& state, int position);
+// The table was given up: the seat holds no one, and no seat bit.
+void EmptySeat(TableState& state, int position);
+
 // A seat byte names a seat only with exactly one of the four seat bits.
 inline bool NamesOneSeat(std::uint8_t seatByte) {
     const int bits = seatByte & 0x0F;
@@ -155,6 +169,11 @@ inline void ClearPlayToBeat(TableState& state) {
 void StartPlayClock(TableState& state, std::int16_t seconds);
 // The play clock stops where it is.
 void StopPlayClock(TableState& state);
+// The main loop's 50 ms ticks, counted towards the play clock's next second
+// whether or not the clock runs.
+void CountPlayTick(TableState& state);
+// True, and the count starts again, once a second's worth of ticks has passed.
+bool PlaySecondPassed(TableState& state, int ticksPerSecond);
 // The play turn is over: the clock stops and the next turn counts from the
 // turn time.
 void EndPlayTurn(TableState& state);

@@ -53,8 +53,7 @@ void OnBytesArrived(app::Client& client, std::span<const std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) {
         if (!ring.Append(b)) {
             // The game has fallen 128 frames behind: give the seat back to the lobby.
-            shell::RestoreLobby(client);
-            shell::EndClient(client);
+            shell::QuitToLobby(client);
             return;
         }
     }

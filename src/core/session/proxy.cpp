@@ -159,8 +159,7 @@ void OnProxyBytes(Client& client, std::span<const std::uint8_t> bytes) {
     for (std::uint8_t b : bytes) {
         if (!ring.Append(b)) {
             // A proxy that talks this much is not answering the handshake.
-            shell::RestoreLobby(client);
-            shell::EndClient(client);
+            shell::QuitToLobby(client);
             return;
         }
     }

@@ -16,7 +16,6 @@
 #include "table/layout.h"
 #include "table/pictures.h"
 #include "table/seat_players.h"
-#include "text/numbers.h"
 
 namespace vantry::settle {
 namespace {
@@ -75,12 +74,9 @@ void ApplyToPlayer(app::Client& client, const wire::Settlement& r, const PlayerO
     }
     if (player.coins < 0)
         player.coins = 0;
-    if (r.level >= 1 && r.level <= 40) {
-        client.tableWindow.Level[p].caption = kLevelNames[r.level];
-        client.tableWindow.zorder.BringToFront(client.tableWindow.Level[p]);
-    }
-    client.tableWindow.Cash[p].caption =
-        text::PlainNumber(player.coins) + (r.goldCoins ? "金币" : "金条");
+    if (r.level >= 1 && r.level <= 40)
+        table::ShowSeatLevel(client.tableWindow, out.position, kLevelNames[r.level]);
+    table::ShowSeatCoins(client.tableWindow, out.position, player.coins, r.goldCoins);
 }
 
 void SaveBoard(app::Client& client) {

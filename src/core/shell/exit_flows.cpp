@@ -3,6 +3,7 @@
 #include "props/plugin_host.h"
 #include "seats/players.h"
 #include "session/leave.h"
+#include "settle/board_input.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
 #include "shell/reset_table.h"
@@ -20,6 +21,11 @@ void EndClient(app::Client& client) {
     client.app.ended = true;
     app::StopMainLoop(client);
     client.ports.process.Quit();
+}
+
+void QuitToLobby(app::Client& client) {
+    RestoreLobby(client);
+    EndClient(client);
 }
 
 void BackToLobby(app::Client& client) {
@@ -52,6 +58,11 @@ void ConfirmExit(app::Client& client) {
         return;
     EmptyTable(client);
     BackToLobby(client);
+}
+
+void ShowOtherExit(app::Client& client) {
+    client.otherExitWindow.window.topmost = true;
+    settle::ShowCentred(client.tableWindow.window, client.otherExitWindow.window);
 }
 
 void AcknowledgeOtherExit(app::Client& client) {

@@ -11,6 +11,9 @@ namespace vantry::shell {
 // Ends the client: the sound stops, the plugin hears that the client is
 // closing, nothing runs after this and the process leaves its event loop.
 void EndClient(app::Client& client);
+// The client gives up: the lobby comes back to the front, with the seat given
+// back to it, and the client ends.
+void QuitToLobby(app::Client& client);
 
 // Control goes back to the lobby; without a lobby there is nothing to go
 // back to, and the client ends.
@@ -23,6 +26,9 @@ void LeaveIfConnected(app::Client& client);
 // empties it and hands control back to the lobby; ends the client when the
 // lobby's window has gone.
 void ConfirmExit(app::Client& client);
+// frmOtherExit tells the player why the table is closed for them: it stands
+// centred over the table, above every other window.
+void ShowOtherExit(app::Client& client);
 // frmOtherExit's OK: empties the table and hands control back to the lobby
 // (or ends when it has gone). Sends nothing.
 void AcknowledgeOtherExit(app::Client& client);

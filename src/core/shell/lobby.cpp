@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/exit_flows.h"
+#include "shell/main_frame.h"
 
 namespace vantry::shell {
 namespace {
@@ -35,7 +36,7 @@ void MinimizeLobby(app::Client& client) {
 }
 
 void GiveWayToLobby(app::Client& client) {
-    client.tableWindow.window.minimized = true;
+    MinimizeTableWindow(client.tableWindow);
     RestoreLobby(client);
 }
 

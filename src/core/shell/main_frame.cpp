@@ -1,6 +1,7 @@
 #include "shell/main_frame.h"
 
 #include <cmath>
+#include <utility>
 
 #include "props/plugin_host.h"
 #include "shell/lobby.h"
@@ -79,7 +80,7 @@ void OnButtonMouse(app::Client& client, const ui::ControlRef& control,
                 props::SetBankState(client, 2);
                 table::ToggleExitConfirmation(client);
             } else {
-                client.tableWindow.window.minimized = true;
+                MinimizeTableWindow(client.tableWindow);
             }
             break;
         default:
@@ -116,6 +117,35 @@ void LayOutFrame(app::Client& client, int w, int h) {
 }
 
 }  // namespace
+
+void PlaceTableWindow(ui::TableWindow& t, int left, int top, int width, int height, bool framed) {
+    t.window.left = left;
+    t.window.top = top;
+    t.window.width = width;
+    t.window.height = height;
+    t.window.framed = framed;
+}
+
+void TitleTableWindow(ui::TableWindow& t, std::string caption) {
+    t.window.caption = std::move(caption);
+}
+
+void ShowTableWindowInTaskBar(ui::TableWindow& t) {
+    t.window.minimized = true;
+    t.window.visible = true;
+}
+
+void MinimizeTableWindow(ui::TableWindow& t) {
+    t.window.minimized = true;
+}
+
+void CallPlayerToTable(ui::TableWindow& t) {
+    ++t.window.attentionStamp;
+}
+
+void FillScreenWithTable(ui::TableWindow& t, bool fill) {
+    t.window.maximized = fill;
+}
 
 void LoadShellPictures(app::Client& client) {
     const auto& dialog = client.pictures.dialogButtons;  // OK, OK hover, cancel, cancel hover
@@ -168,7 +198,7 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
         // A table that scales to fit is maximised and restored from its strip.
         if (control.name == "LbMove" && event.action == ui::MouseAction::DoubleClick &&
             event.button == ui::kLeftButton && client.app.options.fillWindow) {
-            client.tableWindow.window.maximized = !client.tableWindow.window.maximized;
+            FillScreenWithTable(client.tableWindow, !client.tableWindow.window.maximized);
         }
         // The form's background passes presses on to the table's own handling.
         return !overForm || event.action == ui::MouseAction::Move;

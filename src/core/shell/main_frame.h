@@ -1,11 +1,35 @@
 #pragma once
 // The table window's own frame (skin, close and minimise buttons, the title
-// strip for dragging) and what happens when the window is restored.
+// strip for dragging), its place on the desktop beside the lobby, and what
+// happens when the window is restored.
+
+#include <string>
 
 #include "app/client.h"
 #include "ui/input.h"
 
 namespace vantry::shell {
+
+// The table window's place on the desktop. The rooms that send the table
+// away and the window system reporting what the player did both change it
+// here.
+// Where the window stands and how large it is; framed when it draws its own
+// chrome around the table.
+void PlaceTableWindow(ui::TableWindow& t, int left, int top, int width, int height, bool framed);
+// The caption the window is shown with and the lobby finds it by.
+void TitleTableWindow(ui::TableWindow& t, std::string caption);
+// The window is shown, but waits in the task bar until the server fills the
+// table or deals.
+void ShowTableWindowInTaskBar(ui::TableWindow& t);
+// The window goes to the task bar: the player's minimise button, the boss
+// key, the lobby taking over, or the window system saying it is there.
+void MinimizeTableWindow(ui::TableWindow& t);
+// The window waiting in the task bar asks the desktop to flag it, so that
+// the player comes back to the table.
+void CallPlayerToTable(ui::TableWindow& t);
+// A table that scales to fit fills the screen's work area, or goes back to
+// its own size.
+void FillScreenWithTable(ui::TableWindow& t, bool fill);
 
 // Gives the frame buttons and the two exit windows their pictures.
 void LoadShellPictures(app::Client& client);

@@ -2,10 +2,12 @@
 
 #include "chat/chat_box.h"
 #include "props/plugin_host.h"
+#include "rules/table_state.h"
 #include "session/leave.h"
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "shell/ad_panes.h"
+#include "shell/main_frame.h"
 #include "table/auto_play.h"
 #include "table/bubbles.h"
 #include "table/layout.h"
@@ -32,17 +34,14 @@ void StopTableWork(app::Client& client) {
 
 void EmptySeats(app::Client& client) {
     ui::TableWindow& t = client.tableWindow;
-    for (std::size_t p = 0; p < 4; ++p) {
-        t.Tou[p].picture = {};
-        t.Nid[p].caption.clear();
-        t.Cash[p].caption.clear();
-        t.Level[p].caption.clear();
-        client.tableState.seats[p].name.clear();
-        client.tableState.seats[p].seatBit = 0;
-        client.players.records[p] = seats::PlayerRecord{};
-        t.btnJiaofen[p].visible = false;
-        table::HideBubble(t, static_cast<int>(p));
-        table::HideReadyMark(t, static_cast<int>(p));
+    for (int p = 0; p < 4; ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        table::EmptySeatLabels(t, p);
+        rules::EmptySeat(client.tableState, p);
+        client.players.records[at] = seats::PlayerRecord{};
+        t.btnJiaofen[at].visible = false;
+        table::HideBubble(t, p);
+        table::HideReadyMark(t, p);
     }
     settle::EmptyBoards(client.scoreWindow, client.heroWindow, client.records,
                         settle::InfoFilePath(client));
@@ -61,7 +60,7 @@ void ResetTable(app::Client& client) {
         props::ClosePlugin(client, 0);
 
     ui::TableWindow& t = client.tableWindow;
-    t.window.minimized = true;
+    MinimizeTableWindow(t);
     client.tableView.timeoutsInARow = 0;
     client.tableView.BossKeyStop = false;
     table::SetAutoPlay(client, false);

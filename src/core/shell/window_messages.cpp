@@ -69,7 +69,7 @@ void OnStatusQuery(app::Client& client) {
 // The system commands of the window itself, as the lobby may send them.
 void OnSystemCommand(app::Client& client, std::uint32_t command) {
     if (command == msg::kScMinimize)
-        client.tableWindow.window.minimized = true;
+        MinimizeTableWindow(client.tableWindow);
     else if (command == msg::kScRestore && client.tableWindow.window.minimized)
         OnMainWindowRestored(client);
 }

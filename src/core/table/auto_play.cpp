@@ -4,6 +4,7 @@
 
 #include "chat/chat_lines.h"
 #include "props/plugin_host.h"
+#include "shell/main_frame.h"
 #include "table/hand.h"
 
 namespace vantry::table {
@@ -20,11 +21,10 @@ int TurnSeconds(const app::Client& client, int seconds) {
 }
 
 void OnOwnTurnStarted(app::Client& client) {
-    ui::Window& main = client.tableWindow.window;
     // A table the player hid on purpose stays quiet; one the desktop or the
     // unattended rule put away asks to be looked at.
-    if (main.minimized && !client.tableView.hiddenByBossKey)
-        ++main.attentionStamp;
+    if (client.tableWindow.window.minimized && !client.tableView.hiddenByBossKey)
+        shell::CallPlayerToTable(client.tableWindow);
 }
 
 void CountTimeout(app::Client& client) {

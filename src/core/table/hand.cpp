@@ -8,6 +8,7 @@
 #include "props/plugin_host.h"
 #include "rules/table_state.h"
 #include "shell/lobby.h"
+#include "shell/main_frame.h"
 #include "sound/sound.h"
 #include "table/layout.h"
 #include "table/sound_settings.h"
@@ -332,7 +333,7 @@ void BossKey(app::Client& client, KeySource source) {
             break;
     }
     client.tableView.hiddenByBossKey = true;
-    client.tableWindow.window.minimized = true;
+    shell::MinimizeTableWindow(client.tableWindow);
     shell::MinimizeLobby(client);
 }
 

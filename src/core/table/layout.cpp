@@ -334,6 +334,20 @@ void PlaceClock(app::Client& client, int position) {
     t.zorder.BringToFront(t.Number);
 }
 
+void PlaceClockBesideWealth(app::Client& client) {
+    ui::TableWindow& t = client.tableWindow;
+    const float sx = client.app.ScaleX;
+    const float sy = client.app.ScaleY;
+    auto at = [](float v) { return static_cast<int>(v); };
+    t.Time_Img.Move(at(t.Imgwealth.left + t.Imgwealth.width - 50 * sy),
+                    at(t.Imgwealth.top - 120 * sy));
+    t.Number.Move(at(t.Time_Img.left + 48 * sx), at(t.Time_Img.top + 5 * sy));
+    t.ImgShuffle.Move(at(t.Time_Img.left + t.Time_Img.width + 6 * sy), at(t.Number.top + 2 * sy));
+    t.LblShuffle.Move(t.ImgShuffle.left, at(t.ImgShuffle.top + 6 * sy));
+    t.WebBrowser2.Place(t.ImgShuffle.left, t.ImgShuffle.top + t.ImgShuffle.height,
+                        t.ImgShuffle.width, 2 * t.ImgShuffle.height);
+}
+
 void BringOperationsToFront(ui::TableWindow& t) {
     for (int i = ui::OperationPlay; i <= ui::OperationPass; ++i) {
         Control& b = t.Operation[static_cast<std::size_t>(i)];

@@ -30,6 +30,11 @@ void LayoutTableStep2(app::Client& client);
 // Puts the countdown clock and its digits beside the seat whose turn it is.
 void PlaceClock(app::Client& client, int position);
 
+// The clock, the seat-change notice and the second ad pane beside the wealth
+// picture, where the first table status after a deal start, a login or a
+// player leaving puts them.
+void PlaceClockBesideWealth(app::Client& client);
+
 // Cards laid on the table never cover the buttons that answer the turn: the
 // shown play buttons, or the shown declaration buttons, come back in front.
 void BringOperationsToFront(ui::TableWindow& t);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "rules/table_state.h"
 #include "seats/players.h"
@@ -25,7 +26,7 @@ void ShowPlayer(app::Client& client, int position) {
     window.Tou[p].picture = ui::Picture{avatarPicture, {}, {}};
 
     window.Nid[p].caption = "[" + record.title + "] " + record.nickname;
-    window.Cash[p].caption = text::PlainNumber(record.coins) + "金币";
+    ShowSeatCoins(window, position, record.coins, true);
     window.Level[p].caption = record.levelName;
     window.zorder.BringToFront(window.Nid[p]);
     window.zorder.BringToFront(window.Cash[p]);
@@ -38,6 +39,29 @@ void ShowPlayer(app::Client& client, int position) {
     }
     players.joinTable[p] =
         seats::JoinEntry{record.nickname, std::to_string(players.avatarIndex[p])};
+}
+
+void ShowSeatAvatar(ui::TableWindow& t, int position) {
+    t.Tou[static_cast<std::size_t>(position)].visible = true;
+}
+
+void ShowSeatCoins(ui::TableWindow& t, int position, double coins, bool goldCoins) {
+    t.Cash[static_cast<std::size_t>(position)].caption =
+        text::PlainNumber(coins) + (goldCoins ? "金币" : "金条");
+}
+
+void ShowSeatLevel(ui::TableWindow& t, int position, std::string levelName) {
+    ui::Control& level = t.Level[static_cast<std::size_t>(position)];
+    level.caption = std::move(levelName);
+    t.zorder.BringToFront(level);
+}
+
+void EmptySeatLabels(ui::TableWindow& t, int position) {
+    const auto p = static_cast<std::size_t>(position);
+    t.Tou[p].picture = {};
+    t.Nid[p].caption.clear();
+    t.Cash[p].caption.clear();
+    t.Level[p].caption.clear();
 }
 
 void ShowReadyMark(ui::TableWindow& t, int position) {
@@ -56,11 +80,8 @@ void ClearPlayer(app::Client& client, int position) {
     const auto p = static_cast<std::size_t>(position);
     ui::TableWindow& window = client.tableWindow;
     window.OK[p].visible = false;
-    window.Tou[p].picture = {};
-    window.Nid[p].caption.clear();
-    window.Cash[p].caption.clear();
-    window.Level[p].caption.clear();
-    client.tableState.seats[p].name.clear();
+    EmptySeatLabels(window, position);
+    rules::VacateSeat(client.tableState, position);
     client.players.records[p] = seats::PlayerRecord{};
     client.heroWindow.ID[p].caption.clear();
     client.heroWindow.Tou[p].picture = {};
