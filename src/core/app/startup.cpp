@@ -138,7 +138,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kConnecting);
     // The player learns that nothing will be kept; the game goes on.
     if (!filesProblem.empty())
-        client.tableWindow.Sysmsg[0].rows.push_back(filesProblem);
+        ui::TableWindow::AddLine(client.tableWindow.Sysmsg[0], filesProblem);
 
     StopMainLoop(client);
     client.net.toReceiveRing = true;

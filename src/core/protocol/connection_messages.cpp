@@ -84,7 +84,7 @@ void HandleReconnectResult(app::Client& client, const net::GameFrame& frame) {
         // The reconnect frame has had its answer: the lobby may close the
         // table again instead of being told that a login is awaited.
         client.net.loginSent = false;
-        client.tableWindow.Sysmsg[1].rows.clear();
+        ui::TableWindow::ClearLine(client.tableWindow.Sysmsg[1]);
         ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], "正在重连服务器，请等待...！");
         props::RecConnection(client, true);
     } else {

@@ -68,7 +68,7 @@ void EmptySeat(app::Client& client, std::size_t p) {
         return;
     table::ClearPlayer(client, static_cast<int>(p));
     props::ClearUser(client, static_cast<int>(p));
-    client.tableWindow.Sysmsg[0].rows.clear();
+    ui::TableWindow::ClearLine(client.tableWindow.Sysmsg[0]);
     client.scoreWindow.ID[p].caption.clear();
     client.scoreWindow.Tou[p].picture = {};
 }

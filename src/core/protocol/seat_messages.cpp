@@ -129,7 +129,7 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
                                  client.players.records[p].nickname + "退出了游戏 " +
                                      std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
                                      std::to_string(t.second));
-        client.tableWindow.Sysmsg[0].rows.clear();
+        ui::TableWindow::ClearLine(client.tableWindow.Sysmsg[0]);
         table::ClearPlayer(client, static_cast<int>(p));
         props::ClearUser(client, static_cast<int>(p));
         if (client.settle.WealthMultiplier != 0) {

@@ -33,7 +33,7 @@ bool HandTableBackToLobby(app::Client& client) {
 // the same way as at startup; the reconnect frame takes the place of the login frame.
 void AttemptReconnect(app::Client& client) {
     net::ConnectionState& net = client.net;
-    client.tableWindow.Sysmsg[1].rows.clear();
+    ui::TableWindow::ClearLine(client.tableWindow.Sysmsg[1]);
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kReconnecting);
     net.loginFrame = wire::BuildReconnectRequest(
         {net.login.account, net.login.key, net.linkToken, client.protocol.dealKey});

@@ -34,7 +34,7 @@ std::string InfoFilePath(const app::Client& client) {
 void SetAsideOversizedInfoFile(app::Client& client) {
     const std::string path = InfoFilePath(client);
     if (files::CheckIniFile(path) == files::IniFileCheck::TooLarge && files::SetAsideIniFile(path))
-        client.tableWindow.Sysmsg[0].rows.push_back(kInfoFileSetAside);
+        ui::TableWindow::AddLine(client.tableWindow.Sysmsg[0], kInfoFileSetAside);
 }
 
 void ShowCentred(const ui::Window& main, ui::Window& board) {

@@ -24,7 +24,7 @@ void StopTableWork(app::Client& client) {
     client.net.receiveWatchdog = 0;
     table::StopBubbleTimeout(client.tableState);
     for (ui::Control& line : client.tableWindow.Sysmsg)
-        line.rows.clear();
+        ui::TableWindow::ClearLine(line);
     // The socket is aborted, not shut down gracefully: it reports closed at
     // once, so there is nothing to wait for.
     client.ports.socket.Close();

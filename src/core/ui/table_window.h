@@ -254,8 +254,12 @@ struct TableWindow {
     }
 
   public:
-    // The ticker lines are list boxes of one line each: "clear and add".
+    // The ticker lines are list boxes of one line each: "clear and add". A
+    // line may take a second text under the first (a note that must not
+    // replace the message it follows), and a line is emptied on its own.
     static void SetLine(Control& line, const std::string& text) { line.rows.assign(1, text); }
+    static void AddLine(Control& line, const std::string& text) { line.rows.push_back(text); }
+    static void ClearLine(Control& line) { line.rows.clear(); }
 };
 
 inline TableWindow::TableWindow() {
