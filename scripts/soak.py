@@ -7,11 +7,12 @@ load tester (build/bin/server_load), one of whom chats every few seconds.
 The client logs how late each 50 ms tick of its main loop ran
 (VANTRY_TICK_LOG); the server's log, read as it is written, marks the end of
 each deal. The report gives the deals played, the largest tick lateness of
-each deal, the RSS of the client and the server every minute and every
-sanitizer or error line.
+each deal, the RSS of the client and the server every minute (all resident
+pages, and the anonymous ones: the programs' own memory) and every sanitizer
+or error line.
 
-Goals: no tick later than 50 ms after the first deal, RSS flat after the first
-five deals (within 5%), no error line. The exit status is 1 when one is missed.
+Goals: no tick later than 50 ms after the first deal, anonymous RSS flat after
+the first five deals (within 5%), no error line. The exit status is 1 when one is missed.
 """
 
 import argparse
@@ -31,11 +32,14 @@ ERROR = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|ERROR:|messag
                    r"rejected|malformed|crashed", re.I)
 
 
-def rss_kb(pid):
+def rss_kb(pid, field="VmRSS"):
+    """A memory figure of /proc/PID/status in kB: VmRSS (all resident pages)
+    or RssAnon (the process's own memory, without the pages of its code,
+    libraries and fonts, which grow as code and glyphs are first used)."""
     try:
         with open("/proc/%d/status" % pid) as f:
             for line in f:
-                if line.startswith("VmRSS:"):
+                if line.startswith(field + ":"):
                     return int(line.split()[1])
     except OSError:
         pass
@@ -116,8 +120,11 @@ def main():
         # Leaks are reported when a process ends; the client is killed at the end.
         # By default the sanitizer keeps up to 256 MB of freed blocks in
         # quarantine, so RSS climbs for a quarter of an hour whatever the client
-        # does; a small quarantine lets the RSS figures show the client's own.
-        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:quarantine_size_mb=8",
+        # does, and on Linux its allocator never gives freed pages back to the
+        # system; a small quarantine and a release every second let the RSS
+        # figures show the client's own memory.
+        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:quarantine_size_mb=8:"
+                        "allocator_release_to_os_interval_ms=1000",
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     })
     env.setdefault("XDG_RUNTIME_DIR", "/tmp")
@@ -155,7 +162,7 @@ def main():
 
     start = time.monotonic()
     end = start + args.minutes * 60
-    rss = []  # (seconds since start, client kB, server kB)
+    rss = []  # (seconds since start, client kB, server kB, client anon kB, server anon kB)
     next_sample = start
     try:
         while time.monotonic() < end:
@@ -168,7 +175,8 @@ def main():
             if now >= next_sample and client_pid[0]:
                 kb = rss_kb(client_pid[0])
                 if kb is not None:
-                    rss.append((now - start, kb, rss_kb(server.pid)))
+                    rss.append((now - start, kb, rss_kb(server.pid),
+                                rss_kb(client_pid[0], "RssAnon"), rss_kb(server.pid, "RssAnon")))
                 next_sample = now + 60
             time.sleep(0.5)
     finally:
@@ -212,9 +220,13 @@ def main():
     print("  largest lateness after the first deal: %s ms"
           % (max(after_first) if after_first else "-"))
     print("  RSS every minute, client (kB): "
-          + " ".join("%d:%d" % (int(t), kb) for t, kb, _ in rss))
+          + " ".join("%d:%d" % (int(row[0]), row[1]) for row in rss))
     print("  RSS every minute, server (kB): "
-          + " ".join("%d:%s" % (int(t), kb) for t, _, kb in rss))
+          + " ".join("%d:%s" % (int(row[0]), row[2]) for row in rss))
+    print("  anonymous RSS every minute, client (kB): "
+          + " ".join("%d:%s" % (int(row[0]), row[3]) for row in rss))
+    print("  anonymous RSS every minute, server (kB): "
+          + " ".join("%d:%s" % (int(row[0]), row[4]) for row in rss))
     for line in errors:
         print("  error: " + line)
     if not errors:
@@ -225,12 +237,15 @@ def main():
         print("  GOAL MISSED: a tick ran more than 50 ms late after the first deal")
         failed = True
     if len(deal_ends) >= 6:
+        # Judged on the programs' own (anonymous) memory: the resident pages of
+        # their code, libraries and fonts grow for a long time as rarer code
+        # paths and new glyphs are first used, and are the system's to drop.
         fifth = deal_ends[4] - start
-        for who, column in (("client", 1), ("server", 2)):
+        for who, column in (("client", 3), ("server", 4)):
             base = [row[column] for row in rss if row[0] >= fifth and row[column]]
             if base and max(base) > base[0] * 1.05:
-                print("  GOAL MISSED: the %s's RSS grew from %d kB to %d kB after the fifth deal"
-                      % (who, base[0], max(base)))
+                print("  GOAL MISSED: the %s's anonymous RSS grew from %d kB to %d kB after the"
+                      " fifth deal" % (who, base[0], max(base)))
                 failed = True
     else:
         print("  (fewer than six deals: RSS flatness after the fifth deal not judged)")
