@@ -11,8 +11,8 @@ each deal, the RSS of the client and the server every minute (all resident
 pages, and the anonymous ones: the programs' own memory) and every sanitizer
 or error line.
 
-Goals: no tick later than 50 ms after the first deal, anonymous RSS flat after
-the first five deals (within 5%), no error line. The exit status is 1 when one is missed.
+Goals: no tick later than 50 ms after the first deal, RSS flat after the first
+five deals (within 5%), no error line. The exit status is 1 when one is missed.
 """
 
 import argparse
@@ -35,7 +35,7 @@ ERROR = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|ERROR:|messag
 def rss_kb(pid, field="VmRSS"):
     """A memory figure of /proc/PID/status in kB: VmRSS (all resident pages)
     or RssAnon (the process's own memory, without the pages of its code,
-    libraries and fonts, which grow as code and glyphs are first used)."""
+    libraries and fonts)."""
     try:
         with open("/proc/%d/status" % pid) as f:
             for line in f:
@@ -237,15 +237,12 @@ def main():
         print("  GOAL MISSED: a tick ran more than 50 ms late after the first deal")
         failed = True
     if len(deal_ends) >= 6:
-        # Judged on the programs' own (anonymous) memory: the resident pages of
-        # their code, libraries and fonts grow for a long time as rarer code
-        # paths and new glyphs are first used, and are the system's to drop.
         fifth = deal_ends[4] - start
-        for who, column in (("client", 3), ("server", 4)):
+        for who, column in (("client", 1), ("server", 2)):
             base = [row[column] for row in rss if row[0] >= fifth and row[column]]
             if base and max(base) > base[0] * 1.05:
-                print("  GOAL MISSED: the %s's anonymous RSS grew from %d kB to %d kB after the"
-                      " fifth deal" % (who, base[0], max(base)))
+                print("  GOAL MISSED: the %s's RSS grew from %d kB to %d kB after the fifth deal"
+                      % (who, base[0], max(base)))
                 failed = True
     else:
         print("  (fewer than six deals: RSS flatness after the fifth deal not judged)")
