@@ -28,7 +28,7 @@ void FailStartup(Client& client) {
 void ResetConnectionState(Client& client) {
     client.net.receive.ResetIndices();
     client.net.transmit.ResetIndices();
-    client.net.holdPlayerLeave = false;
+    net::ReleasePlayerLeaves(client.net);
     rules::ResetTurnTime(client.tableState);
 }
 
@@ -39,24 +39,10 @@ void ResetMainLoop(Client& client) {
     net.receive.counter = 0;
     net.loginPending = false;
     net.loginPollCounter = 0;
-    net.linkCheck = false;
-    net.linkCheckCounter = 0;
+    net::StopLinkCheck(net);
     client.chatFlash = {};
     client.protocol.reconnectAllowed = false;
-    client.protocol.dealInProgress = false;
-}
-
-void OpenConnection(Client& client) {
-    switch (client.app.launch.ProxyType) {
-        case static_cast<std::int16_t>(ProxyKind::Direct):
-            session::ConnectDirect(client);
-            break;
-        case static_cast<std::int16_t>(ProxyKind::Socks5):
-            session::ConnectToSock5Server(client);
-            break;
-        default:
-            break;
-    }
+    protocol::MarkNoDeal(client.protocol);
 }
 
 }  // namespace
@@ -141,7 +127,6 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
         ui::TableWindow::AddLine(client.tableWindow.Sysmsg[0], filesProblem);
 
     StopMainLoop(client);
-    client.net.toReceiveRing = true;
 
     const auto login = LoginRequestFor(client.app.launch);
     if (!login) {
@@ -151,7 +136,7 @@ void Startup(Client& client, std::string_view argument, ScreenSize screen) {
     client.net.login = *login;
     client.net.loginFrame = wire::BuildLoginRequest(*login);
 
-    OpenConnection(client);
+    session::OpenConnection(client);
 
     if (client.app.launch.CustomTitles) {
         shell::TitleTableWindow(client.tableWindow, client.app.launch.WindowCaption);

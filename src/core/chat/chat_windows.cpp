@@ -26,9 +26,18 @@ void PlaceLeftOfTheHand(const ui::Window& main, ui::Window& w) {
 
 void ToggleChatHistory(app::Client& client) {
     if (client.Talk.visible)
-        client.Talk.visible = false;
+        HideChatHistory(client);
     else
         ShowChatHistory(client);
+}
+
+void HideChatHistory(app::Client& client) {
+    client.Talk.visible = false;
+}
+
+void HideChatWindows(app::Client& client) {
+    client.Talk.visible = false;
+    client.huifu.visible = false;
 }
 
 bool StepAltThenC(app::Client& client, int keyCode) {

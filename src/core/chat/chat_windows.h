@@ -12,6 +12,11 @@ namespace vantry::chat {
 void ShowChatHistory(app::Client& client);
 // Shows the chat history, or hides it when it is shown.
 void ToggleChatHistory(app::Client& client);
+// Hides the chat history (the table was laid out again).
+void HideChatHistory(app::Client& client);
+// Hides the chat history and the quick phrases: the player drags the table
+// or clicks into the hand.
+void HideChatWindows(app::Client& client);
 // Counts a key towards Alt then C, on the table or in the history alike;
 // true when it completes the pair (the count then starts again). C counts
 // only after Alt; any other key breaks the pair.

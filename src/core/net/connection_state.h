@@ -53,4 +53,20 @@ struct ConnectionState {
     ProxyState proxyState = ProxyState::Idle;
 };
 
+// From the first settlement record on, players leaving wait in the receive
+// ring until the board is built; released when it is, or the table is reset.
+inline void HoldPlayerLeaves(ConnectionState& net) {
+    net.holdPlayerLeave = true;
+}
+inline void ReleasePlayerLeaves(ConnectionState& net) {
+    net.holdPlayerLeave = false;
+}
+
+// The periodic link check stops (the table is left, closed or given up) and
+// starts counting afresh when it is next asked for.
+inline void StopLinkCheck(ConnectionState& net) {
+    net.linkCheck = false;
+    net.linkCheckCounter = 0;
+}
+
 }  // namespace vantry::net

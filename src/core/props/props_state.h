@@ -61,4 +61,13 @@ struct PropsState {
     BonusTally tally;
 };
 
+// The plugin's lines, bonuses and chest texts of a deal are let go: the
+// settlement board used them, or the next chest show begins. A bonus the
+// board did not show is let go too, so that no later board takes it.
+inline void ForgetDealLines(PropsState& props) {
+    props.PropsBonus = {};
+    props.PropsLines = {};
+    props.ChestTexts = {};
+}
+
 }  // namespace vantry::props

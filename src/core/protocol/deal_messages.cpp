@@ -6,6 +6,7 @@
 #include "protocol/handlers.h"
 #include "rules/table_state.h"
 #include "settle/settlement.h"
+#include "shell/exit_flows.h"
 #include "shell/lobby.h"
 #include "shell/main_frame.h"
 #include "table/action_buttons.h"
@@ -68,7 +69,7 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
     client.protocol.dealKey = deal.dealKey;
     client.protocol.g_bTimeLimit = true;
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
-    client.frmExit.visible = false;  // its warning line would no longer be true
+    shell::CloseExitConfirmation(client);
     // A board that covers the new hand or its buttons goes while the clocks
     // run; one the player put aside stays open.
     for (ui::Window* board : {&client.scoreWindow.window, &client.heroWindow.window})
@@ -85,8 +86,8 @@ void StartDeal(app::Client& client, const wire::DealStart& deal) {
 
     table::ShowDealtHand(client, deal);
 
-    client.protocol.dealInProgress = true;
-    table::RestStartButtonForDeal(client.buttons);
+    MarkDealStarted(client.protocol);
+    table::RestStartButton(client.buttons);
     settle::WithdrawContinuePrompt(client);
     state.RevealedSeat = rules::kNoRevealedSeat;
     state.MustLead = false;

@@ -28,7 +28,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
     if (!net.holdPlayerLeave) {
         for (net::HeldFrame& held : net.held)
             held = {net::GameFrame{}, true};
-        net.holdPlayerLeave = true;
+        net::HoldPlayerLeaves(net);
     }
     table::HideClock(client.tableWindow);
     rules::StopPlayClock(client.tableState);
@@ -47,10 +47,7 @@ void HandleSettlementRecord(app::Client& client, const net::GameFrame& frame) {
         props.ChestRecordCount = 0;
         props.ShowState = 1;
         props.ShowPending = true;
-        props.PropsBonus = {};
-        for (std::string& lines : props.PropsLines)
-            lines.clear();
-        props.ChestTexts = {};
+        props::ForgetDealLines(props);
         props::InitShowEnd(client);
         client.settle.KeptRecord = *record;
     }
@@ -88,9 +85,8 @@ void LeaveForCoins(app::Client& client, std::uint8_t changeRoomSeats) {
         EmptySeat(client, p);
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
     settle::StopReadyCountdown(client.settle.ready);
-    client.net.linkCheck = false;
-    client.net.linkCheckCounter = 0;
-    client.protocol.dealInProgress = false;
+    net::StopLinkCheck(client.net);
+    MarkNoDeal(client.protocol);
     settle::MarkTableToClear(client.settle);
 
     client.ports.socket.Close();
@@ -154,7 +150,7 @@ void LeaveForLackOfCoins(app::Client& client, const wire::OutOfCoins& leaving) {
                                      client.players.records[static_cast<std::size_t>(p)].nickname +
                                      "金币不够，退出游戏！");
         settle::MarkTableToClear(settle);
-        client.protocol.dealInProgress = false;
+        MarkNoDeal(client.protocol);
         ownSeatLeaves = ownSeatLeaves || p == 0;
     }
     if (ownSeatLeaves)

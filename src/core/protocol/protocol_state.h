@@ -41,4 +41,13 @@ struct ProtocolState {
     Pause pause;  // while a flow is paused the client does nothing else
 };
 
+// A deal runs from its cards to its settlement; a table given up, left or
+// closed, or one whose seats are emptied, has none.
+inline void MarkDealStarted(ProtocolState& protocol) {
+    protocol.dealInProgress = true;
+}
+inline void MarkNoDeal(ProtocolState& protocol) {
+    protocol.dealInProgress = false;
+}
+
 }  // namespace vantry::protocol

@@ -52,7 +52,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     const int p = rules::ScreenPosition(join->seat, rules::OwnSeatBit(state));
     const auto at = static_cast<std::size_t>(p);
     if (p == 0)
-        client.buttons.startDisabled = false;
+        table::FreeStartButton(client.buttons);
 
     ++client.players.seatedCount;
     if (client.players.seatedCount == 4 && !client.protocol.dealStartedSinceLogin) {
@@ -67,7 +67,7 @@ void HandlePlayerJoin(app::Client& client, const net::GameFrame& frame) {
     if (p != 0)
         props::ClearUser(client, p);
     rules::SeatPlayer(state, p, joined.account, join->seat);
-    client.players.records[at] = joined;
+    seats::RecordPlayer(client.players, at, joined);
 
     props::PropsState& props = client.props;
     if (join->noPlugin || client.app.launch.Prop_swicth != 1) {
@@ -141,8 +141,8 @@ void HandlePlayerLeave(app::Client& client, const net::GameFrame& frame) {
     }
     if (client.protocol.g_bTimeLimit) {
         client.protocol.g_bTimeLimit = false;
-        client.buttons.startDisabled = false;
-        client.protocol.dealInProgress = false;
+        table::FreeStartButton(client.buttons);
+        MarkNoDeal(client.protocol);
         client.buttons.localReady = false;
         settle::MarkTableToClear(client.settle);
         const int seconds = client.tableState.FastTurn ? 1 : leave->tenSecondCountdown ? 10 : 12;
@@ -157,7 +157,7 @@ void HandleTableClosed(app::Client& client, const net::GameFrame& frame) {
     const std::optional<wire::TableClosed> closed = wire::ReadTableClosed(frame);
     if (!closed)
         return;
-    client.protocol.dealInProgress = false;
+    MarkNoDeal(client.protocol);
     if (!client.tableState.FastTurn)
         settle::ShowCentred(client.tableWindow.window, client.heroWindow.window);
     StartPause(client, PausedFlow::TableClosed, kBoardsPauseMs);

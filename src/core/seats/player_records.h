@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace vantry::seats {
 
@@ -45,5 +46,14 @@ struct Players {
     std::int16_t joinCounter = 0;  // voices are assigned when it reaches 3
     bool voicesAssigned = false;   // since then each newcomer gets a voice of their own
 };
+
+// The record of the player who sat down at `position` (0..3, on the screen).
+inline void RecordPlayer(Players& players, std::size_t position, PlayerRecord record) {
+    players.records[position] = std::move(record);
+}
+// The seat at `position` is empty: its record goes.
+inline void ForgetPlayer(Players& players, std::size_t position) {
+    players.records[position] = PlayerRecord{};
+}
 
 }  // namespace vantry::seats

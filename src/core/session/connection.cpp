@@ -18,6 +18,27 @@ void ConnectDirect(app::Client& client) {
     client.net.loginPollCounter = 0;
 }
 
+void OpenConnection(app::Client& client) {
+    ConnectionState& net = client.net;
+    net.toReceiveRing = true;
+    switch (client.app.launch.ProxyType) {
+        case static_cast<std::int16_t>(app::ProxyKind::Direct):
+            net.receive.ResetIndices();
+            net.transmit.ResetIndices();
+            if (client.ports.socket.State() != SocketState::Closed)
+                client.ports.socket.Close();
+            ConnectDirect(client);
+            break;
+        case static_cast<std::int16_t>(app::ProxyKind::Socks5):
+            // The proxy path starts from empty rings.
+            net.loginPending = false;
+            ConnectToSock5Server(client);
+            break;
+        default:
+            break;
+    }
+}
+
 void StepLoginPoll(app::Client& client) {
     ConnectionState& net = client.net;
     if (net.loginPollCounter < 4)

@@ -12,6 +12,12 @@ namespace vantry::session {
 // once the socket is up.
 void ConnectDirect(app::Client& client);
 
+// Opens the connection the launch names, straight or through the SOCKS5
+// proxy, from empty rings and a closed socket: at startup, and when the lobby
+// seats the player again after the table was left. Another proxy kind opens
+// nothing.
+void OpenConnection(app::Client& client);
+
 // A step of the main-loop tick: while the direct connection is being made,
 // tells the lobby every 4 ticks, and writes the login frame once connected.
 void StepLoginPoll(app::Client& client);

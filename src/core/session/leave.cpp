@@ -26,6 +26,12 @@ void StopConnectionWork(app::Client& client) {
     client.ports.timers.Stop(platform::TimerId::KeepAlive);
 }
 
+void DropConnection(app::Client& client) {
+    client.net.receiveWatchdog = 0;
+    client.ports.socket.Close();
+    client.net.loginSent = false;
+}
+
 void LeaveTable(app::Client& client) {
     const net::GameFrame leave =
         wire::BuildTableRequest({rules::OwnSeatBit(client.tableState), false});

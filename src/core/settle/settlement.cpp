@@ -99,14 +99,7 @@ void ShowBoard(app::Client& client) {
     for (ui::Control& badge : client.tableWindow.first)
         badge.visible = false;
     const Board board = BuildBoard(settle.SettlementStore, InputsFor(client));
-    // The board used the deal's plugin lines and bonuses; all four are let go,
-    // also the bonus of a seat without lines, which the board does not show
-    // and no later board may take for its own.
-    for (std::size_t p = 0; p < 4; ++p) {
-        client.props.PropsLines[p].clear();
-        client.props.PropsBonus[p] = 0;
-    }
-    client.props.ChestTexts = {};
+    props::ForgetDealLines(client.props);
 
     ui::ScoreWindow& score = client.scoreWindow;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -138,10 +131,10 @@ void ShowBoard(app::Client& client) {
 
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[0], kContinuePrompt);
     table::OfferContinue(client);
-    client.protocol.dealInProgress = false;
+    protocol::MarkNoDeal(client.protocol);
     MarkTableToClear(settle);
     ui::TableWindow::SetLine(client.tableWindow.Sysmsg[1], kStartsSoon);
-    client.net.holdPlayerLeave = false;
+    net::ReleasePlayerLeaves(client.net);
 
     StartReadyCountdown(client, kReadySeconds, ui::kGreen);
     sound::PlayEffect(client.sound, client.ports.sound, sound::Effect::Settlement);
@@ -208,7 +201,7 @@ void ContinueToNextDeal(app::Client& client, NextDealBy by) {
     StopReadyCountdown(settle.ready);
     table::HideClock(t);
     // The ready frame goes out once: a click on continue now would send another.
-    client.buttons.startDisabled = true;
+    table::RestStartButton(client.buttons);
     if (!settle.TableCleared)
         ClearTableForNextDeal(client);
     // Only between deals does a click ask for the next one.

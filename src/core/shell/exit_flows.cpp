@@ -38,9 +38,12 @@ void BackToLobby(app::Client& client) {
 void LeaveIfConnected(app::Client& client) {
     if (client.ports.socket.State() != platform::SocketState::Connected)
         return;
-    client.net.linkCheck = false;
-    client.net.linkCheckCounter = 0;
+    net::StopLinkCheck(client.net);
     session::LeaveTable(client);
+}
+
+void CloseExitConfirmation(app::Client& client) {
+    client.frmExit.visible = false;
 }
 
 void ConfirmExit(app::Client& client) {
@@ -52,7 +55,7 @@ void ConfirmExit(app::Client& client) {
     props::UpdataMyProp(client);
     if (client.app.ended)
         return;
-    client.protocol.dealInProgress = false;
+    protocol::MarkNoDeal(client.protocol);
     LeaveIfConnected(client);
     if (client.app.ended)
         return;
@@ -113,7 +116,7 @@ bool OnExitWindowMouse(app::Client& client, const ui::ControlRef& control,
         if (control.Is("frmExit", "pbCloseMe"))
             ConfirmExit(client);
         else if (control.Is("frmExit", "pbCancel"))
-            client.frmExit.visible = false;
+            CloseExitConfirmation(client);
     } else {
         if (control.Is("frmOtherExit", "imgOK"))
             AcknowledgeOtherExit(client);

@@ -22,6 +22,10 @@ void BackToLobby(app::Client& client);
 // Leaves the table with the leave frame when the socket is connected; the
 // link check stops first, so the closing connection is not taken for a loss.
 void LeaveIfConnected(app::Client& client);
+// Closes the exit confirmation unanswered: a new deal makes its warning
+// line untrue, a table given up has nothing to leave.
+void CloseExitConfirmation(app::Client& client);
+
 // frmExit's confirm: leaves the table (one leave frame when connected),
 // empties it and hands control back to the lobby; ends the client when the
 // lobby's window has gone.

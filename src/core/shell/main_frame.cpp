@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "chat/chat_windows.h"
 #include "props/plugin_host.h"
 #include "shell/lobby.h"
 #include "table/hand.h"
@@ -191,8 +192,7 @@ bool OnFrameMouse(app::Client& client, const ui::ControlRef& control, const ui::
         if (control.name == "LbMove" && event.action == ui::MouseAction::Down &&
             event.button == ui::kLeftButton) {
             frame.LbMove.cursor = ui::Cursor::SizeAll;
-            client.Talk.visible = false;
-            client.huifu.visible = false;
+            chat::HideChatWindows(client);
             client.ports.windows.StartWindowDrag("MainForm");
         }
         // A table that scales to fit is maximised and restored from its strip.

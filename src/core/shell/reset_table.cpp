@@ -7,6 +7,7 @@
 #include "settle/board_input.h"
 #include "settle/records.h"
 #include "shell/ad_panes.h"
+#include "shell/exit_flows.h"
 #include "shell/main_frame.h"
 #include "table/auto_play.h"
 #include "table/bubbles.h"
@@ -18,18 +19,14 @@ namespace vantry::shell {
 namespace {
 
 void StopTableWork(app::Client& client) {
-    client.protocol.dealInProgress = false;
-    client.buttons.startDisabled = true;
+    protocol::MarkNoDeal(client.protocol);
+    table::RestStartButton(client.buttons);
     session::StopConnectionWork(client);
-    client.net.receiveWatchdog = 0;
     table::StopBubbleTimeout(client.tableState);
     for (ui::Control& line : client.tableWindow.Sysmsg)
         ui::TableWindow::ClearLine(line);
-    // The socket is aborted, not shut down gracefully: it reports closed at
-    // once, so there is nothing to wait for.
-    client.ports.socket.Close();
-    client.net.loginSent = false;
-    client.net.holdPlayerLeave = false;
+    session::DropConnection(client);
+    net::ReleasePlayerLeaves(client.net);
 }
 
 void EmptySeats(app::Client& client) {
@@ -38,7 +35,7 @@ void EmptySeats(app::Client& client) {
         const auto at = static_cast<std::size_t>(p);
         table::EmptySeatLabels(t, p);
         rules::EmptySeat(client.tableState, p);
-        client.players.records[at] = seats::PlayerRecord{};
+        seats::ForgetPlayer(client.players, at);
         t.btnJiaofen[at].visible = false;
         table::HideBubble(t, p);
         table::HideReadyMark(t, p);
@@ -67,7 +64,7 @@ void ResetTable(app::Client& client) {
     client.hover.imgword1 = false;
     client.hover.imgword2 = false;
     client.otherExitWindow.window.visible = false;
-    client.frmExit.visible = false;
+    CloseExitConfirmation(client);
     table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     client.buttons.startNotPressed = true;
     table::HideWealthMultiplier(t);

@@ -18,26 +18,11 @@ void Reply(app::Client& client, std::uint32_t number) {
 
 // The lobby seats the player again: a new connection the same way as at startup.
 void Connect(app::Client& client) {
-    client.net.toReceiveRing = true;
-    switch (client.app.launch.ProxyType) {
-        case static_cast<std::int16_t>(app::ProxyKind::Direct):
-            client.net.receive.ResetIndices();
-            client.net.transmit.ResetIndices();
-            if (client.ports.socket.State() != platform::SocketState::Closed)
-                client.ports.socket.Close();
-            session::ConnectDirect(client);
-            break;
-        case static_cast<std::int16_t>(app::ProxyKind::Socks5):
-            client.net.loginPending = false;
-            session::ConnectToSock5Server(client);
-            break;
-        default:
-            break;
-    }
+    session::OpenConnection(client);
     if (client.app.ended)
         return;
     ui::TableWindow& t = client.tableWindow;
-    client.buttons.startDisabled = false;
+    table::FreeStartButton(client.buttons);
     table::ShowStartFace(t.AnNiu[ui::AnNiuStart], client.pictures, table::StartFace::Start);
     table::HideClock(t);
 }

@@ -108,12 +108,8 @@ void OperationClick(app::Client& client, int i) {
 
 }  // namespace
 
-void RestStartButtonForDeal(table::ButtonState& buttons) {
-    buttons.startDisabled = true;
-}
-
 void OfferContinue(app::Client& client) {
-    client.buttons.startDisabled = false;
+    FreeStartButton(client.buttons);
     const int pair = BottomBarPair(client, ui::AnNiuStart);
     SetResourcePicture(client.tableWindow.AnNiu[ui::AnNiuStart],
                        client.pictures.bottomBar[2 * pair]);

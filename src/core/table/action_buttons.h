@@ -11,10 +11,6 @@ namespace vantry::table {
 bool OnActionButton(app::Client& client, const ui::ControlRef& control,
                     const ui::MouseEvent& event);
 
-// A deal has started: the start/continue button rests until its settlement,
-// so that a press in the middle of the deal neither marks the player ready nor
-// hides the turn clock.
-void RestStartButtonForDeal(table::ButtonState& buttons);
 // The settlement is out: the button answers again and shows continue once a
 // deal has been played.
 void OfferContinue(app::Client& client);

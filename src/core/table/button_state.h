@@ -12,6 +12,18 @@ struct ButtonState {
     bool startNotPressed = true;  // the start button has not been clicked since startup
 };
 
+// The start/continue button rests: a press does nothing. It rests until the
+// client has a seat, from a deal's start to its settlement (a press in the
+// middle of a deal neither marks the player ready nor hides the turn clock),
+// and once the ready frame went out (a second press would send another).
+inline void RestStartButton(ButtonState& buttons) {
+    buttons.startDisabled = true;
+}
+// The start/continue button answers a press again.
+inline void FreeStartButton(ButtonState& buttons) {
+    buttons.startDisabled = false;
+}
+
 // A button shows its hover picture from the first mouse movement over it
 // until the mouse moves over the table or a bar behind it.
 struct HoverState {

@@ -352,8 +352,7 @@ bool OnTableMouse(app::Client& client, const ui::ControlRef& control, const ui::
         return true;
     }
     if (control.name == "Pic1") {
-        client.huifu.visible = false;
-        client.Talk.visible = false;
+        chat::HideChatWindows(client);
         if (event.button == ui::kRightButton && state.MyTurn && state.ActionOwed &&
             client.protocol.loginAccepted) {
             client.tableView.timeoutsInARow = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chat/chat_windows.h"
 #include "rules/table_state.h"
 #include "table/clock.h"
 #include "table/declaration_panel.h"
@@ -161,7 +162,7 @@ void LayoutTableStep1(app::Client& client) {
         t.AnNiu[i].stretch = true;
     }
     // Start answers only once the client has a seat at the table.
-    client.buttons.startDisabled = true;
+    RestStartButton(client.buttons);
 
     Put(client, t.Location, 760, 668);
     z.BringToFront(t.Location);
@@ -371,7 +372,7 @@ void ClearTable(app::Client& client) {
     // Only the lower two bubbles go; the top and right ones run out by themselves.
     t.Speak[0].visible = false;
     t.Speak[1].visible = false;
-    client.Talk.visible = false;
+    chat::HideChatHistory(client);
 
     struct Origins {
         int fx, fy, sx, sy;

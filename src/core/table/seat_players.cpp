@@ -82,7 +82,7 @@ void ClearPlayer(app::Client& client, int position) {
     window.OK[p].visible = false;
     EmptySeatLabels(window, position);
     rules::VacateSeat(client.tableState, position);
-    client.players.records[p] = seats::PlayerRecord{};
+    seats::ForgetPlayer(client.players, p);
     client.heroWindow.ID[p].caption.clear();
     client.heroWindow.Tou[p].picture = {};
 }
@@ -132,7 +132,7 @@ void HidePlayerInformation(ui::InformationWindow& information) {
 
 void ResetSeatHands(app::Client& client) {
     rules::ResetSeatHands(client.tableState);
-    client.protocol.dealInProgress = false;
+    protocol::MarkNoDeal(client.protocol);
     client.players.joinCounter = 0;
 }
 
