@@ -71,6 +71,8 @@ def main():
                         help="sit at this shared table with three protocol players")
     parser.add_argument("--chat-every", type=float, default=3,
                         help="with --table: seconds between the players' chat lines")
+    parser.add_argument("--quarantine-mb", type=int, default=8,
+                        help="the sanitizer's quarantine of freed blocks (0: none)")
     args = parser.parse_args()
 
     out = args.out or tempfile.mkdtemp(prefix="vantry-soak-")
@@ -123,8 +125,8 @@ def main():
         # does, and on Linux its allocator never gives freed pages back to the
         # system; a small quarantine and a release every second let the RSS
         # figures show the client's own memory.
-        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:quarantine_size_mb=8:"
-                        "allocator_release_to_os_interval_ms=1000",
+        "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:quarantine_size_mb=%d:"
+                        "allocator_release_to_os_interval_ms=1000" % args.quarantine_mb,
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     })
     env.setdefault("XDG_RUNTIME_DIR", "/tmp")
