@@ -13,8 +13,7 @@ void StopConnectionWork(app::Client& client) {
     net.receive.dataSeen = false;
     net.loginPending = false;
     client.chatFlash.on = false;
-    net.linkCheck = false;
-    net.linkCheckCounter = 0;
+    net::StopLinkCheck(net);
     rules::StopPlayClock(client.tableState);
     settle::StopReadyCountdown(client.settle.ready);
     // Whoever leaves the table does not want to be put back at it, and a
