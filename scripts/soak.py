@@ -46,6 +46,41 @@ def rss_kb(pid, field="VmRSS"):
     return None
 
 
+# Where the address sanitizer keeps its memory on x86-64: the shadow (a byte
+# for every eight of the program's) and its allocator's region for small and
+# middle-sized blocks. Large blocks are mapped one by one, among the others.
+SHADOW = (0x00007FFF8000, 0x10007FFF8000)
+SANITIZER_HEAP = (0x600000000000, 0x640000000000)
+MAPPING = re.compile(r"^([0-9a-f]+)-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$")
+
+
+def rss_by_kind(pid):
+    """Resident kB of /proc/PID/smaps by kind of mapping: the sanitizer's
+    shadow, the sanitizer's heap, other anonymous memory (large blocks, thread
+    stacks, the sanitizer's own records, glibc's heap) and files."""
+    kinds = {"shadow": 0, "heap": 0, "anon": 0, "files": 0}
+    kind = None
+    try:
+        with open("/proc/%d/smaps" % pid) as f:
+            for line in f:
+                m = MAPPING.match(line)
+                if m:
+                    start, name = int(m.group(1), 16), m.group(2)
+                    if SHADOW[0] <= start < SHADOW[1]:
+                        kind = "shadow"
+                    elif SANITIZER_HEAP[0] <= start < SANITIZER_HEAP[1]:
+                        kind = "heap"
+                    elif not name or name.startswith("["):
+                        kind = "anon"
+                    else:
+                        kind = "files"
+                elif line.startswith("Rss:") and kind:
+                    kinds[kind] += int(line.split()[1])
+    except OSError:
+        return None
+    return kinds
+
+
 class Reader(threading.Thread):
     """Collects the lines of a stream with the monotonic time they arrived."""
 
@@ -78,8 +113,10 @@ def main():
     out = args.out or tempfile.mkdtemp(prefix="vantry-soak-")
     os.makedirs(out, exist_ok=True)
     tick_log = os.path.join(out, "ticks.log")
-    if os.path.exists(tick_log):
-        os.remove(tick_log)
+    heap_log = os.path.join(out, "heap.log")
+    for log in (tick_log, heap_log):
+        if os.path.exists(log):
+            os.remove(log)
     info_file = os.path.join(args.bin, "info.qv")
     if os.path.exists(info_file):
         os.remove(info_file)
@@ -119,6 +156,7 @@ def main():
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
         "VANTRY_TICK_LOG": tick_log,
+        "VANTRY_HEAP_LOG": heap_log,
         # Leaks are reported when a process ends; the client is killed at the end.
         # By default the sanitizer keeps up to 256 MB of freed blocks in
         # quarantine, so RSS climbs for a quarter of an hour whatever the client
@@ -165,6 +203,7 @@ def main():
     start = time.monotonic()
     end = start + args.minutes * 60
     rss = []  # (seconds since start, client kB, server kB, client anon kB, server anon kB)
+    kinds = []  # (seconds since start, the client's resident kB by kind of mapping)
     next_sample = start
     try:
         while time.monotonic() < end:
@@ -179,6 +218,9 @@ def main():
                 if kb is not None:
                     rss.append((now - start, kb, rss_kb(server.pid),
                                 rss_kb(client_pid[0], "RssAnon"), rss_kb(server.pid, "RssAnon")))
+                by_kind = rss_by_kind(client_pid[0])
+                if by_kind:
+                    kinds.append((now - start, by_kind))
                 next_sample = now + 60
             time.sleep(0.5)
     finally:
@@ -229,6 +271,19 @@ def main():
           + " ".join("%d:%s" % (int(row[0]), row[3]) for row in rss))
     print("  anonymous RSS every minute, server (kB): "
           + " ".join("%d:%s" % (int(row[0]), row[4]) for row in rss))
+    for kind in ("shadow", "heap", "anon", "files"):
+        print("  client's %s RSS every minute (kB): " % kind
+              + " ".join("%d:%d" % (int(t), k[kind]) for t, k in kinds))
+    # The allocator's own figures, from inside the client (see VANTRY_HEAP_LOG).
+    heap = []
+    with open(heap_log) if os.path.exists(heap_log) else open(os.devnull) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 4:
+                heap.append((int(parts[0]) / 1000.0 - start, *(int(p) // 1024 for p in parts[1:])))
+    for column, what in ((1, "live blocks"), (2, "allocator's heap"), (3, "allocator's free")):
+        print("  client's %s every minute (kB): " % what
+              + " ".join("%d:%d" % (int(row[0]), row[column]) for row in heap))
     for line in errors:
         print("  error: " + line)
     if not errors:

@@ -111,8 +111,10 @@ void QtTimers::Fire(TimerId id, QTimer& timer) {
     // runs in Qt until that handler ends; to its users it is stopped.
     if (const Firing* running = FiringOf(id); running && running->stopped)
         return;
-    if (id == TimerId::Bong)
+    if (id == TimerId::Bong) {
         tickLog_.Ticked(timer.interval());
+        heapLog_.Ticked();
+    }
     Firing firing{id, firing_};
     if (firing_)
         firing_->pumped = true;

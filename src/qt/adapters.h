@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "heap_log.h"
 #include "platform/ports.h"
 #include "tick_log.h"
 #include "window_link.h"
@@ -57,6 +58,7 @@ class QtTimers final : public platform::Timers {
     std::map<platform::TimerId, std::unique_ptr<QTimer>> timers_;
     std::function<void(platform::TimerId)> onFire_;
     TickLog tickLog_;
+    HeapLog heapLog_;
     // The main loop stops its timer at the start of every tick and starts it
     // again at the end. Inside the timer's own firing the stop is only noted:
     // a start with the same interval then leaves the Qt timer running, which
