@@ -106,8 +106,12 @@ def main():
                         help="sit at this shared table with three protocol players")
     parser.add_argument("--chat-every", type=float, default=3,
                         help="with --table: seconds between the players' chat lines")
-    parser.add_argument("--quarantine-mb", type=int, default=8,
-                        help="the sanitizer's quarantine of freed blocks (0: none)")
+    parser.add_argument("--quarantine-mb", type=int, default=0,
+                        help="the sanitizer's quarantine of freed blocks (0: none; 256 is its "
+                             "own default)")
+    parser.add_argument("--malloc-context", type=int, default=0,
+                        help="frames of each allocation's and release's stack the sanitizer "
+                             "records (0: none; 30 is its own default)")
     args = parser.parse_args()
 
     out = args.out or tempfile.mkdtemp(prefix="vantry-soak-")
@@ -158,13 +162,21 @@ def main():
         "VANTRY_TICK_LOG": tick_log,
         "VANTRY_HEAP_LOG": heap_log,
         # Leaks are reported when a process ends; the client is killed at the end.
-        # By default the sanitizer keeps up to 256 MB of freed blocks in
-        # quarantine, so RSS climbs for a quarter of an hour whatever the client
-        # does, and on Linux its allocator never gives freed pages back to the
-        # system; a small quarantine and a release every second let the RSS
-        # figures show the client's own memory.
+        # The sanitizer's own memory would hide the client's in the RSS figures:
+        # by default it keeps up to 256 MB of freed blocks in quarantine (RSS
+        # climbs for a quarter of an hour whatever the client does), never gives
+        # freed pages back to the system on Linux, and records the stack of every
+        # allocation and release. Walking the stack by frame pointers through
+        # libraries built without them picks up stray return addresses, so the
+        # records of new stacks never stop growing (about 70 kB a minute here);
+        # the exact walk keeps them bounded but makes ticks 40-80 ms late. So the
+        # soak runs with no quarantine, a release every second and no stack
+        # records. A report still shows the stack of the bad access; run again
+        # with --malloc-context 30 (and a quarantine) to see where the block was
+        # allocated and freed.
         "ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:quarantine_size_mb=%d:"
-                        "allocator_release_to_os_interval_ms=1000" % args.quarantine_mb,
+                        "allocator_release_to_os_interval_ms=1000:malloc_context_size=%d"
+                        % (args.quarantine_mb, args.malloc_context),
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     })
     env.setdefault("XDG_RUNTIME_DIR", "/tmp")
@@ -279,9 +291,9 @@ def main():
     with open(heap_log) if os.path.exists(heap_log) else open(os.devnull) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 4:
+            if len(parts) == 3:
                 heap.append((int(parts[0]) / 1000.0 - start, *(int(p) // 1024 for p in parts[1:])))
-    for column, what in ((1, "live blocks"), (2, "allocator's heap"), (3, "allocator's free")):
+    for column, what in ((1, "live blocks"), (2, "allocator's heap")):
         print("  client's %s every minute (kB): " % what
               + " ".join("%d:%d" % (int(row[0]), row[column]) for row in heap))
     for line in errors:

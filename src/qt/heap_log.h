@@ -1,10 +1,10 @@
 #pragma once
 // For soak runs: with VANTRY_HEAP_LOG=<file> in the environment, the main loop
 // appends once a minute what the memory allocator says of the heap:
-//   "<monotonic ms> <live bytes> <heap bytes> <free bytes>"
+//   "<monotonic ms> <live bytes> <heap bytes>"
 // live: the bytes the client holds in blocks it has not freed; heap: what the
 // allocator has taken from the system for them (live, freed blocks kept for
-// reuse, and its own bookkeeping); free: of that, what it holds ready for reuse.
+// reuse, and its own bookkeeping).
 // RSS alone cannot tell the client's own growth from the allocator keeping
 // memory: a flat live figure beside a rising heap is the allocator. Under the
 // address sanitizer its allocator answers, otherwise glibc's.
@@ -23,7 +23,6 @@
 extern "C" {
 std::size_t __sanitizer_get_current_allocated_bytes();
 std::size_t __sanitizer_get_heap_size();
-std::size_t __sanitizer_get_free_bytes();
 }
 #endif
 
@@ -53,14 +52,12 @@ class HeapLog {
 #if defined(__SANITIZE_ADDRESS__)
         const std::size_t live = __sanitizer_get_current_allocated_bytes();
         const std::size_t heap = __sanitizer_get_heap_size();
-        const std::size_t free = __sanitizer_get_free_bytes();
 #else
         const struct mallinfo2 m = mallinfo2();
         const std::size_t live = m.uordblks + m.hblkhd;
         const std::size_t heap = m.arena + m.hblkhd;
-        const std::size_t free = m.fordblks;
 #endif
-        std::fprintf(file_, "%lld %zu %zu %zu\n", static_cast<long long>(now), live, heap, free);
+        std::fprintf(file_, "%lld %zu %zu\n", static_cast<long long>(now), live, heap);
         std::fflush(file_);
     }
 
