@@ -11,9 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "heap_log.h"
 #include "platform/ports.h"
-#include "tick_log.h"
+#include "soak_logs.h"
 #include "window_link.h"
 
 class QSocketNotifier;
