@@ -307,8 +307,12 @@ def main():
         failed = True
     if len(deal_ends) >= 6:
         fifth = deal_ends[4] - start
+        print("  the fifth deal ended at %d s" % fifth)
         for who, column in (("client", 1), ("server", 2)):
             base = [row[column] for row in rss if row[0] >= fifth and row[column]]
+            if base:
+                print("  %s RSS after the fifth deal: %d kB, the largest after it %d kB (%+.1f%%)"
+                      % (who, base[0], max(base), (max(base) - base[0]) * 100.0 / base[0]))
             if base and max(base) > base[0] * 1.05:
                 print("  GOAL MISSED: the %s's RSS grew from %d kB to %d kB after the fifth deal"
                       % (who, base[0], max(base)))
